@@ -1,0 +1,151 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+#include "engine/base/DateTime.h"
+
+namespace rr {
+
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc{} && p == end;
+}
+
+StoreSetting parseSetting(const std::string& text, std::string& error) {
+    StoreSetting s;
+    auto eq = text.find('=');
+    if (eq == std::string::npos || eq == 0) {
+        error = "--set needs KEY=VALUE, got \"" + text + "\"";
+        return s;
+    }
+    s.key = text.substr(0, eq);
+    std::string value = text.substr(eq + 1);
+    int n = 0;
+    if (parseNumber(value, n)) {
+        s.isInt = true;
+        s.intValue = n;
+    } else {
+        s.stringValue = value;
+    }
+    return s;
+}
+
+} // namespace
+
+const char* helpText() {
+    return R"(rampart - a car climbs a tower; tap to jump, tap again in the air to jump twice.
+
+usage: rampart [options]
+  --headless            no window; renders only when --screenshot asks for it
+                        (without --frames a headless run stops after 600 frames)
+  --frames N            stop after N frames
+  --autoplay            a built-in player plays: taps to start, jumps, claims, restarts
+  --stages N            with --autoplay: stop once N stages have been cleared
+  --input FILE          scripted input: lines "FRAME tap [X Y]", "FRAME press PATH", "FRAME key back"
+  --seed N              seed of the random source (default 1)
+  --now "yyyy-MM-dd HH:mm:ss"
+                        start the local clock at this time; it then advances with game time
+  --offline             the network is reported unreachable
+  --scene N             first scene by build index: 0 loading (default), 1 game, 2 shop
+  --data-dir DIR        where the save, the log and the analytics live
+                        (default $RAMPART_DATA_DIR, else $XDG_DATA_HOME/rampart, else ~/.local/share/rampart)
+  --screenshot FILE     write the last frame as PNG (offscreen when headless)
+  --size WxH            render size (default 1080x1920)
+  --set KEY=VALUE       store a key before starting (an integer when VALUE is one, else a string); repeatable
+  --dump-store          print every saved key as one JSON object and exit
+  --dump-level          print the floors of the stage that the saved data selects as one JSON line and exit
+  --debug               show the debug panel of the game scene and the shop's debug buttons
+  --version             print the version and exit
+  --help                print this text and exit
+)";
+}
+
+ParseResult parseOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    for (std::size_t i = 0; i < args.size() && r.error.empty(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                r.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames") {
+            long long n = 0;
+            if (value(v) && (!parseNumber(v, n) || n < 0)) r.error = "--frames needs a whole number of 0 or more, got \"" + v + "\"";
+            o.frames = n;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--stages") {
+            int n = 0;
+            if (value(v) && (!parseNumber(v, n) || n < 1)) r.error = "--stages needs a whole number of 1 or more, got \"" + v + "\"";
+            o.stages = n;
+        } else if (a == "--input") {
+            if (value(v)) o.inputFile = v;
+        } else if (a == "--seed") {
+            if (value(v) && !parseNumber(v, o.seed)) r.error = "--seed needs a whole number of 0 or more, got \"" + v + "\"";
+            o.seedGiven = true;
+        } else if (a == "--now") {
+            std::string why;
+            if (value(v)) {
+                if (!parseDateTime(v, &why))
+                    r.error = "--now needs a date and time like \"2026-12-23 09:30:00\", got \"" + v + "\": " + why;
+                o.now = v;
+            }
+        } else if (a == "--offline") {
+            o.offline = true;
+        } else if (a == "--scene") {
+            if (value(v) && (!parseNumber(v, o.scene) || o.scene < 0 || o.scene > 2))
+                r.error = "--scene needs 0 (loading), 1 (game) or 2 (shop), got \"" + v + "\"";
+        } else if (a == "--data-dir") {
+            if (value(v)) {
+                if (v.empty()) r.error = "--data-dir needs a directory";
+                o.dataDir = v;
+            }
+        } else if (a == "--screenshot") {
+            if (value(v)) {
+                if (v.empty()) r.error = "--screenshot needs a file name";
+                o.screenshot = v;
+            }
+        } else if (a == "--size") {
+            if (value(v)) {
+                auto x = v.find('x');
+                int w = 0, h = 0;
+                if (x == std::string::npos || !parseNumber(v.substr(0, x), w) || !parseNumber(v.substr(x + 1), h) ||
+                    w < 16 || h < 16 || w > 8192 || h > 8192)
+                    r.error = "--size needs WIDTHxHEIGHT between 16 and 8192, got \"" + v + "\"";
+                o.width = w;
+                o.height = h;
+            }
+        } else if (a == "--set") {
+            if (value(v)) o.sets.push_back(parseSetting(v, r.error));
+        } else if (a == "--dump-store") {
+            o.dumpStore = true;
+        } else if (a == "--dump-level") {
+            o.dumpLevel = true;
+        } else if (a == "--debug") {
+            o.debug = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else {
+            r.error = "unknown option \"" + a + "\" (see --help)";
+        }
+    }
+    if (r.error.empty() && o.stages && !o.autoplay) r.error = "--stages only makes sense with --autoplay";
+    return r;
+}
+
+} // namespace rr

@@ -1,0 +1,49 @@
+#pragma once
+// The rampart command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace rr {
+
+struct StoreSetting {
+    std::string key;
+    bool isInt = false;
+    int intValue = 0;
+    std::string stringValue;
+};
+
+struct Options {
+    bool headless = false;
+    std::optional<long long> frames;
+    bool autoplay = false;
+    std::optional<int> stages;
+    std::string inputFile;
+    std::uint64_t seed = 1;
+    bool seedGiven = false;
+    std::string now;  ///< "yyyy-MM-dd HH:mm:ss", checked by the parser
+    bool offline = false;
+    int scene = 0;
+    std::string dataDir;
+    std::string screenshot;
+    int width = 1080, height = 1920;
+    std::vector<StoreSetting> sets;
+    bool dumpStore = false;
+    bool dumpLevel = false;
+    bool debug = false;
+    bool version = false;
+    bool help = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  ///< empty when the command line is good
+};
+
+ParseResult parseOptions(const std::vector<std::string>& args);
+const char* helpText();
+
+} // namespace rr

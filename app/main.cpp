@@ -1,0 +1,121 @@
+// rampart: command line, data directory, save store, then a host runs the frames.
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/DataDir.h"
+#include "app/HeadlessHost.h"
+#include "app/Options.h"
+#include "engine/base/DateTime.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/LocalClock.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/flow/RunStats.h"
+#include "game/scenes/Scenes.h"
+#include "game/shop/Values.h"
+
+namespace {
+
+volatile std::sig_atomic_t gInterrupted = 0;
+void onSignal(int) { gInterrupted = 1; }
+
+constexpr long long kDefaultHeadlessFrames = 600;
+
+int usageError(const std::string& message) {
+    std::fprintf(stderr, "rampart: %s\n", message.c_str());
+    return 2;
+}
+
+std::string jsonString(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string summaryLine(long long frames, const rr::KeyValueStore& store, const rr::RunStats& stats) {
+    return "{\"frames\":" + std::to_string(frames) + ",\"stage\":" + std::to_string(store.getInt(rr::Values::stage)) +
+           ",\"gem\":" + std::to_string(store.getInt(rr::Values::gem)) +
+           ",\"stagesCleared\":" + std::to_string(stats.stagesCleared) +
+           ",\"runsFailed\":" + std::to_string(stats.runsFailed) +
+           ",\"gemsCollected\":" + std::to_string(stats.gemsCollected) + ",\"state\":" + jsonString(stats.state) + "}";
+}
+
+// Flags the command line knows whose subsystems this build does not have yet.
+std::string unsupported(const rr::Options& o) {
+    if (o.autoplay) return "--autoplay";
+    if (!o.inputFile.empty()) return "--input";
+    if (!o.screenshot.empty()) return "--screenshot";
+    if (o.dumpLevel) return "--dump-level";
+    return {};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    rr::ParseResult parsed = rr::parseOptions(args);
+    if (!parsed.error.empty()) return usageError(parsed.error);
+    const rr::Options& opt = parsed.options;
+    if (opt.help) {
+        std::fputs(rr::helpText(), stdout);
+        return 0;
+    }
+    if (opt.version) {
+        std::printf("rampart %s\n", RAMPART_VERSION);
+        return 0;
+    }
+    if (auto flag = unsupported(opt); !flag.empty()) return usageError(flag + " is not available in this build yet");
+
+    std::filesystem::path dataDir = rr::resolveDataDir(opt.dataDir);
+    std::string dirError;
+    if (!rr::ensureDataDir(dataDir, dirError)) return usageError(dirError);
+
+    rr::Log log;
+    log.openFile(dataDir / "log.txt");
+    auto store = rr::KeyValueStore::open(dataDir / "save.db", log);
+
+    if (!opt.sets.empty()) {
+        for (const auto& s : opt.sets) {
+            if (s.isInt)
+                store->setInt(s.key, s.intValue);
+            else
+                store->setString(s.key, s.stringValue);
+        }
+        store->save();
+    }
+    if (opt.dumpStore) {
+        std::printf("%s\n", store->dumpJson().c_str());
+        return 0;
+    }
+
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+
+    rr::EngineSettings settings;
+    settings.seed = opt.seed;
+    rr::Engine engine(log, settings);
+    rr::LocalClock localClock(engine.clock());
+    if (!opt.now.empty()) localClock.startAt(*rr::parseDateTime(opt.now));
+    rr::RunStats stats;
+    engine.provide(store.get());
+    engine.provide(&localClock);
+    engine.provide(&stats);
+    engine.input().setScreenSize(opt.width, opt.height);
+
+    rr::registerScenes(engine);
+    engine.loadSceneNow(opt.scene);
+
+    if (!opt.headless) log.write("HOST", "no window host in this build; running headless");
+    long long maxFrames = opt.frames.value_or(kDefaultHeadlessFrames);
+    long long frames = rr::runHeadless(engine, maxFrames, gInterrupted);
+
+    store->save();
+    std::printf("%s\n", summaryLine(frames, *store, stats).c_str());
+    return 0;
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/RoutineScheduler.h"
+
+namespace rr {
+
+/// A game script: the frame loop calls its hooks in the order of one frame (see Engine::frame).
+class Behaviour : public Component {
+public:
+    ~Behaviour() override;
+
+    /// Once, before the behaviour's first physics step or update.
+    virtual void onStart() {}
+    virtual void onPhysicsStep() {}
+    virtual void onUpdate() {}
+    virtual void onLateUpdate() {}
+    /// The object's collider started touching another's.
+    virtual void onContactBegin(SceneObject& /*other*/) {}
+    /// Another object entered this object's trigger (or this object entered a trigger).
+    virtual void onTriggerEnter(SceneObject& /*other*/) {}
+
+    /// Starts a routine under a name and runs it at once up to its first wait.
+    /// An object inactive in the hierarchy cannot run routines: nothing starts and the log says so.
+    RoutineId startRoutine(std::string_view name, Routine routine);
+    /// Stops every running routine of that name on this behaviour.
+    void stopRoutine(std::string_view name);
+    void stopAllRoutines();
+    bool isRoutineRunning(std::string_view name) const;
+
+    bool started() const { return started_; }
+
+private:
+    friend class Engine;
+    friend class RoutineScheduler;
+    int routineCount_ = 0;
+    bool started_ = false;
+    bool registered_ = false;
+};
+
+} // namespace rr

@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+
+namespace rr {
+
+/// Game time as the frame loop sees it. Everything reads time from here, never from the wall clock.
+struct Clock {
+    double time = 0.0;            ///< seconds of game time at the start of this frame
+    double frameDelta = 0.0;      ///< elapsed time of this frame, seconds
+    double fixedStep = 0.02;      ///< physics step length, seconds
+    double physicsTime = 0.0;     ///< game time reached by the physics steps
+    std::uint64_t frame = 0;      ///< index of the frame being run (first frame is 1)
+    std::uint64_t physicsSteps = 0;
+    bool inPhysicsStep = false;
+
+    /// The elapsed time the current code should use: the step length inside a physics step, else the frame's.
+    double deltaTime() const { return inPhysicsStep ? fixedStep : frameDelta; }
+};
+
+} // namespace rr

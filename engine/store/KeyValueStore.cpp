@@ -1,0 +1,163 @@
+#include "engine/store/KeyValueStore.h"
+
+#include <ctime>
+
+#include "engine/store/JsonText.h"
+#include "engine/store/MoveAside.h"
+#include "engine/store/SaveFile.h"
+
+namespace rr {
+
+namespace {
+constexpr std::string_view kTag = "STORE";
+constexpr std::string_view kNotKept = "; progress will not be kept this session";
+} // namespace
+
+std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::filesystem::path& file, Log& log) {
+    std::unique_ptr<KeyValueStore> store(new KeyValueStore(file, log));
+    store->attach();
+    return store;
+}
+
+KeyValueStore::KeyValueStore(std::filesystem::path file, Log& log) : path_(std::move(file)), log_(log) {}
+
+KeyValueStore::~KeyValueStore() { save(); }
+
+void KeyValueStore::attach() {
+    const std::string name = path_.string();
+    std::error_code ec;
+    if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
+    if (ec) {
+        log_.write(kTag, "cannot create the directory of save file " + name + " (" + ec.message() + ")" +
+                             std::string(kNotKept));
+        return;
+    }
+    if (std::filesystem::exists(path_, ec)) {
+        SaveFile::Opened opened = SaveFile::openExisting(path_, log_);
+        if (opened.readable) {
+            loadRows(opened.rows);
+            file_ = std::move(opened.file);
+            if (!file_)
+                log_.write(kTag, "save file " + name + " cannot be written (" + opened.why + ")" + std::string(kNotKept));
+            return;
+        }
+        const std::filesystem::path aside = asideName(path_, std::time(nullptr));
+        std::string why;
+        if (!moveAside(path_, aside, why)) {
+            log_.write(kTag, "save file " + name + " could not be read (" + opened.why + ") nor moved aside (" + why +
+                                 "); it is left as it is" + std::string(kNotKept));
+            return;
+        }
+        movedAside_ = aside;
+        log_.write(kTag, "save file " + name + " could not be read (" + opened.why + "); moved it aside to " +
+                             aside.string() + "; starting with a fresh save");
+    }
+    std::string why;
+    file_ = SaveFile::create(path_, why);
+    if (!file_) log_.write(kTag, "cannot create save file " + name + " (" + why + ")" + std::string(kNotKept));
+}
+
+void KeyValueStore::loadRows(std::vector<SavedRow>& rows) {
+    for (SavedRow& row : rows) values_.insert_or_assign(std::move(row.key), Slot{std::move(row.value), false});
+}
+
+int KeyValueStore::getInt(std::string_view key, int fallback) const {
+    const auto it = values_.find(key);
+    return it != values_.end() && it->second.value.isInt ? it->second.value.intValue : fallback;
+}
+
+std::string KeyValueStore::getString(std::string_view key) const {
+    const auto it = values_.find(key);
+    return it != values_.end() && !it->second.value.isInt ? it->second.value.stringValue : std::string();
+}
+
+bool KeyValueStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+std::pair<KeyValueStore::Map::iterator, bool> KeyValueStore::slotFor(std::string_view key) {
+    const auto it = values_.find(key);
+    if (it != values_.end()) return {it, false};
+    return {values_.emplace(std::string(key), Slot{}).first, true};
+}
+
+void KeyValueStore::markDirty(Slot& slot) {
+    slot.dirty = true;
+    anyDirty_ = true;
+}
+
+void KeyValueStore::setInt(std::string_view key, int value) {
+    auto [it, added] = slotFor(key);
+    StoredValue& v = it->second.value;
+    if (!added && v.isInt && v.intValue == value) return;
+    v.isInt = true;
+    v.intValue = value;
+    v.stringValue = std::string();
+    markDirty(it->second);
+}
+
+void KeyValueStore::setString(std::string_view key, std::string_view value) {
+    auto [it, added] = slotFor(key);
+    StoredValue& v = it->second.value;
+    if (!added && !v.isInt && v.stringValue == value) return;
+    v.isInt = false;
+    v.intValue = 0;
+    v.stringValue.assign(value);
+    markDirty(it->second);
+}
+
+void KeyValueStore::deleteAll() {
+    values_.clear();
+    anyDirty_ = false;
+    pendingDeleteAll_ = true;
+}
+
+void KeyValueStore::save() {
+    if (!file_) {
+        if (!toldNotSaving_) log_.write(kTag, "not saving: there is no save file this session");
+        toldNotSaving_ = true;
+        return;
+    }
+    if (!anyDirty_ && !pendingDeleteAll_) return;
+    bool ok = file_->begin();
+    if (ok && pendingDeleteAll_) ok = file_->eraseAll();
+    for (auto it = values_.begin(); ok && it != values_.end(); ++it)
+        if (it->second.dirty) ok = file_->put(it->first, it->second.value);
+    if (ok) ok = file_->commit();
+    if (!ok) {
+        if (!saveFailing_)
+            log_.write(kTag, "save to " + path_.string() + " failed (" + file_->error() +
+                                 "); the changes are kept for the next save");
+        saveFailing_ = true;
+        file_->rollback();
+        return;
+    }
+    if (saveFailing_) log_.write(kTag, "saving to " + path_.string() + " works again");
+    saveFailing_ = false;
+    for (auto& entry : values_) entry.second.dirty = false;
+    anyDirty_ = false;
+    pendingDeleteAll_ = false;
+}
+
+std::vector<KeyValueStore::Entry> KeyValueStore::entries() const {
+    std::vector<Entry> out;
+    out.reserve(values_.size());
+    for (const auto& [key, slot] : values_)
+        out.push_back({key, slot.value.isInt, slot.value.intValue, slot.value.stringValue});
+    return out;
+}
+
+std::string KeyValueStore::dumpJson() const {
+    std::string out = "{";
+    for (const auto& [key, slot] : values_) {
+        if (out.size() > 1) out.push_back(',');
+        appendJsonString(out, key);
+        out.push_back(':');
+        if (slot.value.isInt)
+            out.append(std::to_string(slot.value.intValue));
+        else
+            appendJsonString(out, slot.value.stringValue);
+    }
+    out.push_back('}');
+    return out;
+}
+
+} // namespace rr

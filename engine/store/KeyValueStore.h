@@ -1,0 +1,90 @@
+#pragma once
+// The player's saved data: named integers and strings, kept in memory and saved to an SQLite file.
+// Reads and writes touch only memory; save() commits the changes to disk in one transaction.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/store/StoredValue.h"
+
+namespace rr {
+
+class SaveFile;
+struct SavedRow;
+
+class KeyValueStore {
+public:
+    /// Opens (or creates) the save file, creating its directory if missing. Never fails: an unreadable
+    /// file is moved aside and a fresh store starts; when no file can be written the store works in
+    /// memory only. The log must outlive the store.
+    static std::unique_ptr<KeyValueStore> open(const std::filesystem::path& file, Log& log);
+
+    /// Saves (a clean exit saves).
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    /// The stored integer; 0 when the key is absent or holds a string.
+    int getInt(std::string_view key) const { return getInt(key, 0); }
+    /// The stored integer; the fallback when the key is absent or holds a string.
+    int getInt(std::string_view key, int fallback) const;
+    /// The stored string; empty when the key is absent or holds an integer.
+    std::string getString(std::string_view key) const;
+    bool hasKey(std::string_view key) const;
+
+    /// Stores an integer; it replaces a string held under the same key.
+    void setInt(std::string_view key, int value);
+    /// Stores a string; it replaces an integer held under the same key.
+    void setString(std::string_view key, std::string_view value);
+
+    /// Commits every change since the last save durably, all or none. A failed save keeps the
+    /// changes for the next one.
+    void save();
+    /// Removes every key; the file loses them at the next save.
+    void deleteAll();
+
+    struct Entry {
+        std::string key;
+        bool isInt;
+        int intValue;
+        std::string stringValue;
+    };
+    /// Every key with its value, sorted by key.
+    std::vector<Entry> entries() const;
+    /// Every key as one JSON object with sorted keys: {"Gem":70,"Name":"abc"}.
+    std::string dumpJson() const;
+
+    /// Where an unreadable save file was moved; empty when none was.
+    const std::filesystem::path& movedAsidePath() const { return movedAside_; }
+
+private:
+    struct Slot {
+        StoredValue value;
+        bool dirty = false;
+    };
+    using Map = std::map<std::string, Slot, std::less<>>;
+
+    KeyValueStore(std::filesystem::path file, Log& log);
+    void attach();
+    void loadRows(std::vector<SavedRow>& rows);
+    /// The slot of the key, added when absent; the flag tells whether it was added.
+    std::pair<Map::iterator, bool> slotFor(std::string_view key);
+    void markDirty(Slot& slot);
+
+    std::filesystem::path path_;
+    Log& log_;
+    std::unique_ptr<SaveFile> file_;
+    Map values_;
+    bool anyDirty_ = false;
+    bool pendingDeleteAll_ = false;
+    bool saveFailing_ = false;
+    bool toldNotSaving_ = false;
+    std::filesystem::path movedAside_;
+};
+
+} // namespace rr

@@ -1,0 +1,267 @@
+#include "engine/store/SaveFile.h"
+
+#include <climits>
+#include <sqlite3.h>
+
+namespace rr {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 500;
+constexpr std::string_view kIntType = "int";
+constexpr std::string_view kStringType = "string";
+
+struct ColumnShape {
+    std::string_view name;
+    std::string_view type;
+    bool primaryKey;
+};
+constexpr ColumnShape kColumns[] = {
+    {"key", "TEXT", true},
+    {"type", "TEXT", false},
+    {"int_value", "INTEGER", false},
+    {"text_value", "TEXT", false},
+};
+
+struct Statement {
+    sqlite3_stmt* s = nullptr;
+    ~Statement() { sqlite3_finalize(s); }
+};
+
+std::string_view columnText(sqlite3_stmt* s, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+    if (!text) return {};
+    return {text, static_cast<std::size_t>(sqlite3_column_bytes(s, column))};
+}
+
+bool prepare(sqlite3* db, const char* sql, sqlite3_stmt** out, std::string& why) {
+    if (sqlite3_prepare_v2(db, sql, -1, out, nullptr) == SQLITE_OK) return true;
+    why = sqlite3_errmsg(db);
+    return false;
+}
+
+/// Runs a statement that returns no rows we need.
+bool exec(sqlite3* db, const char* sql, std::string& why) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+    why = message ? message : sqlite3_errmsg(db);
+    sqlite3_free(message);
+    return false;
+}
+
+/// The first text column of the first row of a query; false with why when the query fails.
+bool queryText(sqlite3* db, const char* sql, std::string& result, std::string& why) {
+    Statement q;
+    if (!prepare(db, sql, &q.s, why)) return false;
+    const int rc = sqlite3_step(q.s);
+    if (rc == SQLITE_DONE) {
+        result.clear();
+        return true;
+    }
+    if (rc != SQLITE_ROW) {
+        why = sqlite3_errmsg(db);
+        return false;
+    }
+    result = std::string(columnText(q.s, 0));
+    return true;
+}
+
+/// False with why unless the kv table has the expected shape; `empty` is set when the database holds nothing yet.
+bool checkTable(sqlite3* db, bool& empty, std::string& why) {
+    std::string count;
+    if (!queryText(db, "SELECT count(*) FROM sqlite_master", count, why)) return false;
+    empty = count == "0";
+    if (empty) return true;
+    std::string kind;
+    if (!queryText(db, "SELECT type FROM sqlite_master WHERE name = 'kv'", kind, why)) return false;
+    if (kind != "table") {
+        why = kind.empty() ? "it has no kv table" : "its kv is a " + kind + ", not a table";
+        return false;
+    }
+    Statement info;
+    if (!prepare(db, "PRAGMA table_info(kv)", &info.s, why)) return false;
+    std::size_t n = 0;
+    int rc;
+    while ((rc = sqlite3_step(info.s)) == SQLITE_ROW) {
+        const bool primaryKey = sqlite3_column_int(info.s, 5) != 0;
+        if (n >= std::size(kColumns) || columnText(info.s, 1) != kColumns[n].name ||
+            columnText(info.s, 2) != kColumns[n].type || primaryKey != kColumns[n].primaryKey) {
+            why = "its kv table has unexpected columns";
+            return false;
+        }
+        ++n;
+    }
+    if (rc != SQLITE_DONE) {
+        why = sqlite3_errmsg(db);
+        return false;
+    }
+    if (n != std::size(kColumns)) {
+        why = "its kv table has unexpected columns";
+        return false;
+    }
+    return true;
+}
+
+/// Turns one row into a value; false with the reason when its type is unexpected.
+bool readRow(sqlite3_stmt* s, SavedRow& row, std::string& problem) {
+    if (sqlite3_column_type(s, 0) != SQLITE_TEXT) {
+        problem = "a key that is not text";
+        return false;
+    }
+    row.key = std::string(columnText(s, 0));
+    const std::string_view type = sqlite3_column_type(s, 1) == SQLITE_TEXT ? columnText(s, 1) : "";
+    if (type == kIntType) {
+        if (sqlite3_column_type(s, 2) != SQLITE_INTEGER) {
+            problem = "an int without an integer value";
+            return false;
+        }
+        const sqlite3_int64 v = sqlite3_column_int64(s, 2);
+        if (v < INT_MIN || v > INT_MAX) {
+            problem = "an int out of range (" + std::to_string(v) + ")";
+            return false;
+        }
+        row.value = {true, static_cast<int>(v), {}};
+        return true;
+    }
+    if (type == kStringType) {
+        if (sqlite3_column_type(s, 3) != SQLITE_TEXT) {
+            problem = "a string without a text value";
+            return false;
+        }
+        row.value = {false, 0, std::string(columnText(s, 3))};
+        return true;
+    }
+    problem = "an unknown type";
+    return false;
+}
+
+bool readRows(sqlite3* db, std::vector<SavedRow>& rows, Log& log, std::string& why) {
+    Statement q;
+    if (!prepare(db, "SELECT key, type, int_value, text_value FROM kv ORDER BY key", &q.s, why)) return false;
+    int rc;
+    while ((rc = sqlite3_step(q.s)) == SQLITE_ROW) {
+        SavedRow row;
+        std::string problem;
+        if (readRow(q.s, row, problem)) {
+            rows.push_back(std::move(row));
+        } else {
+            const std::string key = sqlite3_column_type(q.s, 0) == SQLITE_TEXT ? std::string(columnText(q.s, 0)) : "?";
+            log.write("STORE", "skipped saved key \"" + key + "\": it holds " + problem);
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        why = sqlite3_errmsg(db);
+        return false;
+    }
+    return true;
+}
+
+/// Checks an open database and reads its rows; false with why when it is not a usable save.
+bool checkAndRead(sqlite3* db, bool& empty, std::vector<SavedRow>& rows, Log& log, std::string& why) {
+    std::string check;
+    if (!queryText(db, "PRAGMA quick_check(1)", check, why)) return false;
+    if (check != "ok") {
+        why = "it failed the integrity check: " + check;
+        return false;
+    }
+    return checkTable(db, empty, why) && (empty || readRows(db, rows, log, why));
+}
+
+} // namespace
+
+SaveFile::Opened SaveFile::openExisting(const std::filesystem::path& path, Log& log) {
+    Opened result;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        result.why = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        return result;
+    }
+    // Closing must not fold a -wal file into a file we are about to move aside.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    bool empty = false;
+    if (!checkAndRead(db, empty, result.rows, log, result.why)) {
+        result.rows.clear();
+        sqlite3_close(db);
+        return result;
+    }
+    result.readable = true;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    std::unique_ptr<SaveFile> file(new SaveFile(db));
+    if (file->setUp(result.why)) result.file = std::move(file);
+    return result;
+}
+
+std::unique_ptr<SaveFile> SaveFile::create(const std::filesystem::path& path, std::string& why) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        why = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    std::unique_ptr<SaveFile> file(new SaveFile(db));
+    if (!file->setUp(why)) return nullptr;
+    return file;
+}
+
+SaveFile::~SaveFile() {
+    for (sqlite3_stmt* s : {begin_, commit_, rollback_, eraseAll_, put_}) sqlite3_finalize(s);
+    sqlite3_close(db_);
+}
+
+bool SaveFile::setUp(std::string& why) {
+    std::string mode;
+    if (!queryText(db_, "PRAGMA journal_mode=WAL", mode, why)) return false;
+    if (mode != "wal") {
+        why = "cannot switch it to WAL mode (it stays in " + mode + " mode)";
+        return false;
+    }
+    return exec(db_, "PRAGMA synchronous=FULL", why) &&
+           exec(db_,
+                "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, "
+                "int_value INTEGER, text_value TEXT)",
+                why) &&
+           prepare(db_, "BEGIN IMMEDIATE", &begin_, why) && prepare(db_, "COMMIT", &commit_, why) &&
+           prepare(db_, "ROLLBACK", &rollback_, why) && prepare(db_, "DELETE FROM kv", &eraseAll_, why) &&
+           prepare(db_,
+                   "INSERT OR REPLACE INTO kv (key, type, int_value, text_value) VALUES (?1, ?2, ?3, ?4)",
+                   &put_, why);
+}
+
+bool SaveFile::run(sqlite3_stmt* statement) {
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
+    error_ = sqlite3_errmsg(db_);
+    return false;
+}
+
+bool SaveFile::begin() { return run(begin_); }
+
+bool SaveFile::eraseAll() { return run(eraseAll_); }
+
+bool SaveFile::put(std::string_view key, const StoredValue& value) {
+    const std::string_view type = value.isInt ? kIntType : kStringType;
+    sqlite3_bind_text64(put_, 1, key.data() ? key.data() : "", key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    sqlite3_bind_text64(put_, 2, type.data(), type.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (value.isInt) {
+        sqlite3_bind_int(put_, 3, value.intValue);
+        sqlite3_bind_null(put_, 4);
+    } else {
+        sqlite3_bind_null(put_, 3);
+        sqlite3_bind_text64(put_, 4, value.stringValue.data(), value.stringValue.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+    const bool ok = run(put_);
+    sqlite3_clear_bindings(put_);
+    return ok;
+}
+
+bool SaveFile::commit() { return run(commit_); }
+
+void SaveFile::rollback() {
+    if (!sqlite3_get_autocommit(db_)) run(rollback_);
+}
+
+} // namespace rr

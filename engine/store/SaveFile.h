@@ -1,0 +1,71 @@
+#pragma once
+// The SQLite file behind the key-value store: checking it on open, reading its rows, writing changes.
+// One table, kv(key TEXT PRIMARY KEY, type TEXT, int_value INTEGER, text_value TEXT), in WAL mode with
+// synchronous=FULL, so a committed save survives a kill or power loss and a torn one never shows.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/store/StoredValue.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace rr {
+
+struct SavedRow {
+    std::string key;
+    StoredValue value;
+};
+
+class SaveFile {
+public:
+    struct Opened {
+        /// Set when the file can take saves.
+        std::unique_ptr<SaveFile> file;
+        /// False when the file is not a usable save (not a database, failed the check, wrong table).
+        bool readable = false;
+        /// Why the file is unreadable, or why a readable file cannot take saves.
+        std::string why;
+        std::vector<SavedRow> rows;
+    };
+
+    /// Opens an existing file, checks it and reads its rows; rows of an unexpected type are skipped
+    /// with a log line. An unreadable file is closed again without being changed.
+    static Opened openExisting(const std::filesystem::path& path, Log& log);
+    /// Creates a new, empty save file. Null with the reason in `why` when it cannot be created.
+    static std::unique_ptr<SaveFile> create(const std::filesystem::path& path, std::string& why);
+
+    ~SaveFile();
+    SaveFile(const SaveFile&) = delete;
+    SaveFile& operator=(const SaveFile&) = delete;
+
+    /// A write transaction: begin, then eraseAll and put as needed, then commit (or rollback on failure).
+    bool begin();
+    bool eraseAll();
+    bool put(std::string_view key, const StoredValue& value);
+    bool commit();
+    void rollback();
+    /// SQLite's message for the last failed step.
+    const std::string& error() const { return error_; }
+
+private:
+    explicit SaveFile(sqlite3* db) : db_(db) {}
+    /// WAL journal, synchronous=FULL, the table and the prepared statements.
+    bool setUp(std::string& why);
+    bool run(sqlite3_stmt* statement);
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+    sqlite3_stmt* eraseAll_ = nullptr;
+    sqlite3_stmt* put_ = nullptr;
+    std::string error_;
+};
+
+} // namespace rr

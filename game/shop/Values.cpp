@@ -1,0 +1,11 @@
+#include "game/shop/Values.h"
+
+namespace rr {
+
+std::string numberedKey(std::string_view prefix, int n) {
+    std::string key(prefix);
+    key.append(std::to_string(n));
+    return key;
+}
+
+} // namespace rr

@@ -1,0 +1,79 @@
+// Drives the real rampart binary: flags, exit codes, the summary line and the store dump.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct Result {
+    int code;
+    std::string out;
+};
+
+Result run(const std::string& args) {
+    std::string cmd = std::string(RAMPART_BINARY) + " " + args + " 2>/dev/null";
+    Result r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+struct CommandLineTest : ::testing::Test {
+    std::filesystem::path dir;
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("rampart-cli-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string dataDir() const { return "--data-dir '" + dir.string() + "'"; }
+};
+
+TEST_F(CommandLineTest, HeadlessRunEndsWithTheSummaryLine) {
+    Result r = run("--headless --frames 120 " + dataDir());
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out.rfind("{\"frames\":120,\"stage\":0,\"gem\":0,", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("\"state\":"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(dir / "save.db"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "log.txt"));
+}
+
+TEST_F(CommandLineTest, SetKeysAreStoredAndDumpedAsJson) {
+    Result r = run(dataDir() + " --set Gem=70 --set Name=abc --dump-store");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "{\"Gem\":70,\"Name\":\"abc\"}\n");
+    // Kept across runs; a later run adds to what is there; "-3" is an integer, "1.5" is not.
+    r = run(dataDir() + " --set Stage=-3 --set Ratio=1.5 --dump-store");
+    EXPECT_EQ(r.out, "{\"Gem\":70,\"Name\":\"abc\",\"Ratio\":\"1.5\",\"Stage\":-3}\n");
+    r = run("--headless --frames 1 " + dataDir());
+    EXPECT_NE(r.out.find("\"stage\":-3,\"gem\":70"), std::string::npos) << r.out;
+}
+
+TEST_F(CommandLineTest, BadFlagsAndValuesExitWithTwo) {
+    for (const char* bad : {"--bogus", "--frames", "--frames -1", "--frames ten", "--scene 3", "--seed x",
+                            "--set =5", "--set noequals", "--now 2026-02-30", "--size 10x", "--stages 3"}) {
+        EXPECT_EQ(run(std::string(bad) + " " + dataDir()).code, 2) << bad;
+    }
+}
+
+TEST_F(CommandLineTest, VersionAndHelp) {
+    Result v = run("--version");
+    EXPECT_EQ(v.code, 0);
+    EXPECT_EQ(v.out.rfind("rampart ", 0), 0u);
+    Result h = run("--help");
+    EXPECT_EQ(h.code, 0);
+    for (const char* flag : {"--headless", "--frames", "--seed", "--now", "--data-dir", "--scene", "--set",
+                             "--dump-store", "--version"})
+        EXPECT_NE(h.out.find(flag), std::string::npos) << flag;
+}
+
+} // namespace

@@ -1,0 +1,172 @@
+#include "engine/store/KeyValueStore.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "tests/store/StoreTestFiles.h"
+
+namespace rr {
+namespace {
+
+using test::TempDir;
+
+class KeyValueStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { log.setEcho(false); }
+    std::unique_ptr<KeyValueStore> openStore() { return KeyValueStore::open(file, log); }
+
+    TempDir dir;
+    std::filesystem::path file = dir.path / "save.db";
+    Log log;
+};
+
+TEST_F(KeyValueStoreTest, AbsentKeysReadAsDefaultsAndFallbackOnlyWhenAbsent) {
+    auto store = openStore();
+    EXPECT_EQ(store->getInt("Stage"), 0);
+    EXPECT_EQ(store->getInt("Stage", 1), 1);
+    EXPECT_EQ(store->getString("FirstLoadDateTime"), "");
+    EXPECT_FALSE(store->hasKey("Stage"));
+
+    store->setInt("Stage", 0);
+    EXPECT_TRUE(store->hasKey("Stage"));
+    EXPECT_EQ(store->getInt("Stage", 1), 0) << "a stored 0 is a value, not an absent key";
+    store->setInt("Stage", 7);
+    EXPECT_EQ(store->getInt("Stage"), 7);
+    EXPECT_EQ(store->getInt("Stage", 1), 7);
+
+    store->setString("Name", "");
+    EXPECT_TRUE(store->hasKey("Name"));
+    EXPECT_EQ(store->getInt("Name", 5), 5) << "a string key has no integer";
+}
+
+TEST_F(KeyValueStoreTest, LastSetReplacesTheOtherType) {
+    auto store = openStore();
+    store->setInt("K", 42);
+    store->setString("K", "text");
+    EXPECT_EQ(store->getString("K"), "text");
+    EXPECT_EQ(store->getInt("K"), 0);
+    EXPECT_EQ(store->getInt("K", -3), -3);
+
+    store->setInt("K", 9);
+    EXPECT_EQ(store->getInt("K"), 9);
+    EXPECT_EQ(store->getString("K"), "");
+
+    // The replacement must also be what reaches the file.
+    store->setString("K", "again");
+    store.reset();
+    store = openStore();
+    EXPECT_EQ(store->getString("K"), "again");
+    EXPECT_EQ(store->getInt("K", -1), -1);
+}
+
+TEST_F(KeyValueStoreTest, SavedValuesSurviveReopenAndTheDirectoryIsCreated) {
+    file = dir.path / "data" / "rampart" / "save.db";
+    const std::string withNul("a\0b", 3);
+    {
+        auto store = openStore();
+        store->setInt("Gem", 70);
+        store->setInt("Min", INT_MIN);
+        store->setInt("Max", INT_MAX);
+        store->setInt("Zero", 0);
+        store->setString("Empty", "");
+        store->setString("Name", "Zoë \"the\" racer");
+        store->setString("Nul", withNul);
+        store->setInt("Gem", 71); // second write to the same key before the save
+        store->save();
+    }
+    ASSERT_TRUE(std::filesystem::exists(file));
+    auto store = openStore();
+    EXPECT_TRUE(store->movedAsidePath().empty());
+    EXPECT_EQ(store->getInt("Gem"), 71);
+    EXPECT_EQ(store->getInt("Min"), INT_MIN);
+    EXPECT_EQ(store->getInt("Max"), INT_MAX);
+    EXPECT_TRUE(store->hasKey("Zero"));
+    EXPECT_EQ(store->getInt("Zero", 5), 0);
+    EXPECT_TRUE(store->hasKey("Empty"));
+    EXPECT_EQ(store->getString("Name"), "Zoë \"the\" racer");
+    EXPECT_EQ(store->getString("Nul"), withNul);
+
+    const auto entries = store->entries();
+    ASSERT_EQ(entries.size(), 7u);
+    EXPECT_TRUE(std::is_sorted(entries.begin(), entries.end(),
+                               [](const auto& a, const auto& b) { return a.key < b.key; }));
+    EXPECT_EQ(entries.front().key, "Empty");
+    EXPECT_FALSE(entries.front().isInt);
+    EXPECT_EQ(entries[1].key, "Gem");
+    EXPECT_TRUE(entries[1].isInt);
+    EXPECT_EQ(entries[1].intValue, 71);
+}
+
+TEST_F(KeyValueStoreTest, DeleteAllEmptiesTheFileAtTheNextSave) {
+    {
+        auto store = openStore();
+        store->setInt("Gem", 5);
+        store->setString("Name", "x");
+        store->save();
+        store->deleteAll();
+        EXPECT_FALSE(store->hasKey("Gem"));
+        EXPECT_TRUE(store->entries().empty());
+        store->save();
+    }
+    {
+        auto store = openStore();
+        EXPECT_TRUE(store->entries().empty());
+        // Keys set after a delete-all are saved with it.
+        store->setInt("Gem", 8);
+        store->deleteAll();
+        store->setInt("Stage", 3);
+        store->save();
+    }
+    auto store = openStore();
+    EXPECT_FALSE(store->hasKey("Gem"));
+    EXPECT_EQ(store->getInt("Stage"), 3);
+    EXPECT_EQ(store->entries().size(), 1u);
+}
+
+TEST_F(KeyValueStoreTest, WithoutAWritablePlaceTheStoreWorksInMemoryAndSaysSo) {
+    // A regular file where the data directory should be: nothing can be created below it.
+    test::writeBytes(dir.path / "blocker", "not a directory");
+    file = dir.path / "blocker" / "rampart" / "save.db";
+    auto store = openStore();
+    EXPECT_TRUE(log.contains("progress will not be kept"));
+    store->setInt("Gem", 3);
+    store->setString("Name", "abc");
+    EXPECT_EQ(store->getInt("Gem"), 3);
+    EXPECT_EQ(store->getString("Name"), "abc");
+    store->save();
+    store->save();
+    store.reset();
+    const auto& lines = log.recent();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("not saving") != std::string::npos; }),
+              1);
+    EXPECT_EQ(test::readBytes(dir.path / "blocker"), "not a directory");
+}
+
+TEST_F(KeyValueStoreTest, AFailedSaveKeepsTheChangesForTheNextSave) {
+    auto store = openStore();
+    store->setInt("Gem", 1);
+    store->save();
+
+    // Another connection holds the write lock, so the store's save cannot get it.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store->setInt("Gem", 2);
+    store->setString("Name", "kept");
+    store->save();
+    EXPECT_TRUE(log.contains("failed"));
+    EXPECT_EQ(store->getInt("Gem"), 2) << "memory keeps the change";
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    store->save();
+    EXPECT_TRUE(log.contains("works again"));
+    store.reset();
+    store = openStore();
+    EXPECT_EQ(store->getInt("Gem"), 2);
+    EXPECT_EQ(store->getString("Name"), "kept");
+}
+
+} // namespace
+} // namespace rr
