@@ -17,6 +17,18 @@ void Input::queueTap(Vec2 p) { push(EventKind::Tap, nextTapId_++, p); }
 void Input::queueBackDown() { push(EventKind::BackDown, 0, {}); }
 void Input::queueBackUp() { push(EventKind::BackUp, 0, {}); }
 
+void Input::queueText(std::string_view utf8) {
+    for (char c : utf8) {
+        if (pendingTextLength_ >= kMaxText) break;
+        pendingText_[pendingTextLength_++] = c;
+    }
+}
+
+void Input::queueEditKey(bool enter, bool backspace) {
+    pendingEnter_ = pendingEnter_ || enter;
+    pendingBackspace_ = pendingBackspace_ || backspace;
+}
+
 int Input::indexOf(int fingerId) const {
     for (int i = 0; i < touchCount_; ++i)
         if (touches_[static_cast<std::size_t>(i)].fingerId == fingerId) return i;
@@ -42,6 +54,12 @@ void Input::beginFrame() {
         }
     }
     backPressed_ = false;
+    text_ = pendingText_;
+    textLength_ = pendingTextLength_;
+    pendingTextLength_ = 0;
+    enterPressed_ = pendingEnter_;
+    backspacePressed_ = pendingBackspace_;
+    pendingEnter_ = pendingBackspace_ = false;
 
     for (int e = 0; e < queued_; ++e) {
         const Event& ev = queue_[static_cast<std::size_t>(e)];

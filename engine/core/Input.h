@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "engine/base/Math.h"
 
@@ -29,6 +30,9 @@ public:
     void queueTap(Vec2 position);
     void queueBackDown();
     void queueBackUp();
+    /// Typed text (UTF-8) and editing keys, for focused input fields.
+    void queueText(std::string_view utf8);
+    void queueEditKey(bool enter, bool backspace);
     void setScreenSize(int width, int height) { screenWidth_ = width; screenHeight_ = height; }
 
     /// Frame loop: makes the queued events this frame's state.
@@ -41,6 +45,10 @@ public:
     bool backPressed() const { return backPressed_; }
     /// The back key is held.
     bool backHeld() const { return backHeld_; }
+    /// Text typed during this frame (UTF-8), and whether Enter / Backspace went down.
+    std::string_view typedText() const { return std::string_view(text_.data(), textLength_); }
+    bool enterPressed() const { return enterPressed_; }
+    bool backspacePressed() const { return backspacePressed_; }
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
 
@@ -62,6 +70,10 @@ private:
     int touchCount_ = 0;
     // A tap lasts two frames: Began in the first, Ended in the next.
     std::array<int, kMaxTouches> tapEnding_{};
+    static constexpr std::size_t kMaxText = 64;
+    std::array<char, kMaxText> pendingText_{}, text_{};
+    std::size_t pendingTextLength_ = 0, textLength_ = 0;
+    bool pendingEnter_ = false, pendingBackspace_ = false, enterPressed_ = false, backspacePressed_ = false;
     bool backPressed_ = false;
     bool backHeld_ = false;
     int screenWidth_ = 1080;
