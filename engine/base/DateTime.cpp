@@ -120,8 +120,15 @@ private:
     char peek() const { return text_[pos_]; }
 
     std::string unexpected(std::string_view expected) const {
-        std::string found = atEnd() ? std::string("the end of the text")
-                                    : "'" + std::string(text_.substr(pos_, 12)) + "'";
+        // Built by appending: g++ 12 gives a false -Wrestrict warning on "'" + std::string(...).
+        std::string found;
+        if (atEnd()) {
+            found = "the end of the text";
+        } else {
+            found.push_back('\'');
+            found.append(text_.substr(pos_, 12));
+            found.push_back('\'');
+        }
         return "expected " + std::string(expected) + " at position " + std::to_string(pos_) +
                ", found " + found;
     }
