@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/services/LocalAnalytics.h"
+
+namespace rr {
+namespace {
+
+std::vector<std::string> readLines(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+TEST(LocalAnalytics, WritesOneJsonLinePerEventWithTheLocalTime) {
+    auto dir = std::filesystem::temp_directory_path() / ("rampart-analytics-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto file = dir / "analytics.jsonl";
+    std::filesystem::remove(file);
+    Log log;
+    log.setEcho(false);
+    Engine engine(log);
+    LocalClock clock(engine.clock());
+    clock.startAt(DateTime::fromParts(2026, 12, 23, 9, 30, 0));
+    {
+        LocalAnalytics a(file, clock, log);
+        a.logEvent("D0");
+        for (int i = 0; i < 60; ++i) engine.frame(1.0 / 60.0);
+        a.logEvent("Success", "Level", 7);
+        a.logEvent("we\"ird", "p\\", -3);
+        a.logSpendVirtualCurrency("car 3", "gem", 180);
+        EXPECT_EQ(a.eventCount(), 4);
+    }
+    auto lines = readLines(file);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], R"({"time":"2026-12-23 09:30:00","event":"D0","params":{}})");
+    EXPECT_EQ(lines[1], R"({"time":"2026-12-23 09:30:01","event":"Success","params":{"Level":7}})");
+    EXPECT_EQ(lines[2], R"({"time":"2026-12-23 09:30:01","event":"we\"ird","params":{"p\\":-3}})");
+    EXPECT_NE(lines[3].find(R"("item_name":"car 3","virtual_currency_name":"gem","value":180)"), std::string::npos);
+
+    // A second session appends.
+    {
+        LocalAnalytics a(file, clock, log);
+        a.logEvent("D1");
+    }
+    EXPECT_EQ(readLines(file).size(), 5u);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(LocalAnalytics, UnwritableFileFallsBackToTheLog) {
+    Log log;
+    log.setEcho(false);
+    Engine engine(log);
+    LocalClock clock(engine.clock());
+    LocalAnalytics a("/proc/no-such-dir/analytics.jsonl", clock, log);
+    a.logEvent("D0");
+    EXPECT_TRUE(log.contains("ANALYTICS: cannot open"));
+    EXPECT_TRUE(log.contains("\"event\":\"D0\""));
+}
+
+} // namespace
+} // namespace rr
