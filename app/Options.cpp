@@ -51,7 +51,8 @@ usage: rampart [options]
   --now "yyyy-MM-dd HH:mm:ss"
                         start the local clock at this time; it then advances with game time
   --offline             the network is reported unreachable
-  --scene N             first scene by build index: 0 loading (default), 1 game, 2 shop
+  --scene N             first scene by build index: 0 loading (default), 1 game, 2 shop;
+                        demo: a small scene that shows the engine's pieces together
   --data-dir DIR        where the save, the log and the analytics live
                         (default $RAMPART_DATA_DIR, else $XDG_DATA_HOME/rampart, else ~/.local/share/rampart)
   --screenshot FILE     write the last frame as PNG (offscreen when headless)
@@ -106,8 +107,12 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--offline") {
             o.offline = true;
         } else if (a == "--scene") {
-            if (value(v) && (!parseNumber(v, o.scene) || o.scene < 0 || o.scene > 2))
-                r.error = "--scene needs 0 (loading), 1 (game) or 2 (shop), got \"" + v + "\"";
+            if (value(v)) {
+                if (v == "demo")
+                    o.scene = kDemoScene;
+                else if (!parseNumber(v, o.scene) || o.scene < 0 || o.scene > 2)
+                    r.error = "--scene needs 0 (loading), 1 (game), 2 (shop) or demo, got \"" + v + "\"";
+            }
         } else if (a == "--data-dir") {
             if (value(v)) {
                 if (v.empty()) r.error = "--data-dir needs a directory";

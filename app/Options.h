@@ -9,6 +9,9 @@
 
 namespace rr {
 
+/// Build index of the engine demo scene (not part of the game's three scenes).
+inline constexpr int kDemoScene = 100;
+
 struct StoreSetting {
     std::string key;
     bool isInt = false;

@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "app/DataDir.h"
+#include "app/DemoScene.h"
+#include "app/GameRuntime.h"
 #include "app/HeadlessHost.h"
+#include "app/Hosts.h"
+#include "engine/host/WindowHost.h"
 #include "app/Options.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/core/LocalClock.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/flow/RunStats.h"
 #include "game/scenes/Scenes.h"
@@ -50,7 +53,6 @@ std::string summaryLine(long long frames, const rr::KeyValueStore& store, const 
 std::string unsupported(const rr::Options& o) {
     if (o.autoplay) return "--autoplay";
     if (!o.inputFile.empty()) return "--input";
-    if (!o.screenshot.empty()) return "--screenshot";
     if (o.dumpLevel) return "--dump-level";
     return {};
 }
@@ -97,25 +99,38 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
-    rr::EngineSettings settings;
-    settings.seed = opt.seed;
-    rr::Engine engine(log, settings);
-    rr::LocalClock localClock(engine.clock());
-    if (!opt.now.empty()) localClock.startAt(*rr::parseDateTime(opt.now));
-    rr::RunStats stats;
-    engine.provide(store.get());
-    engine.provide(&localClock);
-    engine.provide(&stats);
-    engine.input().setScreenSize(opt.width, opt.height);
+    rr::GameRuntime rt(opt, dataDir, log, *store);
+    bool windowed = !opt.headless && rr::displayAvailable();
+    if (windowed)
+        rt.audio.open();
+    else
+        rt.audio.openMuted();
+    if (!opt.headless && !windowed) log.write("HOST", "no display found; running headless");
 
-    rr::registerScenes(engine);
-    engine.loadSceneNow(opt.scene);
+    rr::registerScenes(rt.engine);
+    rr::registerDemoScene(rt.engine, rr::kDemoScene);
+    rt.engine.loadSceneNow(opt.scene);
 
-    if (!opt.headless) log.write("HOST", "no window host in this build; running headless");
-    long long maxFrames = opt.frames.value_or(kDefaultHeadlessFrames);
-    long long frames = rr::runHeadless(engine, maxFrames, gInterrupted);
+    long long frames = 0;
+    std::string hostError;
+    bool ok = true;
+    if (windowed) {
+        ok = rr::runWindowed(rt, opt, gInterrupted, frames, hostError);
+        if (!ok) log.write("HOST", "cannot open a window (" + hostError + "); running headless");
+    }
+    if (!windowed || !ok) {
+        if (!opt.screenshot.empty()) {
+            if (!rr::runHeadlessWithScreenshot(rt, opt, gInterrupted, frames, hostError)) {
+                store->save();
+                std::fprintf(stderr, "rampart: cannot write the screenshot: %s\n", hostError.c_str());
+                return 1;
+            }
+        } else {
+            frames = rr::runHeadless(rt.engine, opt.frames.value_or(kDefaultHeadlessFrames), gInterrupted);
+        }
+    }
 
     store->save();
-    std::printf("%s\n", summaryLine(frames, *store, stats).c_str());
+    if (!windowed || !ok) std::printf("%s\n", summaryLine(frames, *store, rt.stats).c_str());
     return 0;
 }

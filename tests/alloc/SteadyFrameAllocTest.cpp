@@ -1,27 +1,14 @@
-// Counts heap allocations with a replaced global operator new: a steady-state frame must make none.
+// A steady-state frame of the engine must make no heap allocation.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
+#include "tests/support/AllocCounter.h"
+
 #include "engine/core/Engine.h"
 
-namespace {
-std::atomic<long> gAllocations{0};
-std::atomic<bool> gCounting{false};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace rr {
 namespace {
@@ -62,15 +49,12 @@ TEST(SteadyFrame, AllocatesNothing) {
     }
     for (int i = 0; i < 120; ++i) engine.frame(1.0 / 60.0);
     engine.input().queueTap({10, 10});
-
-    gAllocations = 0;
-    gCounting = true;
+    test::startCountingAllocations();
     for (int i = 0; i < 600; ++i) {
         if (i % 30 == 0) engine.input().queueTap({540, 960});
         engine.frame(1.0 / 60.0);
     }
-    gCounting = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_EQ(test::stopCountingAllocations(), 0);
     EXPECT_EQ(engine.routines().runningCount(), 1000u);
     EXPECT_GT(root->child(0)->getComponent<Busy>()->n, 700);
 }

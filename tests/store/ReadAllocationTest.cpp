@@ -1,24 +1,10 @@
 // Reads run every frame; they must not allocate, even for keys too long for the small-string buffer.
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/store/KeyValueStore.h"
 #include "game/shop/Values.h"
 #include "tests/store/StoreTestFiles.h"
+#include "tests/support/AllocCounter.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    std::abort();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace rr {
 namespace {
@@ -32,7 +18,7 @@ TEST(StoreReads, DoNotAllocate) {
     store->setString(Values::firstLoadDateTime, "2026-12-23 02:15:00");
     const std::string_view longAbsent = "a key far longer than any small-string buffer";
 
-    const long before = g_allocations.load();
+    test::startCountingAllocations();
     long sum = 0;
     for (int i = 0; i < 100; ++i) {
         sum += store->getInt(Values::achievementDied);
@@ -41,8 +27,7 @@ TEST(StoreReads, DoNotAllocate) {
         sum += store->hasKey(Values::firstLoadDateTime) ? 1 : 0;
         sum += static_cast<long>(store->getString(longAbsent).size());
     }
-    const long after = g_allocations.load();
-    EXPECT_EQ(after - before, 0);
+    EXPECT_EQ(test::stopCountingAllocations(), 0);
     EXPECT_EQ(sum, 100 * (3 + 1 + 2 + 1));
 }
 

@@ -1,0 +1,66 @@
+#include "app/Hosts.h"
+
+#include "app/GameRuntime.h"
+#include "app/HeadlessHost.h"
+#include "engine/host/WindowHost.h"
+#include "engine/render/OffscreenContext.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UiDraw.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace rr {
+
+bool runWindowed(GameRuntime& rt, const Options& o, const volatile std::sig_atomic_t& interrupted,
+                 long long& frames, std::string& error) {
+    Renderer renderer(rt.log);
+    UiDrawList ui;
+    ui.quads.reserve(4096);
+    WindowHostCallbacks cb;
+    cb.initGraphics = [&](std::string& why) { return renderer.init(why); };
+    cb.render = [&](int w, int h) {
+        ui.clear();
+        buildDrawList(rt.engine, w, h, ui);
+        renderer.render(rt.engine, w, h, &ui);
+    };
+    cb.shutdownGraphics = [&] { renderer.shutdown(); };
+    WindowHost host(rt.log, cb);
+    WindowHostOptions wo;
+    if (!host.open(wo, error)) return false;
+    frames = host.run(rt.engine, o.frames ? *o.frames : -1, interrupted);
+    host.close();
+    return true;
+}
+
+bool runHeadlessWithScreenshot(GameRuntime& rt, const Options& o, const volatile std::sig_atomic_t& interrupted,
+                               long long& frames, std::string& error) {
+    OffscreenContext gl;
+    if (!gl.create(o.width, o.height, error)) return false;
+    Renderer renderer(rt.log);
+    if (!renderer.init(error)) return false;
+    UiDrawList ui;
+    long long last = o.frames.value_or(600);
+    // Only the last frame is drawn: the picture is all a screenshot run wants.
+    rt.engine.setRenderHook([&] {
+        if (static_cast<long long>(rt.engine.frameCount()) != last) return;
+        gl.bind();
+        ui.clear();
+        buildDrawList(rt.engine, o.width, o.height, ui);
+        renderer.render(rt.engine, o.width, o.height, &ui);
+    });
+    frames = runHeadless(rt.engine, last, interrupted);
+    rt.engine.setRenderHook({});
+    if (frames < last) {
+        // Interrupted or quit early: draw what there is now.
+        gl.bind();
+        ui.clear();
+        buildDrawList(rt.engine, o.width, o.height, ui);
+        renderer.render(rt.engine, o.width, o.height, &ui);
+    }
+    gl.finish();
+    Image picture = gl.readPixels();
+    renderer.shutdown();
+    return writePng(picture, o.screenshot, error);
+}
+
+} // namespace rr

@@ -1,0 +1,89 @@
+#pragma once
+// The desktop (and phone) host: an SDL2 window with an OpenGL ES 3.0 context that runs the
+// engine's frames at the target frame rate, the game letterboxed to portrait 9:16. Drawing is the
+// app's business: it hands in callbacks, so the host knows no renderer. The game draws into a
+// framebuffer of the game area's size (GameFramebuffer.h), as it would on a phone screen.
+
+#include <SDL.h>
+
+#include <csignal>
+#include <functional>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/host/EventTranslator.h"
+#include "engine/host/FramePacer.h"
+#include "engine/host/GameArea.h"
+#include "engine/host/GameFramebuffer.h"
+
+namespace rr {
+
+class Engine;
+
+struct WindowHostOptions {
+    std::string title = "Rampart Run";
+    int width = 540;            ///< window width in screen units
+    int height = 960;           ///< window height in screen units
+    bool resizable = true;
+    bool vsync = true;          ///< where the driver offers it
+    double maxFrameTime = 0.1;  ///< seconds; longer frames reach the engine as this
+};
+
+struct WindowHostCallbacks {
+    /// Once the GL context is current, from open(); false with a reason makes open() fail.
+    std::function<bool(std::string& error)> initGraphics;
+    /// Every frame, in the engine's render step: draws the game, width x height pixels, into the
+    /// bound framebuffer of the game area's size (viewport already set to all of it).
+    std::function<void(int width, int height)> render;
+    /// Every frame once the game sits in the window between its black bars, before it is shown:
+    /// the window's own framebuffer is bound and holds the final picture (screenshots).
+    std::function<void(int windowPixelsW, int windowPixelsH)> beforePresent;
+    /// From close(), while the GL context is still current; only after initGraphics succeeded.
+    std::function<void()> shutdownGraphics;
+};
+
+/// True when a display server is named (DISPLAY or WAYLAND_DISPLAY) and SDL video starts on it.
+bool displayAvailable();
+
+class WindowHost {
+public:
+    explicit WindowHost(Log& log, WindowHostCallbacks callbacks = {});
+    ~WindowHost();
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+
+    /// Opens the window and its GL context. False, with SDL's reason in error, when there is no
+    /// display, no suitable context or the graphics callback fails; nothing is left open then.
+    bool open(const WindowHostOptions& options, std::string& error);
+    /// Runs frames until maxFrames (less than 0: no limit), a window close, engine.quit() or the
+    /// interrupt flag. While the window is out of focus or minimized no frames run and sound is held.
+    /// Returns the number of frames run.
+    long long run(Engine& engine, long long maxFrames, const volatile std::sig_atomic_t& interrupted);
+    /// Closes the window; safe to call twice.
+    void close();
+
+    /// A window is open.
+    bool isOpen() const { return window_ != nullptr; }
+    /// The game area and window sizes as of the last event.
+    const GameArea& gameArea() const { return translator_.gameArea(); }
+
+private:
+    void updateGameArea();
+    void drawFrame();
+    void setSuspended(Engine& engine, bool suspended);
+
+    Log& log_;
+    WindowHostCallbacks callbacks_;
+    WindowHostOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool videoStarted_ = false;
+    bool graphicsStarted_ = false;
+    bool keepAwake_ = false;
+    bool warnedFramebuffer_ = false;
+    EventTranslator translator_;
+    WindowActivity activity_;
+    GameFramebuffer framebuffer_;
+};
+
+} // namespace rr

@@ -1,0 +1,14 @@
+#pragma once
+// Compiling and linking one GLSL ES program (renderer internals; needs a current GL context).
+
+#include <GLES3/gl3.h>
+
+#include <string>
+
+namespace rr::gl {
+
+/// Program from vertex and fragment source with the vertex inputs bound to locations 0 position,
+/// 1 colour, 2 uv; 0 and a message naming `label` and the compiler's log on failure.
+GLuint buildProgram(const char* label, const char* vertexSource, const char* fragmentSource, std::string& error);
+
+} // namespace rr::gl

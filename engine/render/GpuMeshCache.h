@@ -1,0 +1,48 @@
+#pragma once
+// GPU copies of meshes, keyed by mesh id (renderer internals). A mesh whose version moved on is
+// re-uploaded in place: glBufferSubData while an array keeps its size. Entries unused for a
+// while are deleted, so meshes that went away do not hold GPU memory for long.
+
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "engine/render/Mesh.h"
+
+namespace rr::gl {
+
+class GpuMeshCache {
+public:
+    struct Entry {
+        GLuint vao = 0, positions = 0, colors = 0, uvs = 0, indices = 0;
+        std::size_t positionBytes = 0, colorBytes = 0, uvBytes = 0, indexBytes = 0;
+        std::uint32_t verticesVersion = 0, colorsVersion = 0, uvsVersion = 0, trianglesVersion = 0;
+        bool uploaded = false, hasColors = false, hasUvs = false;
+        GLsizei indexCount = 0;
+        std::uint64_t lastUsed = 0;
+    };
+
+    GpuMeshCache() { entries_.reserve(256); }
+
+    /// The up-to-date GPU copy of the mesh, with its VAO bound; null for an empty mesh.
+    const Entry* use(const Mesh& mesh, std::uint64_t frame);
+    /// Deletes entries not used during the last maxAge frames.
+    void evict(std::uint64_t frame, std::uint64_t maxAge);
+    /// Deletes everything (context current).
+    void destroy();
+    /// Forgets everything without deleting (context gone).
+    void forget() { entries_.clear(); }
+    std::size_t size() const { return entries_.size(); }
+
+private:
+    static void release(Entry& e);
+    std::unordered_map<std::uint64_t, Entry> entries_;
+};
+
+/// Fills a buffer: in place when the size is unchanged, else a new store, for frequent updates
+/// when dynamic or when the store had to change size before (renderer internals).
+void uploadBuffer(GLenum target, GLuint buffer, const void* data, std::size_t bytes, std::size_t& storeBytes,
+                  bool dynamic);
+
+} // namespace rr::gl

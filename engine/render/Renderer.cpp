@@ -1,0 +1,569 @@
+#include "engine/render/Renderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/FrameScene.h"
+#include "engine/render/GpuMeshCache.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Shaders.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/render/WorldVertex.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace rr {
+
+namespace {
+
+constexpr std::uint64_t kEvictEvery = 60;        // frames between cache sweeps
+constexpr std::uint64_t kMaxUnusedFrames = 600;  // GPU copies unused this long are deleted
+
+struct Plane {
+    Vec3 n;
+    float d = 0;
+};
+
+struct MeshDraw {
+    const Mesh* mesh;
+    const Material* material;
+    Mat4 modelView;
+    float depth;
+};
+
+// A transparent item: a transparent mesh, or a range of the frame's world vertices.
+struct OverlayDraw {
+    const RenderItem* item = nullptr;  // null for a mesh
+    MeshDraw mesh{};
+    float depth = 0;
+    int first = 0, count = 0;
+    const Image* texture = nullptr;
+    GLint mode = gl::kPlain;
+};
+
+struct UiBatch {
+    int first = 0, count = 0;
+    const Image* texture = nullptr;
+    bool clipped = false;
+    float clip[4] = {};
+};
+
+const Component& componentOf(const RenderItem& item) {
+    switch (item.renderKind()) {
+        case RenderKind::Particles: return static_cast<const ParticleSystem&>(item);
+        case RenderKind::Trail: return static_cast<const TrailRenderer&>(item);
+        case RenderKind::Text: return static_cast<const TextMesh&>(item);
+        case RenderKind::Sprite: return static_cast<const SpriteRenderer&>(item);
+        case RenderKind::Mesh: return static_cast<const MeshRenderer&>(item);
+        case RenderKind::Camera: return static_cast<const Camera&>(item);
+        case RenderKind::Light: return static_cast<const DirectionalLight&>(item);
+        case RenderKind::Settings: return static_cast<const RenderSettings&>(item);
+    }
+    return static_cast<const MeshRenderer&>(item);
+}
+
+// The six planes of the view frustum in view space, from the projection matrix; inside is >= 0.
+void frustumPlanes(const Mat4& p, Plane out[6]) {
+    auto row = [&](int r) { return std::array<float, 4>{p.at(r, 0), p.at(r, 1), p.at(r, 2), p.at(r, 3)}; };
+    auto w = row(3);
+    int k = 0;
+    for (int r = 0; r < 3; ++r) {
+        auto a = row(r);
+        for (float sign : {1.0f, -1.0f}) {
+            Vec3 n{w[0] + sign * a[0], w[1] + sign * a[1], w[2] + sign * a[2]};
+            float d = w[3] + sign * a[3];
+            float len = length(n);
+            out[k++] = {n / len, d / len};
+        }
+    }
+}
+
+float maxAxisScale(const Mat4& m) {
+    float s = 0;
+    for (int c = 0; c < 3; ++c) s = std::max(s, length(Vec3{m.at(0, c), m.at(1, c), m.at(2, c)}));
+    return s;
+}
+
+void uploadStream(GLuint buffer, const void* data, std::size_t bytes, std::size_t& capacity) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    if (bytes > capacity) {
+        capacity = std::max(bytes, capacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+void worldVertexLayout(GLuint vao, GLuint vbo) {
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    const auto stride = static_cast<GLsizei>(sizeof(WorldVertex));
+    auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(WorldVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(WorldVertex, color)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(WorldVertex, uv)));
+    glBindVertexArray(0);
+}
+
+bool versionAtLeast3(const char* version) {
+    // "OpenGL ES 3.2 Mesa ..."
+    const char* p = version ? std::strstr(version, "OpenGL ES ") : nullptr;
+    if (!p) return false;
+    p += std::strlen("OpenGL ES ");
+    return *p >= '3' && *p <= '9';
+}
+
+} // namespace
+
+struct Renderer::Impl {
+    explicit Impl(Log& l) : log(l) {
+        opaque.reserve(1024);
+        overlays.reserve(512);
+        worldVertices.reserve(16384);
+        uiVertices.reserve(4096);
+        uiBatches.reserve(256);
+    }
+
+    Log& log;
+    bool ready = false;
+    gl::Programs programs;
+    gl::GpuMeshCache meshes;
+    gl::TextureCache textures;
+    GLuint skyVao = 0, worldVao = 0, worldVbo = 0, uiVao = 0, uiVbo = 0;
+    std::size_t worldCapacity = 0, uiCapacity = 0;
+    std::uint64_t frame = 0;
+    Stats stats;
+
+    FrameScene scene;
+    const Material fallbackMaterial;  // for renderers without one: white, lit
+    std::vector<MeshDraw> opaque;
+    std::vector<OverlayDraw> overlays;
+    std::vector<WorldVertex> worldVertices;
+    std::vector<WorldVertex> uiVertices;
+    std::vector<UiBatch> uiBatches;
+
+    Mat4 view, projection;
+    Plane frustum[6];
+    bool loggedBadMesh = false, loggedNoFont = false, loggedBadImage = false;
+    GLenum loggedError = GL_NO_ERROR;
+
+    bool init(std::string& error);
+    void destroyObjects();
+    void forget();
+    void render(Engine& engine, int width, int height, const UiDrawList* ui);
+
+    bool visible(const Mesh& mesh, const Mat4& modelView) const;
+    void collectMeshes();
+    void drawMesh(const MeshDraw& d, bool blended);
+    void drawSky(const Camera& camera);
+    void buildOverlay(OverlayDraw& d, Vec3 cameraPos, Vec3 cameraRight, Vec3 cameraUp);
+    void drawOverlays(const Camera& camera);
+    void drawUi(const UiDrawList& ui, int width, int height);
+    void setMeshFrameUniforms();
+    GLuint texture(const Image* image);
+};
+
+bool Renderer::Impl::init(std::string& error) {
+    if (ready) destroyObjects();
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version) {
+        error = "no current GL context (glGetString(GL_VERSION) returned nothing)";
+        return false;
+    }
+    if (!versionAtLeast3(version)) {
+        error = std::string("OpenGL ES 3.0 or later is needed, the context is \"") + version + "\"";
+        return false;
+    }
+    if (!programs.build(error)) {
+        programs.destroy();
+        return false;
+    }
+    GLint maxTexture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    textures.setMaxSize(maxTexture > 0 ? maxTexture : 2048);
+    glGenVertexArrays(1, &skyVao);
+    glGenVertexArrays(1, &worldVao);
+    glGenBuffers(1, &worldVbo);
+    worldVertexLayout(worldVao, worldVbo);
+    glGenVertexArrays(1, &uiVao);
+    glGenBuffers(1, &uiVbo);
+    worldVertexLayout(uiVao, uiVbo);
+    worldCapacity = uiCapacity = 0;
+    GLenum err = glGetError();
+    if (err != GL_NO_ERROR) {
+        char text[64];
+        std::snprintf(text, sizeof text, "GL error 0x%04x while setting up", err);
+        error = text;
+        destroyObjects();
+        return false;
+    }
+    log.write("RENDER", std::string("ready on ") + version);
+    ready = true;
+    return true;
+}
+
+void Renderer::Impl::destroyObjects() {
+    programs.destroy();
+    meshes.destroy();
+    textures.destroy();
+    for (GLuint* vao : {&skyVao, &worldVao, &uiVao})
+        if (*vao) glDeleteVertexArrays(1, vao);
+    for (GLuint* vbo : {&worldVbo, &uiVbo})
+        if (*vbo) glDeleteBuffers(1, vbo);
+    forget();
+}
+
+void Renderer::Impl::forget() {
+    programs.forget();
+    meshes.forget();
+    textures.forget();
+    skyVao = worldVao = worldVbo = uiVao = uiVbo = 0;
+    worldCapacity = uiCapacity = 0;
+    ready = false;
+}
+
+GLuint Renderer::Impl::texture(const Image* image) {
+    if (!image) return 0;
+    GLuint t = textures.use(*image, frame);
+    if (!t && !loggedBadImage) {
+        loggedBadImage = true;
+        log.write("RENDER", "an image with " + std::to_string(image->rgba.size()) + " bytes for " +
+                                std::to_string(image->width) + " x " + std::to_string(image->height) +
+                                " pixels cannot be a texture; drawn without it");
+    }
+    return t;
+}
+
+bool Renderer::Impl::visible(const Mesh& mesh, const Mat4& modelView) const {
+    const Bounds& b = mesh.bounds();
+    Vec3 c = transformPoint(modelView, b.center);
+    float r = length(b.extents) * maxAxisScale(modelView) + 1e-3f;
+    for (const Plane& p : frustum)
+        if (dot(p.n, c) + p.d < -r) return false;
+    return true;
+}
+
+void Renderer::Impl::collectMeshes() {
+    opaque.clear();
+    overlays.clear();
+    for (const MeshRenderer* r : scene.meshes) {
+        const Mesh& mesh = *r->mesh();
+        if (mesh.vertexCount() == 0 || mesh.triangleCount() == 0) continue;
+        if (!mesh.indicesValid()) {
+            if (!loggedBadMesh) {
+                loggedBadMesh = true;
+                log.write("RENDER", "mesh of \"" + r->object().name() +
+                                        "\" has triangle indices beyond its vertices; not drawn");
+            }
+            continue;
+        }
+        Mat4 modelView = view * r->transform().localToWorld();
+        if (!visible(mesh, modelView)) continue;
+        const Material* m = r->sharedMaterial() ? r->sharedMaterial().get() : &fallbackMaterial;
+        float depth = transformPoint(modelView, mesh.bounds().center).z;
+        MeshDraw d{&mesh, m, modelView, depth};
+        if (m->transparent) {
+            OverlayDraw o;
+            o.mesh = d;
+            o.depth = depth;
+            overlays.push_back(o);
+        } else {
+            opaque.push_back(d);
+        }
+    }
+    // Front to back: hidden fragments fail the depth test before shading.
+    std::sort(opaque.begin(), opaque.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
+}
+
+void Renderer::Impl::setMeshFrameUniforms() {
+    const gl::MeshProgram& p = programs.mesh;
+    glUniformMatrix4fv(p.projection, 1, GL_FALSE, projection.m);
+    const RenderEnvironment& env = scene.environment;
+    glUniform3f(p.ambient, env.ambient.r, env.ambient.g, env.ambient.b);
+    float directions[6] = {}, colors[6] = {};
+    for (int i = 0; i < scene.lightCount; ++i) {
+        const DirectionalLight& l = *scene.lights[i];
+        // Towards the light, in view space.
+        Vec3 d = normalized(transformVector(view, -l.direction()));
+        directions[i * 3] = d.x;
+        directions[i * 3 + 1] = d.y;
+        directions[i * 3 + 2] = d.z;
+        colors[i * 3] = l.color.r * l.intensity;
+        colors[i * 3 + 1] = l.color.g * l.intensity;
+        colors[i * 3 + 2] = l.color.b * l.intensity;
+    }
+    glUniform3fv(p.lightDirection, 2, directions);
+    glUniform3fv(p.lightColor, 2, colors);
+    glUniform3f(p.fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
+    glUniform2f(p.fogRange, env.fogStart, env.fogEnd);
+    glUniform1f(p.fogOn, env.fog ? 1.0f : 0.0f);
+    // Meshes without colours or uvs read these constants.
+    glVertexAttrib4f(1, 1, 1, 1, 1);
+    glVertexAttrib2f(2, 0, 0);
+}
+
+void Renderer::Impl::drawMesh(const MeshDraw& d, bool blended) {
+    const gl::GpuMeshCache::Entry* e = meshes.use(*d.mesh, frame);
+    if (!e) return;
+    const gl::MeshProgram& p = programs.mesh;
+    const Material& m = *d.material;
+    glUniformMatrix4fv(p.modelView, 1, GL_FALSE, d.modelView.m);
+    glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
+    Color em = m.emission() ? m.emissionColor : Color{0, 0, 0, 0};
+    glUniform3f(p.emission, em.r, em.g, em.b);
+    glUniform1f(p.unlit, m.unlit() ? 1.0f : 0.0f);
+    glUniform1f(p.opaque, blended ? 0.0f : 1.0f);
+    GLuint tex = texture(m.texture.get());
+    glUniform1f(p.useTexture, tex ? 1.0f : 0.0f);
+    if (m.doubleSided)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
+    glDrawElements(GL_TRIANGLES, e->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += e->indexCount / 3;
+}
+
+void Renderer::Impl::drawSky(const Camera& camera) {
+    // At the far plane after the opaque pass, so covered pixels are never shaded.
+    glUseProgram(programs.sky.id);
+    glUniform4f(programs.sky.top, camera.skyTop.r, camera.skyTop.g, camera.skyTop.b, 1);
+    glUniform4f(programs.sky.bottom, camera.skyBottom.r, camera.skyBottom.g, camera.skyBottom.b, 1);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    ++stats.triangles;
+}
+
+void Renderer::Impl::buildOverlay(OverlayDraw& d, Vec3 cameraPos, Vec3 cameraRight, Vec3 cameraUp) {
+    d.first = static_cast<int>(worldVertices.size());
+    switch (d.item->renderKind()) {
+        case RenderKind::Particles: {
+            auto& p = static_cast<const ParticleSystem&>(*d.item);
+            p.buildQuads(cameraRight, cameraUp, worldVertices);
+            d.texture = p.texture.get();
+            d.mode = d.texture ? gl::kTextured : p.round ? gl::kDisc : gl::kPlain;
+            break;
+        }
+        case RenderKind::Trail:
+            static_cast<const TrailRenderer&>(*d.item).buildStrip(cameraPos, worldVertices);
+            break;
+        case RenderKind::Text: {
+            auto& t = static_cast<const TextMesh&>(*d.item);
+            const Font* font = t.resolveFont();
+            if (!font) {
+                if (!loggedNoFont) {
+                    loggedNoFont = true;
+                    log.write("RENDER", "3D text on \"" + t.object().name() + "\" has no font; not drawn");
+                }
+                break;
+            }
+            t.buildQuads(worldVertices);
+            d.texture = &font->atlas();
+            d.mode = gl::kTextured;
+            break;
+        }
+        case RenderKind::Sprite: {
+            auto& s = static_cast<const SpriteRenderer&>(*d.item);
+            s.buildQuad(worldVertices);
+            d.texture = s.sprite.get();
+            d.mode = gl::kTextured;
+            break;
+        }
+        default:
+            break;
+    }
+    d.count = static_cast<int>(worldVertices.size()) - d.first;
+}
+
+void Renderer::Impl::drawOverlays(const Camera& camera) {
+    for (const RenderItem* item : scene.overlays) {
+        OverlayDraw d;
+        d.item = item;
+        d.depth = transformPoint(view, componentOf(*item).transform().position()).z;
+        overlays.push_back(d);
+    }
+    if (overlays.empty()) return;
+    // Back to front.
+    std::sort(overlays.begin(), overlays.end(),
+              [](const OverlayDraw& a, const OverlayDraw& b) { return a.depth > b.depth; });
+
+    const Transform& ct = camera.transform();
+    Vec3 camPos = ct.position(), camRight = ct.right(), camUp = ct.up();
+    worldVertices.clear();
+    for (OverlayDraw& d : overlays)
+        if (d.item) buildOverlay(d, camPos, camRight, camUp);
+    uploadStream(worldVbo, worldVertices.data(), worldVertices.size() * sizeof(WorldVertex), worldCapacity);
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    const RenderEnvironment& env = scene.environment;
+    const Mat4 viewProjection = projection * view;
+    GLuint current = 0;
+    for (const OverlayDraw& d : overlays) {
+        if (!d.item) {
+            if (current != programs.mesh.id) {
+                glUseProgram(current = programs.mesh.id);
+                setMeshFrameUniforms();
+            }
+            drawMesh(d.mesh, true);
+            continue;
+        }
+        if (d.count <= 0) continue;
+        GLuint tex = 0;
+        if (d.texture && !(tex = texture(d.texture))) continue;
+        if (current != programs.world.id) {
+            const gl::WorldProgram& p = programs.world;
+            glUseProgram(current = p.id);
+            glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, viewProjection.m);
+            glUniformMatrix4fv(p.view, 1, GL_FALSE, view.m);
+            glUniform3f(p.fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
+            glUniform2f(p.fogRange, env.fogStart, env.fogEnd);
+            glUniform1f(p.fogOn, env.fog ? 1.0f : 0.0f);
+            glBindVertexArray(worldVao);
+            glDisable(GL_CULL_FACE);
+        }
+        glUniform1i(programs.world.mode, d.mode);
+        glDrawArrays(GL_TRIANGLES, d.first, d.count);
+        ++stats.drawCalls;
+        stats.triangles += d.count / 3;
+    }
+    glDisable(GL_BLEND);
+}
+
+void Renderer::Impl::drawUi(const UiDrawList& ui, int width, int height) {
+    uiVertices.clear();
+    uiBatches.clear();
+    for (const UiQuad& q : ui.quads) {
+        bool clipped = q.clipX0 <= q.clipX1;
+        if (clipped && (q.clipX0 == q.clipX1 || q.clipY0 >= q.clipY1)) continue;  // clipped away entirely
+        UiBatch* b = uiBatches.empty() ? nullptr : &uiBatches.back();
+        bool sameClip = b && b->clipped == clipped &&
+                        (!clipped || (b->clip[0] == q.clipX0 && b->clip[1] == q.clipY0 && b->clip[2] == q.clipX1 &&
+                                      b->clip[3] == q.clipY1));
+        if (!b || b->texture != q.texture || !sameClip) {
+            uiBatches.push_back({static_cast<int>(uiVertices.size()), 0, q.texture, clipped,
+                                 {q.clipX0, q.clipY0, q.clipX1, q.clipY1}});
+            b = &uiBatches.back();
+        }
+        WorldVertex tl{{q.x0, q.y0, 0}, q.color, {q.u0, q.v0}}, tr{{q.x1, q.y0, 0}, q.color, {q.u1, q.v0}};
+        WorldVertex br{{q.x1, q.y1, 0}, q.color, {q.u1, q.v1}}, bl{{q.x0, q.y1, 0}, q.color, {q.u0, q.v1}};
+        uiVertices.insert(uiVertices.end(), {tl, tr, br, tl, br, bl});
+        b->count += 6;
+    }
+    if (uiVertices.empty()) return;
+    uploadStream(uiVbo, uiVertices.data(), uiVertices.size() * sizeof(WorldVertex), uiCapacity);
+
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(programs.ui.id);
+    glUniform2f(programs.ui.screen, static_cast<float>(width), static_cast<float>(height));
+    glBindVertexArray(uiVao);
+    for (const UiBatch& b : uiBatches) {
+        if (b.clipped) {
+            // Screen pixels from the top; GL counts rows from the bottom.
+            int x0 = std::clamp(static_cast<int>(std::floor(b.clip[0])), 0, width);
+            int x1 = std::clamp(static_cast<int>(std::ceil(b.clip[2])), 0, width);
+            int y0 = std::clamp(static_cast<int>(std::floor(b.clip[1])), 0, height);
+            int y1 = std::clamp(static_cast<int>(std::ceil(b.clip[3])), 0, height);
+            if (x1 <= x0 || y1 <= y0) continue;
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(x0, height - y1, x1 - x0, y1 - y0);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        GLuint tex = texture(b.texture);
+        glUniform1f(programs.ui.useTexture, tex ? 1.0f : 0.0f);
+        glDrawArrays(GL_TRIANGLES, b.first, b.count);
+        ++stats.drawCalls;
+        stats.triangles += b.count / 3;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::Impl::render(Engine& engine, int width, int height, const UiDrawList* ui) {
+    stats = {};
+    if (!ready || width <= 0 || height <= 0) return;
+    ++frame;
+    scene.gather(engine);
+
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);  // the world's front faces wind clockwise as seen
+    glCullFace(GL_BACK);
+    glActiveTexture(GL_TEXTURE0);
+    const Camera* camera = scene.camera;
+    Color clear = camera ? camera->skyBottom : Color{0, 0, 0, 1};
+    glClearColor(clear.r, clear.g, clear.b, 1);
+    glClearDepthf(1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (camera) {
+        view = camera->viewMatrix();
+        projection = camera->projectionMatrix(static_cast<float>(width) / static_cast<float>(height));
+        frustumPlanes(projection, frustum);
+        collectMeshes();
+        glUseProgram(programs.mesh.id);
+        setMeshFrameUniforms();
+        for (const MeshDraw& d : opaque) drawMesh(d, false);
+        drawSky(*camera);
+        drawOverlays(*camera);
+        glDepthMask(GL_TRUE);
+    }
+    if (ui) drawUi(*ui, width, height);
+    glBindVertexArray(0);
+    glUseProgram(0);
+
+    if (frame % kEvictEvery == 0) {
+        meshes.evict(frame, kMaxUnusedFrames);
+        textures.evict(frame, kMaxUnusedFrames);
+    }
+    GLenum err = glGetError();
+    if (err != GL_NO_ERROR && err != loggedError) {
+        loggedError = err;
+        char text[48];
+        std::snprintf(text, sizeof text, "GL error 0x%04x during a frame", err);
+        log.write("RENDER", text);
+    }
+}
+
+Renderer::Renderer(Log& log) : impl_(std::make_unique<Impl>(log)) {}
+Renderer::~Renderer() = default;
+bool Renderer::init(std::string& error) { return impl_->init(error); }
+void Renderer::render(Engine& engine, int width, int height, const UiDrawList* ui) {
+    impl_->render(engine, width, height, ui);
+}
+void Renderer::contextLost() { impl_->forget(); }
+void Renderer::shutdown() {
+    if (impl_->ready) impl_->destroyObjects();
+}
+bool Renderer::ready() const { return impl_->ready; }
+Renderer::Stats Renderer::lastFrame() const { return impl_->stats; }
+
+} // namespace rr

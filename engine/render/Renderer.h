@@ -1,0 +1,51 @@
+#pragma once
+// Draws the scene on OpenGL ES 3.0: the only part of the game that talks to GL. Flat-shaded,
+// lit, fogged meshes from the main camera over a sky gradient, then particles, trails, text and
+// sprites back to front, then the user interface on top.
+
+#include <memory>
+#include <string>
+
+#include "engine/base/Log.h"
+
+namespace rr {
+
+class Engine;
+struct UiDrawList;
+
+class Renderer {
+public:
+    explicit Renderer(Log& log);
+    /// Does not touch GL: call shutdown() first while the context is current.
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Compiles the shaders and makes the GL objects; needs a current GLES 3 context. False with
+    /// the reason when the context is missing, too old or a shader fails. Calling it again
+    /// rebuilds everything (after contextLost()).
+    bool init(std::string& error);
+    /// Draws the scene from the main camera into the bound framebuffer (width x height pixels),
+    /// then the ui quads in order on top (ui may be null). Without a camera only the ui is drawn
+    /// over black; before a successful init() nothing happens.
+    void render(Engine& engine, int width, int height, const UiDrawList* ui);
+    /// Forgets every GL object without deleting it (the context went away); init() rebuilds.
+    void contextLost();
+    /// Deletes every GL object (context still current).
+    void shutdown();
+    /// True between a successful init() and contextLost() / shutdown().
+    bool ready() const;
+
+    struct Stats {
+        int drawCalls = 0;
+        int triangles = 0;
+    };
+    /// Counts of the last render() call.
+    Stats lastFrame() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace rr

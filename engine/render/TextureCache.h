@@ -1,0 +1,41 @@
+#pragma once
+// GPU copies of pictures, keyed by Image::id and re-uploaded when Image::version changes
+// (renderer internals). Entries unused for a while are deleted.
+
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "engine/base/Image.h"
+
+namespace rr::gl {
+
+class TextureCache {
+public:
+    TextureCache() { entries_.reserve(64); }
+
+    /// Texture name of the up-to-date copy; 0 for an image whose size and pixel data disagree
+    /// or that is larger than the GPU allows.
+    GLuint use(const Image& image, std::uint64_t frame);
+    void evict(std::uint64_t frame, std::uint64_t maxAge);
+    void destroy();
+    void forget() { entries_.clear(); }
+    /// Set once a GL context is current.
+    void setMaxSize(GLint pixels) { maxSize_ = pixels; }
+
+private:
+    struct Entry {
+        GLuint texture = 0;
+        std::uint32_t version = 0;
+        int width = 0, height = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    std::unordered_map<std::uint64_t, Entry> entries_;
+    GLint maxSize_ = 2048;
+};
+
+/// True when the image has a positive size and exactly width * height * 4 bytes.
+bool imageUsable(const Image& image);
+
+} // namespace rr::gl

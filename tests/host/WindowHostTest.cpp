@@ -1,0 +1,193 @@
+// A real window on SDL's offscreen video driver (an OpenGL ES context without a display).
+
+#include <gtest/gtest.h>
+
+#include "tests/support/ScopedEnv.h"
+
+#include <SDL_opengles2.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/host/WindowHost.h"
+
+namespace rr {
+namespace {
+
+using test::ScopedEnv;
+
+// Mesa unloads its driver when the window's display closes, and LeakSanitizer then reports the
+// driver's own small allocations as leaks from an unknown module. Keeping the loaded driver
+// modules in memory to the end of the test program keeps them traceable and reachable.
+void keepGlDriversLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium")))
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+struct Pixel {
+    unsigned char r = 0, g = 0, b = 0, a = 0;
+};
+
+struct Frame {
+    int w = 0, h = 0;  // as the render callback got them
+    Pixel drawn;       // centre of the game's framebuffer
+    int windowW = 0, windowH = 0;
+    Pixel centre, bar, barTop;  // in the window, after the game was placed
+};
+
+/// GL calls of the test's own drawing, looked up through SDL like the host's.
+struct TestGl {
+    PFNGLCLEARCOLORPROC clearColor = reinterpret_cast<PFNGLCLEARCOLORPROC>(SDL_GL_GetProcAddress("glClearColor"));
+    PFNGLCLEARPROC clear = reinterpret_cast<PFNGLCLEARPROC>(SDL_GL_GetProcAddress("glClear"));
+    PFNGLREADPIXELSPROC readPixels = reinterpret_cast<PFNGLREADPIXELSPROC>(SDL_GL_GetProcAddress("glReadPixels"));
+    Pixel at(int x, int y) const {
+        Pixel p;
+        readPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &p);
+        return p;
+    }
+};
+
+TEST(WindowHost, RunsFramesInAnOffscreenWindow) {
+    ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+    Log log;
+    log.setEcho(false);
+    std::vector<Frame> frames;
+    std::unique_ptr<TestGl> gl;
+    bool shutDown = false;
+    WindowHostCallbacks callbacks;
+    callbacks.initGraphics = [&](std::string&) {
+        gl = std::make_unique<TestGl>();
+        return gl->readPixels != nullptr;
+    };
+    callbacks.render = [&](int w, int h) {
+        // Like a renderer that owns the whole screen: clear everything to orange.
+        gl->clearColor(1.0f, 0.5f, 0.0f, 1.0f);
+        gl->clear(GL_COLOR_BUFFER_BIT);
+        Frame f;
+        f.w = w;
+        f.h = h;
+        f.drawn = gl->at(w / 2, h / 2);
+        frames.push_back(f);
+    };
+    callbacks.beforePresent = [&](int w, int h) {
+        Frame& f = frames.back();
+        f.windowW = w;
+        f.windowH = h;
+        f.centre = gl->at(w / 2, h / 2);
+        f.bar = gl->at(100, h / 2);
+        f.barTop = gl->at(w - 5, h - 5);
+    };
+    callbacks.shutdownGraphics = [&] { shutDown = true; };
+
+    WindowHost host(log, callbacks);
+    WindowHostOptions options;
+    options.width = 1000;
+    options.height = 960;
+    std::string error;
+    if (!host.open(options, error)) {
+        if (error.rfind("cannot start video", 0) == 0)  // the driver itself is missing
+            GTEST_SKIP() << "SDL's offscreen video driver is unavailable: " << error;
+        FAIL() << error;
+    }
+    keepGlDriversLoaded();
+
+    Engine engine(log);
+    volatile std::sig_atomic_t interrupted = 0;
+    EXPECT_EQ(host.run(engine, 3, interrupted), 3);
+    EXPECT_EQ(engine.frameCount(), 3u);
+    EXPECT_GT(engine.time(), 0.0);
+    EXPECT_LE(engine.time(), 3 * options.maxFrameTime + 1e-9);
+    EXPECT_EQ(engine.input().screenWidth(), 540);
+    EXPECT_EQ(engine.input().screenHeight(), 960);
+
+    ASSERT_EQ(frames.size(), 3u);
+    const Frame& f = frames.back();
+    EXPECT_EQ(f.w, 540);
+    EXPECT_EQ(f.h, 960);
+    EXPECT_EQ(f.drawn.r, 255);
+    EXPECT_EQ(f.windowW, 1000);
+    EXPECT_EQ(f.windowH, 960);
+    // The game sits in the middle, the bars beside it are black.
+    EXPECT_EQ(f.centre.r, 255);
+    EXPECT_NEAR(f.centre.g, 128, 1);
+    EXPECT_EQ(f.centre.b, 0);
+    EXPECT_EQ(f.bar.r, 0);
+    EXPECT_EQ(f.bar.g, 0);
+    EXPECT_EQ(f.barTop.r, 0);
+
+    // A quit request ends the run before the frame limit.
+    engine.quit();
+    EXPECT_EQ(host.run(engine, 10, interrupted), 0);
+    host.close();
+    EXPECT_TRUE(shutDown);
+    EXPECT_FALSE(host.isOpen());
+    host.close();
+}
+
+TEST(WindowHost, OpeningWithoutADisplayFailsWithTheReason) {
+    ScopedEnv driver("SDL_VIDEODRIVER", "no-such-video");
+    Log log;
+    log.setEcho(false);
+    bool graphicsStarted = false;
+    WindowHostCallbacks callbacks;
+    callbacks.initGraphics = [&](std::string&) { return graphicsStarted = true; };
+    WindowHost host(log, callbacks);
+    std::string error;
+    EXPECT_FALSE(host.open({}, error));
+    EXPECT_NE(error.find("no-such-video"), std::string::npos) << error;
+    EXPECT_FALSE(host.isOpen());
+    EXPECT_FALSE(graphicsStarted);
+
+    Engine engine(log);
+    volatile std::sig_atomic_t interrupted = 0;
+    EXPECT_EQ(host.run(engine, 3, interrupted), 0);
+    EXPECT_EQ(engine.frameCount(), 0u);
+
+    WindowHostOptions tooBig;
+    tooBig.width = 0;
+    EXPECT_FALSE(host.open(tooBig, error));
+    EXPECT_NE(error.find("not valid"), std::string::npos) << error;
+}
+
+TEST(WindowHost, AFailingGraphicsStartClosesTheWindow) {
+    ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+    Log log;
+    log.setEcho(false);
+    bool shutDown = false;
+    WindowHostCallbacks callbacks;
+    callbacks.initGraphics = [](std::string& why) {
+        keepGlDriversLoaded();
+        why = "no shaders";
+        return false;
+    };
+    callbacks.shutdownGraphics = [&] { shutDown = true; };
+    WindowHost host(log, callbacks);
+    std::string error;
+    bool opened = host.open({}, error);
+    if (!opened && error.rfind("cannot start video", 0) == 0)
+        GTEST_SKIP() << "SDL's offscreen video driver is unavailable: " << error;
+    EXPECT_FALSE(opened);
+    EXPECT_NE(error.find("no shaders"), std::string::npos) << error;
+    EXPECT_FALSE(host.isOpen());
+    EXPECT_FALSE(shutDown);  // it never started
+}
+
+TEST(WindowHost, NoDisplayIsNamedWithoutDisplayVariables) {
+    ScopedEnv x11("DISPLAY", nullptr);
+    ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    EXPECT_FALSE(displayAvailable());
+}
+
+} // namespace
+} // namespace rr

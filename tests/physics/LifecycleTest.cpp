@@ -1,0 +1,272 @@
+// Bodies and colliders join the world when active and enabled and leave it otherwise.
+
+#include <cmath>
+#include <memory>
+
+#include "tests/physics/PhysicsFixture.h"
+
+namespace rr::test {
+namespace {
+
+TEST_F(PhysicsFixture, InactiveFloorLetsTheBallThroughAndComesBackWhereItWas) {
+    SceneObject* f = floor(0.0f);
+    SceneObject* b = ball({0, 1, 0});
+    record(b);
+    auto* body = b->getComponent<RigidBody>();
+    steps(150);
+    ASSERT_NEAR(body->position().y, 0.5f, 0.02f);
+    EXPECT_TRUE(body->isSleeping()) << "resting long enough to sleep, so leaving must wake it";
+
+    f->setActive(false);
+    EXPECT_EQ(world.staticColliderCount(), 0u);
+    steps(30);
+    EXPECT_LT(body->position().y, -1.0f) << "fell through the inactive floor";
+
+    f->setActive(true);
+    body->setPosition({0, 2, 0});
+    body->setVelocity({});
+    steps(60);
+    EXPECT_NEAR(body->position().y, 0.5f, 0.02f) << "landed on the floor again";
+    EXPECT_EQ(count("Ball begin Floor/Untagged"), 2);
+}
+
+TEST_F(PhysicsFixture, InactiveBodyLeavesAndReturnsWhereItsObjectIsNow) {
+    floor(0.0f);
+    SceneObject* b = ball({0, 3, 0});
+    auto* body = b->getComponent<RigidBody>();
+    steps(10);
+    ASSERT_LT(body->velocity().y, -1.0f);
+    ASSERT_EQ(world.bodyCount(), 1u);
+
+    b->setActive(false);
+    EXPECT_EQ(world.bodyCount(), 0u);
+    EXPECT_FALSE(body->inWorld());
+    b->transform().setPosition({5, 4, 0});
+    steps(10);
+    EXPECT_EQ(b->transform().position(), (Vec3{5, 4, 0})) << "nothing moves an inactive object";
+
+    b->setActive(true);
+    EXPECT_EQ(body->position(), (Vec3{5, 4, 0}));
+    EXPECT_EQ(body->velocity(), Vec3{});
+    steps(60);
+    EXPECT_NEAR(body->position().x, 5.0f, 1e-4f);
+    EXPECT_NEAR(body->position().y, 0.5f, 0.02f);
+}
+
+TEST_F(PhysicsFixture, DisabledBodyLeavesItsCollidersStanding) {
+    SceneObject* o = engine.create("Crate");
+    o->transform().setPosition({0, 0.5f, 0});
+    o->addComponent<BoxCollider>();
+    auto* body = o->addComponent<RigidBody>();
+    EXPECT_EQ(world.bodyCount(), 1u);
+    EXPECT_EQ(world.staticColliderCount(), 0u);
+    body->setEnabled(false);
+    EXPECT_EQ(world.bodyCount(), 0u);
+    EXPECT_EQ(world.staticColliderCount(), 1u);
+    SceneObject* b = ball({0, 3, 0});
+    steps(60);
+    EXPECT_NEAR(b->getComponent<RigidBody>()->position().y, 1.5f, 0.02f) << "rests on the standing crate";
+    body->setEnabled(true);
+    EXPECT_EQ(world.bodyCount(), 2u);
+    EXPECT_EQ(world.staticColliderCount(), 0u);
+}
+
+TEST_F(PhysicsFixture, ScaleAndCentersShapeTheBody) {
+    floor(0.0f);
+    // A ball scaled by 2 (radius 1), and a body of two offset boxes whose lowest face is 0.25 below
+    // the object's origin.
+    SceneObject* big = ball({-5, 3, 0}, "Big");
+    big->transform().setLocalScale({2, 2, 2});
+    big->setActive(false);
+    big->setActive(true);  // the shape is built at the scale of the moment it joins
+
+    SceneObject* pair = engine.create("Pair");
+    pair->transform().setPosition({5, 3, 0});
+    auto* body = pair->addComponent<RigidBody>();
+    auto* low = pair->addComponent<BoxCollider>();  // added after the body: the body takes it in
+    low->setSize({2, 0.5f, 2});
+    auto* high = pair->addComponent<BoxCollider>();
+    high->setSize({0.5f, 0.5f, 0.5f});
+    high->setCenter({0, 1, 0});
+    body->setFreezeRotation({.x = true, .y = true, .z = true});
+    steps(100);
+    EXPECT_NEAR(big->transform().position().y, 1.0f, 0.02f);
+    EXPECT_NEAR(pair->transform().position().y, 0.25f, 0.02f);
+    EXPECT_EQ(world.staticColliderCount(), 1u) << "only the floor stands alone";
+}
+
+// Small boxes on a ramp mesh: Bullet keeps a box's margin inside its extents and rounds its edges
+// by it, so too large a margin makes a small box a ball that rolls down the ramp.
+TEST_F(PhysicsFixture, SmallBoxesStayBoxes) {
+    const float sizes[] = {0.1f, 0.3f, 1.0f};
+    const Quat tilt = fromEuler({0, 0, 14});
+    auto* flat = engine.create("Flat")->addComponent<MeshCollider>();
+    flat->setMesh({{-10, 0, -10}, {-10, 0, 10}, {10, 0, 10}, {10, 0, -10}}, {0, 1, 2, 0, 2, 3});
+    SceneObject* slope = engine.create("Slope");
+    slope->transform().setPosition({0, 0, 30});
+    slope->transform().setRotation(tilt);
+    slope->addComponent<MeshCollider>()->setMesh({{-10, 0, -10}, {-10, 0, 10}, {10, 0, 10}, {10, 0, -10}},
+                                                 {0, 1, 2, 0, 2, 3});
+    struct Placed {
+        SceneObject* dropped;
+        SceneObject* onSlope;
+        Vec3 slopeStart;
+    };
+    std::vector<Placed> boxes;
+    for (int i = 0; i < 3; ++i) {
+        float s = sizes[i];
+        Placed p;
+        p.dropped = engine.create("Dropped");
+        p.dropped->transform().setPosition({i * 3.0f - 3.0f, 1.0f, -5});
+        p.onSlope = engine.create("OnSlope");
+        p.slopeStart = Vec3{0, 0, 30} + tilt * Vec3{i * 3.0f - 3.0f, s / 2 + 0.001f, 0};
+        p.onSlope->transform().setPosition(p.slopeStart);
+        p.onSlope->transform().setRotation(tilt);
+        for (SceneObject* o : {p.dropped, p.onSlope}) {
+            o->addComponent<BoxCollider>()->setSize({s, s, s});
+            o->addComponent<RigidBody>();
+        }
+        boxes.push_back(p);
+    }
+    steps(150);
+    for (int i = 0; i < 3; ++i) {
+        float s = sizes[i];
+        EXPECT_NEAR(boxes[i].dropped->transform().position().y, s / 2, 0.05f * s) << "size " << s;
+        // A box that tips over even once moves by its size and turns by 90 degrees.
+        EXPECT_LT(distance(boxes[i].onSlope->transform().position(), boxes[i].slopeStart), s) << "size " << s;
+        float cosHalf = std::fabs(dot(boxes[i].onSlope->transform().rotation(), tilt));
+        float turned = 2.0f * std::acos(std::fmin(1.0f, cosHalf));
+        EXPECT_LT(rad2deg(turned), 10.0f) << "size " << s << " rolled";
+    }
+}
+
+TEST_F(PhysicsFixture, MeshColliderIsStaticOnly) {
+    SceneObject* o = engine.create("Rock");
+    o->transform().setPosition({0, 5, 0});
+    auto* body = o->addComponent<RigidBody>();
+    body->setUseGravity(false);
+    auto* mesh = o->addComponent<MeshCollider>();
+    ASSERT_TRUE(mesh->setMesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 2}));
+    EXPECT_TRUE(log.contains("mesh collider cannot be part of the rigid body of \"Rock\""));
+    EXPECT_FALSE(world.raycast({0.2f, 10, 0.2f}, {0, -1, 0}, 20).has_value());
+}
+
+struct BadMesh {
+    const char* name;
+    std::vector<Vec3> vertices;
+    std::vector<std::uint32_t> triangles;
+    const char* message;
+};
+
+class MeshData : public PhysicsFixture, public ::testing::WithParamInterface<BadMesh> {};
+
+TEST_P(MeshData, BadDataIsRefusedAndTheOldMeshKept) {
+    SceneObject* o = engine.create("Ground");
+    auto* mesh = o->addComponent<MeshCollider>();
+    ASSERT_TRUE(mesh->setMesh({{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}}, {0, 1, 2, 0, 2, 3}));
+    world.step(0.02);
+    ASSERT_TRUE(world.raycast({1, 3, 1}, {0, -1, 0}, 10).has_value());
+
+    EXPECT_FALSE(mesh->setMesh(GetParam().vertices, GetParam().triangles));
+    EXPECT_TRUE(log.contains(GetParam().message)) << log.recent().back();
+    EXPECT_EQ(mesh->triangles().size(), 6u);
+    world.step(0.02);
+    EXPECT_TRUE(world.raycast({1, 3, 1}, {0, -1, 0}, 10).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MeshData,
+    ::testing::Values(BadMesh{"PartTriangle", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 2, 0}, "not a whole number"},
+                      BadMesh{"IndexPastEnd", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 3}, "index 3 past the 3"},
+                      BadMesh{"NotFinite", {{0, 0, 0}, {NAN, 0, 0}, {0, 0, 1}}, {0, 1, 2}, "not finite"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsFixture, StaticColliderFollowsItsObject) {
+    SceneObject* wall = engine.create("Wall");
+    wall->setTag("Stairs");
+    wall->transform().setPosition({0, 0, 10});
+    auto* box = wall->addComponent<BoxCollider>();
+    box->setSize({4, 4, 1});
+    world.step(0.02);
+    auto hit = world.raycast({0, 0, 0}, {0, 0, 2}, 50);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->object, wall);
+    EXPECT_NEAR(hit->distance, 9.5f, 1e-3f);
+    EXPECT_NEAR(hit->point.z, 9.5f, 1e-3f);
+    EXPECT_NEAR(hit->normal.z, -1.0f, 1e-3f);
+
+    wall->transform().setPosition({0, 0, 20});
+    world.step(0.02);
+    hit = world.raycast({0, 0, 0}, {0, 0, 1}, 50);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->distance, 19.5f, 1e-3f);
+
+    wall->transform().setLocalScale({1, 1, 3});
+    world.step(0.02);
+    hit = world.raycast({0, 0, 0}, {0, 0, 1}, 50);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->distance, 18.5f, 1e-3f) << "a scaled object scales its collider";
+}
+
+TEST_F(PhysicsFixture, RaycastSkipsTriggersAndBadRays) {
+    SceneObject* gem = engine.create("Gem");
+    gem->transform().setPosition({0, 0, 5});
+    gem->addComponent<SphereCollider>()->setTrigger(true);
+    SceneObject* wall = engine.create("Wall");
+    wall->transform().setPosition({0, 0, 10});
+    wall->addComponent<BoxCollider>();
+    world.step(0.02);
+    auto hit = world.raycast({0, 0, 0}, {0, 0, 1}, 50);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->object, wall);
+    EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 1}, 9).has_value()) << "too short";
+    EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 0}, 50).has_value());
+    EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 1}, -1).has_value());
+}
+
+TEST_F(EngineFixture, ComponentsWithoutAWorldSaySo) {
+    SceneObject* o = engine.create("Lonely");
+    o->addComponent<SphereCollider>();
+    auto* body = o->addComponent<RigidBody>();
+    EXPECT_TRUE(log.contains("no PhysicsWorld service: the body of \"Lonely\" is not simulated"));
+    EXPECT_FALSE(body->inWorld());
+    body->addForce({1, 0, 0}, ForceMode::Impulse);
+    EXPECT_EQ(body->velocity(), Vec3{});
+    SceneObject* s = engine.create("Rock");
+    s->addComponent<BoxCollider>();
+    EXPECT_TRUE(log.contains("no PhysicsWorld service: the collider does nothing (object \"Rock\")"));
+}
+
+TEST_F(PhysicsFixture, BadInputIsLoggedAndIgnored) {
+    auto* body = ball({0, 5, 0})->getComponent<RigidBody>();
+    body->setMass(-1);
+    EXPECT_EQ(body->mass(), 1.0f);
+    body->addForce({NAN, 0, 0}, ForceMode::Impulse);
+    body->addTorque({0, INFINITY, 0}, ForceMode::Impulse);
+    EXPECT_TRUE(log.contains("not finite"));
+    world.step(0);
+    world.step(-1);
+    EXPECT_EQ(world.stepCount(), 0u);
+    EXPECT_TRUE(log.contains("step needs a positive time"));
+    steps(5);
+    EXPECT_TRUE(std::isfinite(body->position().y));
+    EXPECT_EQ(body->position().x, 0.0f);
+}
+
+TEST_F(PhysicsFixture, WorldGoingFirstLeavesComponentsSafe) {
+    auto early = std::make_unique<PhysicsWorld>(log);
+    engine.provide<PhysicsWorld>(early.get());
+    SceneObject* b = ball({0, 5, 0});
+    SceneObject* f = floor(0.0f);
+    EXPECT_EQ(early->bodyCount(), 1u);
+    engine.provide<PhysicsWorld>(nullptr);
+    early.reset();
+    EXPECT_FALSE(b->getComponent<RigidBody>()->inWorld());
+    b->setActive(false);
+    f->setActive(false);
+    engine.destroy(b);
+    frames(1);
+}
+
+} // namespace
+} // namespace rr::test

@@ -1,0 +1,14 @@
+#pragma once
+// Counts heap allocations of a test program: linking the alloc_counter object library replaces
+// the global operator new, so tests can check that a steady frame makes none.
+
+namespace rr::test {
+
+/// Starts counting from zero.
+void startCountingAllocations();
+/// Stops counting and returns how many allocations happened since the start.
+long stopCountingAllocations();
+/// Counts one allocation made outside operator new (e.g. through a library's own allocator hook).
+void countAllocation();
+
+} // namespace rr::test
