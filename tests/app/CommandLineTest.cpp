@@ -65,6 +65,18 @@ TEST_F(CommandLineTest, BadFlagsAndValuesExitWithTwo) {
     }
 }
 
+TEST_F(CommandLineTest, HeadlessScreenshotWritesAPictureOfTheScene) {
+    std::filesystem::create_directories(dir);
+    auto png = dir / "shot.png";
+    Result r = run("--headless --scene demo --frames 30 --size 270x480 --screenshot '" + png.string() + "' " +
+                   dataDir());
+    EXPECT_EQ(r.code, 0);
+    ASSERT_TRUE(std::filesystem::exists(png));
+    // A flat picture compresses to almost nothing; a scene with sky, ramp and text does not.
+    EXPECT_GT(std::filesystem::file_size(png), 4000u);
+    EXPECT_EQ(run("--headless --frames 1 --screenshot /proc/nope/shot.png " + dataDir()).code, 1);
+}
+
 TEST_F(CommandLineTest, VersionAndHelp) {
     Result v = run("--version");
     EXPECT_EQ(v.code, 0);
