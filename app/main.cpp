@@ -1,6 +1,7 @@
 // rampart: command line, data directory, save store, then a host runs the frames.
 
 #include <csignal>
+#include <optional>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "app/GameRuntime.h"
 #include "app/HeadlessHost.h"
 #include "app/Hosts.h"
+#include "app/InputScript.h"
 #include "engine/host/WindowHost.h"
 #include "app/Options.h"
 #include "engine/base/DateTime.h"
@@ -52,7 +54,6 @@ std::string summaryLine(long long frames, const rr::KeyValueStore& store, const 
 // Flags the command line knows whose subsystems this build does not have yet.
 std::string unsupported(const rr::Options& o) {
     if (o.autoplay) return "--autoplay";
-    if (!o.inputFile.empty()) return "--input";
     if (o.dumpLevel) return "--dump-level";
     return {};
 }
@@ -73,6 +74,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (auto flag = unsupported(opt); !flag.empty()) return usageError(flag + " is not available in this build yet");
+
+    std::optional<rr::InputScript> script;
+    if (!opt.inputFile.empty()) {
+        std::string why;
+        script = rr::InputScript::load(opt.inputFile, why);
+        if (!script) return usageError("--input " + why);
+    }
 
     std::filesystem::path dataDir = rr::resolveDataDir(opt.dataDir);
     std::string dirError;
@@ -107,6 +115,7 @@ int main(int argc, char** argv) {
         rt.audio.openMuted();
     if (!opt.headless && !windowed) log.write("HOST", "no display found; running headless");
 
+    if (script) rt.engine.setFrameStartHook([&] { script->apply(rt.engine); });
     rr::registerScenes(rt.engine);
     rr::registerDemoScene(rt.engine, rr::kDemoScene);
     rt.engine.loadSceneNow(opt.scene);

@@ -235,6 +235,7 @@ void Engine::frame(double dt) {
     clock_.frameDelta = dt;
     clock_.time += dt;
 
+    if (frameStart_) frameStart_();
     input_.beginFrame();
     runStarts();
     physicsSteps();

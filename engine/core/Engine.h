@@ -107,6 +107,8 @@ public:
     bool quitRequested() const { return quitRequested_; }
 
     void setRenderHook(std::function<void()> hook) { render_ = std::move(hook); }
+    /// Called at the very start of each frame, before input is read (scripted input queues there).
+    void setFrameStartHook(std::function<void()> hook) { frameStart_ = std::move(hook); }
 
     Input& input() { return input_; }
     const Input& input() const { return input_; }
@@ -191,6 +193,7 @@ private:
     bool keepScreenAwake_ = false;
     bool quitRequested_ = false;
     std::function<void()> render_;
+    std::function<void()> frameStart_;
     std::vector<std::pair<std::uintptr_t, void*>> services_;
 };
 
