@@ -18,6 +18,8 @@
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/flow/DumpLevel.h"
+#include "game/flow/GameController.h"
 #include "game/flow/RunStats.h"
 #include "game/scenes/Scenes.h"
 #include "game/shop/Values.h"
@@ -54,7 +56,6 @@ std::string summaryLine(long long frames, const rr::KeyValueStore& store, const 
 // Flags the command line knows whose subsystems this build does not have yet.
 std::string unsupported(const rr::Options& o) {
     if (o.autoplay) return "--autoplay";
-    if (o.dumpLevel) return "--dump-level";
     return {};
 }
 
@@ -118,6 +119,17 @@ int main(int argc, char** argv) {
     if (script) rt.engine.setFrameStartHook([&] { script->apply(rt.engine); });
     rr::registerScenes(rt.engine);
     rr::registerDemoScene(rt.engine, rr::kDemoScene);
+    if (opt.dumpLevel) {
+        // One frame of the game scene runs its start-up and the level setup of the saved stage.
+        rt.engine.loadSceneNow(rr::kGameScene);
+        rt.engine.frame(1.0 / 60.0);
+        if (!rr::GameController::_instance) {
+            std::fprintf(stderr, "rampart: the game scene did not start (see the log)\n");
+            return 1;
+        }
+        std::printf("%s\n", rr::dumpLevelJson(*rr::GameController::_instance).c_str());
+        return 0;
+    }
     rt.engine.loadSceneNow(opt.scene);
 
     long long frames = 0;

@@ -9,6 +9,8 @@
 #include <coroutine>
 #include <exception>
 
+#include "engine/core/RoutineFrames.h"
+
 namespace rr {
 
 enum class WaitKind : unsigned char {
@@ -30,6 +32,9 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { std::terminate(); }
+
+        static void* operator new(std::size_t size) { return allocateRoutineFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { releaseRoutineFrame(frame, size); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

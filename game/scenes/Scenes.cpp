@@ -1,13 +1,119 @@
 #include "game/scenes/Scenes.h"
 
+#include <memory>
+
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "game/flow/GameController.h"
+#include "game/scenes/GameCanvas.h"
+#include "game/scenes/GameTemplates.h"
+#include "game/scenes/GameWorld.h"
+#include "game/scenes/Icons.h"
+#include "game/scenes/LoadingScene.h"
+#include "game/scenes/Palette.h"
+#include "game/scenes/SceneArt.h"
+#include "game/scenes/UiKit.h"
+#include "game/services/MyAdManager.h"
+#include "game/vehicle/CharacterControl.h"
+#include "game/vehicle/SmoothFollow.h"
 
 namespace rr {
 
+namespace {
+
+namespace pal = palette;
+
+// The library the game's sprites are looked up in: the host's when it provides one (the markers
+// are added to it), else the scene art's own.
+void provideSprites(Engine& engine, SceneArt& art) {
+    art.paintSprites();
+    SpriteLibrary* library = engine.service<SpriteLibrary>();
+    if (!library) {
+        engine.provide<SpriteLibrary>(&art.sprites);
+    } else if (library != &art.sprites) {
+        addDeadSprites(*library);
+    }
+}
+
+// The controller's object with its seven sounds: music, pop, jump, fail, success, start, gem.
+SceneObject* buildControllerObject(Engine& engine, SceneArt& art) {
+    SceneObject* o = engine.create("GameController");
+    struct Sound {
+        const char* clip;
+        float volume;
+        bool loop;
+    };
+    const Sound sounds[] = {{"music", 0.45f, true}, {"pop", 0.7f, false},    {"jump", 0.8f, false}, {"fail", 0.9f, false},
+                            {"success", 0.9f, false}, {"start", 0.8f, false}, {"gem", 0.8f, false}};
+    for (const Sound& s : sounds) o->addComponent<AudioSource>(art.clip(s.clip), s.volume, s.loop);
+    return o;
+}
+
+ColorGroup sceneTheme(SceneArt& art) {
+    ColorGroup g;
+    g.Pillar = pal::towerStone;
+    g.Plane = pal::grass;
+    g.Obstalce = pal::obstacle;
+    g.Stair = pal::road;
+    g.Text = pal::uiInk;
+    g.Character = pal::carBody[0];
+    g.FinishTrans = pal::portal;
+    g.SkyBox = art.plain(pal::skyTop);
+    g.BackgroundTower = art.plain(pal::farTower);
+    g.PillarChangeMin = 0;
+    g.PillarChangeMax = 0.25f;
+    return g;
+}
+
+void buildGameScene(Engine& engine, SceneArt& art) {
+    provideSprites(engine, art);
+    UiKit kit{engine, art};
+    const GameWorldParts world = buildGameWorld(engine, art);
+    const GameCanvasParts screen = buildGameCanvas(kit);
+
+    engine.create("AdManager")->addComponent<MyAdManager>();
+
+    // Game behaviours go on last, once every object they look up exists.
+    auto* car = world.character->addComponent<CharacterControl>();
+    car->gameLight_1 = world.sun;
+    car->chacterLight = world.carLight;
+    car->explosionParent = world.explosion;
+    car->CarParent = world.carParent;
+    car->jumpTextObject = screen.jumpText;
+    car->BoostEffectObject = world.boostEffect;
+    car->SlowEffectObject = world.slowEffect;
+
+    auto* follow = world.camera->addComponent<SmoothFollow>();
+    follow->target = &world.character->transform();
+
+    SceneObject* controllerObject = buildControllerObject(engine, art);
+    auto* gc = controllerObject->addComponent<GameController>();
+    gc->gemStorage = screen.gemStorage;
+    gc->networkDialog = screen.networkDialog;
+    gc->loadingPannel = screen.loadingPanel;
+    gc->btnShop = screen.shopButton;
+    gc->noadsChanceBtn = screen.chanceButton;
+    gc->carParent = world.carParent;
+    gc->OceanObject = world.ocean;
+    gc->waterWave = world.wave;
+    gc->m_character = world.character;
+    gc->warpParticle = world.warp;
+    gc->noAdsBuffObject = screen.noAdsTimer;
+    gc->mainExclamationMark = screen.newCarMark;
+    gc->m_scoreFontMaterial = screen.scoreFontMaterial;
+    gc->m_bonusLabelClip = "BonusStage";
+    gc->m_colorGroups.push_back(sceneTheme(art));
+}
+
+} // namespace
+
 void registerScenes(Engine& engine) {
-    // Each scene starts with its root object; the scenes' contents are added to these builders.
-    engine.registerScene(kLoadingScene, "Loading", [](Engine& e) { e.create("Loading"); });
-    engine.registerScene(kGameScene, "Game", [](Engine& e) { e.create("Game"); });
+    // The art lives as long as the engine keeps these builders, so pictures and meshes handed to
+    // objects stay valid across scene loads and are made only once.
+    auto art = std::make_shared<SceneArt>();
+    registerGameTemplates(engine, art);
+    engine.registerScene(kLoadingScene, "Loading", [art](Engine& e) { buildLoadingScene(e, *art); });
+    engine.registerScene(kGameScene, "Game", [art](Engine& e) { buildGameScene(e, *art); });
     engine.registerScene(kShopScene, "Shop", [](Engine& e) { e.create("Shop"); });
 }
 

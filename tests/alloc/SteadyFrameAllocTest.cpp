@@ -56,6 +56,18 @@ TEST(SteadyFrame, AllocatesNothing) {
     }
     EXPECT_EQ(test::stopCountingAllocations(), 0);
     EXPECT_EQ(engine.routines().runningCount(), 1000u);
+
+    // Routines that start and end again reuse their frames.
+    auto* b = root->child(0)->getComponent<Busy>();
+    for (int i = 0; i < 50; ++i) b->startRoutine("again", b->waitFrame());
+    b->stopRoutine("again");
+    test::startCountingAllocations();
+    for (int round = 0; round < 10; ++round) {
+        for (int i = 0; i < 50; ++i) b->startRoutine("again", b->waitFrame());
+        engine.frame(1.0 / 60.0);
+        b->stopRoutine("again");
+    }
+    EXPECT_EQ(test::stopCountingAllocations(), 0) << "restarting routines";
     EXPECT_GT(root->child(0)->getComponent<Busy>()->n, 700);
 }
 

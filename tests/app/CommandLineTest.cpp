@@ -77,6 +77,17 @@ TEST_F(CommandLineTest, HeadlessScreenshotWritesAPictureOfTheScene) {
     EXPECT_EQ(run("--headless --frames 1 --screenshot /proc/nope/shot.png " + dataDir()).code, 1);
 }
 
+TEST_F(CommandLineTest, DumpLevelPrintsTheEightFloorsOfTheSavedStage) {
+    Result r = run(dataDir() + " --set Stage=7 --dump-level");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out.rfind("{\"stage\":7,\"bonus\":false,\"floors\":[{\"number\":1,\"patternDifficulty\":1,", 0), 0u)
+        << r.out;
+    std::size_t floors = 0;
+    for (auto at = r.out.find("\"number\":"); at != std::string::npos; at = r.out.find("\"number\":", at + 1)) ++floors;
+    EXPECT_EQ(floors, 8u);
+    EXPECT_NE(r.out.find("\"obstacles\":[{\"posX\":"), std::string::npos);
+}
+
 TEST_F(CommandLineTest, VersionAndHelp) {
     Result v = run("--version");
     EXPECT_EQ(v.code, 0);

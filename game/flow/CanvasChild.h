@@ -1,0 +1,29 @@
+#pragma once
+// Child indices of the game screen's canvas (the scene object "Canvas").
+
+namespace rr {
+
+enum class CanvasChild : int {
+    TapToPlay = 0,           ///< tap-to-play panel; its button starts the run
+    Score = 1,               ///< level label (rich text, shared font material, animation)
+    Fail = 2,                ///< game-over panel: image; child 0 restart button, 2 slider, 3 text
+    Success = 3,             ///< stage-clear panel with its own audio source; children 0 to 4
+    Slider = 4,              ///< stage progress bar
+    Debug = 5,               ///< debug panel: 0 level field, 1 toggle group (child 2/child 0: floor label), 2 and 3 fields
+    Sound = 6,               ///< sound button: child 0 on icon, child 1 off icon
+    NoAds = 7,               ///< main-screen button, shown at every level setup
+    Title = 8,               ///< title; not touched
+    Settings = 9,            ///< settings menu with an animation; child 0 the sub-menu
+    Shop = 10,               ///< shop button
+    Cross = 11,              ///< not touched
+    Gem = 12,                ///< gem counter: child 1 the balance text
+    Quit = 13,               ///< quit dialog
+    ShopPanel = 14,          ///< not touched
+    SocialLoadingPanel = 15, ///< shown while the sign-in watcher runs
+};
+
+/// The chance button (child 0 its text); the canvas has at least 25 children.
+inline constexpr int kChanceButtonChild = 24;
+inline constexpr int kCanvasChildCount = 25;
+
+} // namespace rr

@@ -1,0 +1,91 @@
+// The controller's single-instance rule and its small operations: gem counter, sounds, the
+// main-screen car mark, canvas access.
+
+#include "game/flow/GameController.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/base/DecimalText.h"
+#include "engine/core/Engine.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Text.h"
+#include "game/flow/RunStats.h"
+#include "game/shop/Values.h"
+
+namespace rr {
+
+using ui::Text;
+
+GameController* GameController::_instance = nullptr;
+int GameController::m_frameCount = 0;
+
+void GameController::onWake() {
+    if (_instance && _instance != this && !_instance->object().destroyPending()) {
+        // A second controller (a game scene loaded while the first lives) removes itself.
+        engine().destroy(&object());
+        setEnabled(false);
+        return;
+    }
+    _instance = this;
+    engine().setKeepScreenAwake(true);
+    SocialInit();
+    engine().keepOnLoad(&object());
+}
+
+void GameController::onDestroy() {
+    if (_instance == this) _instance = nullptr;
+}
+
+KeyValueStore* GameController::store() const { return engine().service<KeyValueStore>(); }
+
+bool GameController::soundOn() const {
+    KeyValueStore* s = store();
+    return !s || s->getInt(Values::sound) == 0;
+}
+
+SceneObject* GameController::canvasChild(int index) const {
+    if (!m_canvas) return nullptr;
+    return m_canvas->object().child(index);
+}
+
+void GameController::setCanvasChildActive(int index, bool active) {
+    if (SceneObject* c = canvasChild(index)) c->setActive(active);
+}
+
+void GameController::publishState() {
+    if (auto* stats = engine().service<RunStats>()) stats->state = gameStateName(m_gameState);
+}
+
+void GameController::userGetCarList() {
+    KeyValueStore* s = store();
+    if (!s) return;
+    userGem = s->getInt(Values::gem);
+    bool due = false;
+    for (int i = 1; i <= 9; ++i) {
+        carlist[static_cast<std::size_t>(i)] = s->getInt(numberedKey(Values::unlockCharacter, i));
+        if (carlist[static_cast<std::size_t>(i)] == 0 && priceSet[static_cast<std::size_t>(i)] <= userGem) due = true;
+    }
+    if (mainExclamationMark && mainExclamationMark->activeSelf() != due) mainExclamationMark->setActive(due);
+}
+
+void GameController::UpdateGemUI() {
+    KeyValueStore* s = store();
+    SceneObject* counter = canvasChild(CanvasChild::Gem);
+    SceneObject* label = counter ? counter->child(1) : nullptr;
+    Text* text = label ? label->getComponent<Text>() : nullptr;
+    if (!text || !s) return;
+    text->setText(intText(s->getInt(Values::gem)));
+}
+
+void GameController::PlayGemSound() {
+    if (m_soundGem && soundOn()) m_soundGem->play();
+}
+
+void GameController::SetCharacterIndex(int /*index*/) {
+    if (KeyValueStore* s = store()) s->setInt(Values::characterIndex, 0);
+}
+
+void GameController::CloseNetworkDialog() {
+    if (networkDialog) networkDialog->setActive(false);
+}
+
+} // namespace rr

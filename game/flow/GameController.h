@@ -1,0 +1,348 @@
+#pragma once
+// The one controller of the game scene, a behaviour on the scene object "GameController": scene
+// start-up, the level setup of every run, the run state machine, the tower's floors, obstacles and
+// pools, and the glue to ads, analytics and settings. Its members are split over several files by
+// concern (start-up, level setup, main loop, tower, pools, clear and game-over sequences, services).
+//
+// The scene sets the public fields marked "scene" before the first frame; everything else is filled
+// at scene start. Other classes reach the live controller through `_instance`.
+
+#include <array>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/DateTime.h"
+#include "engine/base/Math.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Routine.h"
+#include "game/flow/CanvasChild.h"
+#include "game/flow/GameState.h"
+#include "game/level/BonusFloor.h"
+#include "game/level/ColorGroup.h"
+#include "game/level/Floor.h"
+#include "game/level/ObstaclePattern.h"
+#include "game/level/StagePatternBuilder.h"
+
+namespace rr {
+
+class AudioSource;
+class CharacterControl;
+class KeyValueStore;
+class Material;
+class SceneObject;
+class Transform;
+
+class GameController : public Behaviour {
+public:
+    /// Step of the stage-clear reward screen (field CLEAR_UI_STATUS).
+    enum class ClearUI_STATUS : int {
+        NONE = 0, SHOW_DIALOG = 1, GEM_INCREASE = 2, WAIT = 3, DOUBLE_REWARD = 4,
+        GEM_UPRISE = 5, SAVE_DATA = 6, SAVE_DELAY = 7, NEXT_LEVEL = 8, DONE = 9,
+    };
+    /// Step of the end-of-stage animation (field CLEAR_END).
+    enum class CLEAR_END_SEQ : int { INIT = 0, MOVE = 1, WAIT = 2, EFFECT = 3, DONE = 4 };
+    /// Step of the game-over screen (field UI_STATUS).
+    enum class OVER_UI_STATUS : int {
+        NONE = 0, END_FAIL = 1, PROGRESS_START = 2, PROGRESS_WAIT = 3, PROGRESS_DONE = 4, SHOW_DIALOG = 5, DONE = 6,
+    };
+    /// Type of L_STATUS, which nothing reads.
+    enum class LOAD_STATUS : int { START = 0, DOUBLE = 1, MAIN_REWARD = 2, INTERSTIAL = 3, DIE_REWARD = 4, DONE = 5 };
+
+    // ---- data, in declaration order -------------------------------------------------------------
+    bool isClearDebugmode = false;                        ///< scene: the clear screen pays DebugNumber gems
+    int DebugNumber = 0;                                  ///< scene
+    ClearUI_STATUS CLEAR_UI_STATUS = ClearUI_STATUS::NONE;
+    SceneObject* noadsChanceBtn = nullptr;                ///< scene; not read
+    SceneObject* gemStorage = nullptr;                    ///< scene: parent of the flying gem images
+    SceneObject* networkDialog = nullptr;                 ///< scene: network-error dialog
+    int game_stage = 1;                                   ///< the stage being played, as the level label shows it
+    SceneObject* loadingPannel = nullptr;                 ///< scene; not read
+    DateTime noAdsBuffTime{};                             ///< not read
+    TimeSpan buffTimeSpan{};                              ///< ad-free time left
+    DateTime buffEndTime{}, buffStartTime{};
+    int chancePercent = 0;                                ///< not read
+    std::string chanceText;                               ///< not read
+    SceneObject* btnShop = nullptr;                       ///< scene; not read
+    SceneObject* carParent = nullptr;                     ///< scene: the car models, one child per car index
+    SceneObject* OceanObject = nullptr;                   ///< scene: the sea, placed at every level setup
+    CharacterControl* charController = nullptr;           ///< the car's controller (from m_character)
+    SceneObject* waterWave = nullptr;                     ///< scene: the wave surface
+private:
+    Transform* m_canvas = nullptr;                        ///< the transform of "Canvas"
+public:
+    std::vector<ColorGroup> m_colorGroups;                ///< scene: colour themes
+    std::string bonusGemsTemplate;                        ///< template name "Gem"
+    bool m_isInfiniteMode = false;                        ///< scene: an endless tower without stage end
+    GameState m_gameState = GameState::Ready;
+    std::string m_towerPieceTemplate;                     ///< "TowerPiece"
+    std::string m_towerPieceFinishTemplate;               ///< "Finish"
+    std::string m_obstacleTemplate;                       ///< "Obstacle"
+    std::string m_towerTextTemplate;                      ///< "TowerText"
+    SceneObject* m_character = nullptr;                   ///< scene, then "Character": the car body
+    SceneObject* m_pillar = nullptr;
+    SceneObject* m_plane = nullptr;
+    SceneObject* m_backgroundTowers = nullptr;
+    std::string m_gemTemplate;                            ///< "Gem"
+private:
+    std::vector<SceneObject*> m_gems;                     ///< the eight tower gems; side s of piece p at 4p + s
+public:
+    std::vector<SceneObject*> slowBoxList, boostBoxList;
+    std::string slowBoxTemplate, boostBoxTemplate;        ///< "slowbox", "boostbox"
+private:
+    SceneObject* m_stair1 = nullptr;                      ///< lower tower piece
+    SceneObject* m_stair2 = nullptr;                      ///< upper tower piece
+public:
+    std::vector<BonusGemsPatternGroup> b_bonusPatternGroups;  ///< scene: bonus gem patterns by group
+private:
+    std::deque<BonusFloor> b_floors;
+    std::vector<StageRow> b_stagePatterns;
+    int b_currentFloorIndexToCreate = 0, b_indexOfCurrentFloor = 0;
+public:
+    std::vector<ObstaclePatternGroup> m_obstaclePatternGroups;  ///< scene: obstacle patterns, groups 0 to 13
+private:
+    // A deque keeps m_currentFloor valid while infinite mode appends floors.
+    std::deque<Floor> m_floors;
+    std::vector<StageRow> m_stagePatterns;
+    int m_towerPieceCount = 0, m_currentFloorIndexToCreate = 0, m_indexOfCurrentFloor = 0;
+public:
+    static int m_frameCount;                              ///< frames ended while playing since the last level setup
+    bool m_isDebuging = false;                            ///< the debug panel was active at scene start
+    bool m_isTestingLevel = false, m_isTestingSecondAlso = false, m_isTestingCertainLevel = false;  ///< scene, debug
+    int m_testingLevelDifficulty = 0, m_testingLevelIndex = 0;  ///< scene, debug: the pattern under test
+    std::vector<Vec2> m_obstaclePatternTest;              ///< the test pattern
+private:
+    AudioSource* m_music = nullptr;
+    AudioSource* m_soundPop = nullptr;
+    AudioSource* m_soundJump = nullptr;
+    AudioSource* m_soundFail = nullptr;
+    AudioSource* m_soundSuccess = nullptr;
+    AudioSource* m_soundStart = nullptr;
+    AudioSource* m_soundGem = nullptr;
+    AudioSource* clear_textCountSound = nullptr;
+public:
+    SceneObject* warpParticle = nullptr;                  ///< scene: the end-of-stage warp effect
+    static constexpr int ADS_PLAY_COUNT_MAX = 0;
+private:
+    int m_adsPlayCount = 0;
+public:
+    static constexpr float ADS_PLAY_TIME_MAX = 0;
+private:
+    float m_adsPlayTime = 0;
+public:
+    static GameController* _instance;                     ///< the live controller, or null
+private:
+    int carNumber = 0;                                    ///< the equipped car, saved "CharacterIndex"
+    bool isBannerShowing = false;                         ///< the banner was last requested to show
+    SceneObject* finishObject = nullptr;                  ///< made once, at the first level setup
+    int USER_GET_CHANE_TIME = 0;                          ///< minutes the chance button offers
+public:
+    CLEAR_END_SEQ CLEAR_END = CLEAR_END_SEQ::INIT;
+private:
+    bool isRewarded = false;
+    LOAD_STATUS L_STATUS = LOAD_STATUS::START;            // not read
+public:
+    SceneObject* mainExclamationMark = nullptr;           ///< scene: the mark that a new car is affordable
+private:
+    std::array<int, 12> carlist{};
+    std::array<int, 10> priceSet{0, 70, 150, 180, 210, 200, 450, 700, 850, 1000};
+    int userGem = 0;
+public:
+    static constexpr int m_obstaclePoolInitialCount = 32;
+private:
+    std::vector<SceneObject*> m_obstaclePool;
+public:
+    static constexpr int b_bonusGemPoolInitialCount = 32;
+private:
+    std::vector<SceneObject*> b_bonusGemPool;
+public:
+    static constexpr int m_towerTextPoolInitialCount = 32;
+private:
+    std::vector<SceneObject*> m_towerTextPool;
+    int TestLevel = 23;                                   // not read
+public:
+    Color m_obstacleColor{0, 0, 0, 0};                    ///< material colour of placed obstacles; never assigned
+    Color m_stairColor{0, 0, 0, 0};                       ///< material colour of the ramps; never assigned
+    Color m_finishColor{0, 0, 0, 0};                      ///< not read
+    static constexpr float ObstacleAwakeTimerMax = 20;
+private:
+    float m_obstacleAwakeTimer = 20;                      ///< release sweep position along the side
+public:
+    static constexpr float ObstacleAwakeDamping = 0.55f;
+private:
+    Floor* m_currentFloor = nullptr;                      ///< the car's floor record
+    BonusFloor* b_currentFloor = nullptr;                 ///< the car's bonus floor record
+    float m_sliderFloorStandard = 0;                      ///< share of the progress bar per floor
+    float gameProgressValue = 0;                          ///< stage progress 0 to 1
+    float roundValue = 0;                                 ///< gameProgressValue to 4 decimals, as the bar shows it
+public:
+    SceneObject* noAdsBuffObject = nullptr;               ///< scene: the ad-free countdown widget
+private:
+    float m_pillarColorHue = 0;
+    float m_pillarColorHueChangeRate = 0.0015f;
+    float m_pillarColorHueChangeMin = 0, m_pillarColorHueChangeMax = 0.25f;
+    static constexpr float m_pillarColorSaturation = 0.4f, m_pillarColorValue = 1;
+    int m_pillarUpdateCount = 0;
+    static constexpr int m_pillarUpdateCountMax = 5;
+    int m_lastDifficulty = -1, m_lastRandomIndex = -1;
+    int b_Difficulty = -1, b_RandomIndex = -1;
+    static constexpr float Deep = 0.8f;
+    int dcount = 0;                                       // not read
+    float m_reviveTime = 0;
+    static constexpr float REVIVE_TIME_MAX = 5;           // not read
+    bool m_isRevived = false;                             ///< the current level setup is a revive
+public:
+    OVER_UI_STATUS UI_STATUS = OVER_UI_STATUS::NONE;
+private:
+    bool isSettingsOpen = false;
+    float socialLoginTime = 0;
+    static constexpr float SocialLoginInterval = 0.3f, SocialLoginTimeEnd = 5;
+
+public:
+    // Look of the level label on bonus stages: the label's shared font material (the scene may
+    // share it with the label's text; one is made at scene start when it does not) and the clip
+    // its animation plays.
+    std::shared_ptr<Material> m_scoreFontMaterial;        ///< scene
+    std::string m_bonusLabelClip = "BonusStage";          ///< scene: clip name of canvas child 1's animation
+
+    // ---- engine entry points ----------------------------------------------------------------------
+    /// Single-instance rule: a second controller destroys its own object and never starts.
+    void onWake() override;
+    /// Scene start: templates, scene objects, tower pieces, pools, the first level setup, day counter.
+    void onStart() override;
+    /// Per-frame run state dispatch: progress bar, banner, end-of-run steps.
+    void onLateUpdate() override;
+    void onDestroy() override;
+
+    // ---- start-up and level setup -------------------------------------------------------------------
+    /// Level setup of a run: resets the run, the screen and the pools and builds all eight floors.
+    void InitializeGame();
+    /// Shows the main-screen mark when some car 1..9 not owned costs at most the saved "Gem".
+    void userGetCarList();
+    /// Gem counter text := saved "Gem" in decimal.
+    void UpdateGemUI();
+    /// Plays the gem sound when the saved "Sound" is 0.
+    void PlayGemSound();
+    /// The jump sound the car plays.
+    AudioSource* GetSoundJump() const { return m_soundJump; }
+    /// Stores 0 under "CharacterIndex" without saving; the argument is not used.
+    void SetCharacterIndex(int index);
+    /// Hides the network-error dialog.
+    void CloseNetworkDialog();
+
+    // ---- main loop ----------------------------------------------------------------------------------
+    /// The tap-to-play button: hides the main screen and starts the run.
+    void TapToPlayClick();
+    /// No caller; does nothing.
+    void ResetClick();
+    /// The quit dialog's no button: hides the dialog.
+    void QuitNoButtonClick();
+    /// The quit dialog's yes button: asks the platform to quit.
+    void QuitYesButtonClick();
+    /// End-of-frame routine: quit dialog on the back key; while playing the release sweep and the frame count.
+    Routine fixedCorutine();
+
+    // ---- tower, floors and pools -------------------------------------------------------------------
+    /// Builds the next tower piece's four floors of the current stage.
+    void CreateTowerPiece();
+    /// Places the obstacles and tower texts of the four floors of tower piece m_towerPieceCount.
+    void CreateObstacles();
+    /// Difficulty group of floor m_currentFloorIndexToCreate.
+    int GetDifficultyGroup();
+    /// A pattern index of group d that differs from the last draw when the group is the same.
+    int GetRandomIndex(int difficultyGroupIndex);
+    /// The car entered the next floor: advances the floor counter and restarts the release sweep.
+    void IncreaseFloor();
+    /// True when the car is on the stage's last floor (8).
+    bool IsLastFloor() const;
+    int GetCurrentFloor() const { return m_indexOfCurrentFloor; }
+    int GetCurrentBonusFloor() const { return b_indexOfCurrentFloor; }
+    void InitializeObstaclePool();
+    void ResetObstaclePool();
+    /// The first inactive pooled obstacle; the pool grows by one when none is free.
+    SceneObject* GetObstacleFromPool();
+    void InitializeTowerTextPool();
+    void ResetTowerTextPool();
+    /// The first inactive pooled tower text; the pool grows by one when none is free.
+    SceneObject* GetTowerTextFromPool();
+
+    // ---- bonus stages -------------------------------------------------------------------------------
+    void initializeBonusGemPool();
+    void ResetBonusGemPool();
+    void CreateBonusGems();
+    bool isLastBonusFloor() const;
+
+    // ---- boost and slow boxes -----------------------------------------------------------------------
+    void CreateBoostBox();
+    void CreateSlowBox();
+    void InitBoostAndSlow();
+
+    // ---- stage clear and game over ------------------------------------------------------------------
+    void GameEndSuccess();
+    void ShowClearDialogs();
+    void objectResetOption();
+    /// One step of the end-of-stage animation by CLEAR_END.
+    void ClearEndSequenceStep();
+    /// One step of the clear screen by CLEAR_UI_STATUS.
+    void ClearScreenStep();
+    void GameEndFail();
+    /// The game-over screen's per-frame part.
+    void GameOverScreenStep();
+    void TapToRestartClick();
+    bool IsRevived() const { return m_isRevived; }
+
+    // ---- ads, social, settings, scenery -------------------------------------------------------------
+    void chanceSetup();
+    Routine timeScheduler();
+    void SocialInit();
+    void SetSoundOn();
+    void SetSoundOff();
+    void SetNotificationOn();
+    void SetNotificationOff();
+    Routine AfterStart();
+    Routine oceanWave();
+
+    // ---- read access for the level dump, the car and tests ------------------------------------------
+    const std::deque<Floor>& floors() const { return m_floors; }
+    const std::deque<BonusFloor>& bonusFloors() const { return b_floors; }
+    const std::vector<SceneObject*>& gems() const { return m_gems; }
+    const std::vector<SceneObject*>& obstaclePool() const { return m_obstaclePool; }
+    const std::vector<SceneObject*>& towerTextPool() const { return m_towerTextPool; }
+    const std::vector<StageRow>& stagePatterns() const { return m_stagePatterns; }
+    const Floor* currentFloor() const { return m_currentFloor; }
+    float obstacleAwakeTimer() const { return m_obstacleAwakeTimer; }
+    float progressValue() const { return gameProgressValue; }
+    float progressShown() const { return roundValue; }
+    bool bannerShowing() const { return isBannerShowing; }
+    SceneObject* finish() const { return finishObject; }
+    Transform* canvas() const { return m_canvas; }
+    bool isBonusStage() const { return game_stage > 0 && game_stage % 5 == 0; }
+
+private:
+    friend struct GameControllerProbe;  // tests
+
+    KeyValueStore* store() const;
+    bool soundOn() const;
+    SceneObject* canvasChild(int index) const;
+    SceneObject* canvasChild(CanvasChild c) const { return canvasChild(static_cast<int>(c)); }
+    void setCanvasChildActive(int index, bool active);
+    void setCanvasChildActive(CanvasChild c, bool active) { setCanvasChildActive(static_cast<int>(c), active); }
+    SceneObject* makeTowerPiece(Vec3 position);
+    void takeSceneReferences();
+    void runDayCounter();
+    void restoreAdFreePeriod();
+    void setLevelLabel();
+    void releaseSweep();
+    void updateProgressBar();
+    void requestBanner(bool show);
+    void placeObstacle(Floor& floor, Vec2 point, int side, int piece);
+    void placeTowerTexts(int side, int piece);
+    void recycleFloors();
+    void publishState();
+
+    std::vector<std::vector<Obstacle>> m_obstacleListSpares;  ///< obstacle lists kept for the next stage
+};
+
+} // namespace rr

@@ -1,0 +1,182 @@
+// Scene start of the game controller: templates and scene objects, the two tower pieces with their
+// gems, the boxes and pools, the first level setup, settings, the day counter and the ad-free period.
+
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/LocalClock.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/flow/DayCounter.h"
+#include "game/flow/GameController.h"
+#include "game/level/ObstaclePatternFile.h"
+#include "game/shop/Values.h"
+#include "game/vehicle/CharacterControl.h"
+
+namespace rr {
+
+namespace {
+
+constexpr Vec3 kGemLift{0, 0.75f, 0};
+
+void setRendererColor(SceneObject* o, Color c) {
+    if (!o) return;
+    if (auto* r = o->getComponent<MeshRenderer>()) r->material().color = c;
+}
+
+DateTime localTime(const Engine& engine) {
+    if (const auto* clock = engine.service<LocalClock>()) return clock->now();
+    return localNow();
+}
+
+} // namespace
+
+SceneObject* GameController::makeTowerPiece(Vec3 position) {
+    SceneObject* piece = engine().instantiate(m_towerPieceTemplate);
+    if (!piece) return nullptr;
+    piece->transform().setPosition(position);
+    // The ramps (children 0 to 3, each through its child 0), then the corner platforms (4 to 7).
+    for (int i = 0; i < 4; ++i)
+        if (SceneObject* side = piece->child(i)) setRendererColor(side->child(0), m_stairColor);
+    for (int i = 4; i < 8; ++i) setRendererColor(piece->child(i), m_stairColor);
+    for (int i = 0; i < 4; ++i) {
+        SceneObject* side = piece->child(i);
+        SceneObject* ramp = side ? side->child(0) : nullptr;
+        SceneObject* gem = engine().instantiate(m_gemTemplate);
+        if (!gem) continue;
+        if (ramp) gem->transform().setPosition(ramp->transform().position() + kGemLift);
+        m_gems.push_back(gem);
+    }
+    return piece;
+}
+
+void GameController::takeSceneReferences() {
+    Engine& e = engine();
+    m_canvas = nullptr;
+    if (SceneObject* canvas = e.findAny(Values::canvas)) m_canvas = &canvas->transform();
+    m_towerPieceTemplate = Values::towerPiece;
+    m_towerPieceFinishTemplate = Values::finish;
+    m_obstacleTemplate = Values::obstacle;
+    if (SceneObject* success = canvasChild(CanvasChild::Success))
+        clear_textCountSound = success->getComponent<AudioSource>();
+    bonusGemsTemplate = Values::gem;
+    m_towerTextTemplate = "TowerText";
+    m_gemTemplate = Values::gem;
+    if (SceneObject* car = e.findAny(Values::character)) m_character = car;
+    m_pillar = e.findAny(Values::pillar);
+    m_plane = e.findAny(Values::plane);
+    m_backgroundTowers = e.findAny(Values::backgroundTowers);
+    slowBoxTemplate = Values::slowbox;
+    boostBoxTemplate = Values::boostbox;
+
+    std::vector<AudioSource*> sources;
+    object().getComponents(sources);
+    AudioSource** slots[] = {&m_music, &m_soundPop, &m_soundJump, &m_soundFail,
+                             &m_soundSuccess, &m_soundStart, &m_soundGem};
+    for (std::size_t i = 0; i < std::size(slots); ++i) *slots[i] = i < sources.size() ? sources[i] : nullptr;
+}
+
+void GameController::onStart() {
+    Engine& e = engine();
+    // The scene may hand over its patterns; otherwise they come from the content file.
+    std::string patternError;
+    if (m_obstaclePatternGroups.empty()) {
+        ObstaclePatternLoad load = loadObstaclePatternFile(obstaclePatternFile());
+        patternError = load.error;
+        if (load.ok()) m_obstaclePatternGroups = std::move(load.groups);
+    } else {
+        patternError = validateObstaclePatterns(m_obstaclePatternGroups);
+    }
+    if (!patternError.empty()) {
+        // Without patterns no stage can be built: stop with the reason instead of a broken tower.
+        e.log().write("GAME", "cannot build the tower: " + patternError);
+        e.quit();
+        setEnabled(false);
+        return;
+    }
+
+    startRoutine("fixedCorutine", fixedCorutine());
+
+    KeyValueStore* s = store();
+    game_stage = s ? s->getInt(Values::stage) : 0;
+    carNumber = s ? s->getInt(Values::characterIndex) : 0;
+    charController = m_character ? m_character->getComponent<CharacterControl>() : nullptr;
+    takeSceneReferences();
+    // The scene may leave m_character to the name lookup; the car's controller then comes from there.
+    if (!charController && m_character) charController = m_character->getComponent<CharacterControl>();
+
+    m_stagePatterns = StagePatternBuilder::BuildStagePattern();
+    b_stagePatterns = StagePatternBuilder::BuildStagePattern();
+
+    m_gems.clear();
+    m_gems.reserve(8);
+    m_stair1 = makeTowerPiece({0, 0, 0});
+    if (!m_gems.empty()) m_gems[0]->setActive(false);  // the lower piece's Back gem never shows
+    m_stair2 = makeTowerPiece({0, 20, 0});
+    for (SceneObject* gem : m_gems) {
+        auto* r = gem->getComponent<MeshRenderer>();
+        if (!r) r = gem->getComponentInChildren<MeshRenderer>(true);
+        if (r) r->setEnabled(false);
+    }
+
+    boostBoxList.clear();
+    slowBoxList.clear();
+    CreateBoostBox();
+    CreateSlowBox();
+
+    if (isBonusStage())
+        initializeBonusGemPool();
+    else
+        InitializeObstaclePool();
+    InitializeTowerTextPool();
+
+    InitializeGame();
+
+    if (s && s->getInt(Values::sound) == 0)
+        SetSoundOn();
+    else
+        SetSoundOff();
+    if (s && s->getInt(Values::notification) == 0)
+        SetNotificationOn();
+    else
+        SetNotificationOff();
+
+    // The push-messaging notifications and the analytics dependency check have no work here.
+
+    if (SceneObject* debug = canvasChild(CanvasChild::Debug); debug && debug->activeSelf()) m_isDebuging = true;
+
+    startRoutine("AfterStart", AfterStart());
+    runDayCounter();
+    restoreAdFreePeriod();
+}
+
+void GameController::runDayCounter() {
+    KeyValueStore* s = store();
+    if (!s) return;
+    countDays(*s, localTime(engine()), engine().service<Analytics>(), engine().log());
+}
+
+void GameController::restoreAdFreePeriod() {
+    KeyValueStore* s = store();
+    std::string start = s ? s->getString(Values::NOADS_START) : std::string();
+    if (start.empty()) {
+        if (noAdsBuffObject) noAdsBuffObject->setActive(false);
+        return;
+    }
+    std::string error;
+    auto begin = parseDateTime(start, &error);
+    auto end = begin ? parseDateTime(s->getString(Values::NOADS_END), &error) : std::nullopt;
+    if (!begin || !end) {
+        // An unreadable period is dropped rather than counted down from a made-up time.
+        engine().log().write("GAME", "ignoring the saved ad-free period: " + error);
+        if (noAdsBuffObject) noAdsBuffObject->setActive(false);
+        return;
+    }
+    buffStartTime = *begin;
+    buffEndTime = *end;
+    if (noAdsBuffObject) noAdsBuffObject->setActive(true);
+    startRoutine("timeScheduler", timeScheduler());
+}
+
+} // namespace rr

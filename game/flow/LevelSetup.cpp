@@ -1,0 +1,175 @@
+// The level setup of every run: scene start, restart, next stage, revive and the debug inputs.
+
+#include <array>
+#include <string_view>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/base/DecimalText.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Animation.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/flow/GameController.h"
+#include "game/shop/Values.h"
+#include "game/vehicle/CharacterControl.h"
+#include "game/vehicle/SmoothFollow.h"
+
+namespace rr {
+
+using ui::Text;
+
+namespace {
+
+/// The level label's font effects, switched on together on bonus stages.
+constexpr std::array<std::string_view, 7> kLabelEffects = {
+    "GLOW", "MASK_HARD", "MASK_SOFT", "BEVEL", "MASK_TEXTURE", "RATIOS", "UNDERLAY",
+};
+
+TrailRenderer* carTrail(SceneObject* carParent, int carNumber) {
+    SceneObject* car = carParent ? carParent->child(carNumber) : nullptr;
+    SceneObject* trail = car ? car->child(5) : nullptr;
+    return trail ? trail->getComponent<TrailRenderer>() : nullptr;
+}
+
+} // namespace
+
+void GameController::setLevelLabel() {
+    SceneObject* label = canvasChild(CanvasChild::Score);
+    if (!label) return;
+    Text* text = label->getComponent<Text>();
+    if (!text) text = label->getComponentInChildren<Text>(true);
+    if (!m_scoreFontMaterial) m_scoreFontMaterial = std::make_shared<Material>();
+    if (isBonusStage()) {
+        if (text) text->setText("BONUS STAGE");
+        for (auto k : kLabelEffects) m_scoreFontMaterial->enableKeyword(k);
+        if (auto* anim = label->getComponent<ui::Animation>(); anim && anim->hasClip(m_bonusLabelClip))
+            anim->play(m_bonusLabelClip);
+    } else {
+        if (text) text->setText(intText(game_stage));
+        for (auto k : kLabelEffects) m_scoreFontMaterial->disableKeyword(k);
+    }
+}
+
+void GameController::recycleFloors() {
+    for (Floor& f : m_floors) {
+        f.Obstacles.clear();
+        m_obstacleListSpares.push_back(std::move(f.Obstacles));
+    }
+    m_floors.clear();
+    b_floors.clear();
+}
+
+void GameController::InitializeGame() {
+    Engine& e = engine();
+    KeyValueStore* s = store();
+
+    chanceSetup();
+    game_stage = s ? s->getInt(Values::stage) : 0;
+    CLEAR_UI_STATUS = ClearUI_STATUS::NONE;
+
+    if (gemStorage) {
+        for (int i = 0; i < gemStorage->childCount(); ++i) {
+            SceneObject* g = gemStorage->child(i);
+            g->transform().setLocalPosition({0, 0, 0});
+            if (g->activeSelf()) g->setActive(false);
+        }
+    }
+
+    stopRoutine("oceanWave");
+    if (object().activeInHierarchy()) startRoutine("oceanWave", oceanWave());
+
+    userGetCarList();
+
+    if (OceanObject) OceanObject->transform().setPosition({0, -2.5f, 0});
+    if (charController) charController->JT = CharacterControl::JumpTimming::NONE;
+    if (waterWave) waterWave->transform().setLocalPosition({0, -4, 5.5f});
+
+    InitBoostAndSlow();
+
+    m_lastDifficulty = -1;
+    m_lastRandomIndex = -1;
+    m_gameState = GameState::Ready;
+
+    if (SceneObject* fail = canvasChild(CanvasChild::Fail)) {
+        fail->setActive(false);
+        if (auto* image = fail->getComponent<ui::Image>()) image->color = {0, 0, 0, 0};
+        if (SceneObject* c = fail->child(0)) c->setActive(false);
+        if (SceneObject* c = fail->child(2)) c->setActive(false);
+    }
+    setCanvasChildActive(CanvasChild::Success, false);
+    setCanvasChildActive(CanvasChild::TapToPlay, true);
+    setCanvasChildActive(CanvasChild::Score, true);
+    setCanvasChildActive(CanvasChild::Slider, false);
+    setCanvasChildActive(CanvasChild::NoAds, true);
+    if (SceneObject* settings = canvasChild(CanvasChild::Settings)) {
+        settings->setActive(true);
+        if (SceneObject* sub = settings->child(0)) sub->setActive(true);
+    }
+    setCanvasChildActive(CanvasChild::Shop, true);
+    setCanvasChildActive(CanvasChild::Gem, true);
+    setCanvasChildActive(CanvasChild::Quit, false);
+    setCanvasChildActive(kChanceButtonChild, true);
+
+    // Saved stage 0 still plays row 0; the label shows at least 1.
+    if (game_stage == 0) game_stage = 1;
+
+    if (TrailRenderer* trail = carTrail(carParent, carNumber)) trail->setEnabled(false);
+
+    setLevelLabel();
+    UpdateGemUI();
+
+    ResetObstaclePool();
+    ResetBonusGemPool();
+    if (!m_isRevived) ResetTowerTextPool();
+
+    if (Camera* cam = findMainCamera(e))
+        if (auto* follow = cam->object().getComponent<SmoothFollow>()) follow->InitializeCamera();
+
+    m_towerPieceCount = 0;
+    m_currentFloorIndexToCreate = 0;
+    b_currentFloorIndexToCreate = 0;
+    if (m_isRevived) {
+        m_indexOfCurrentFloor -= 1;
+        b_indexOfCurrentFloor -= 1;
+    } else {
+        m_indexOfCurrentFloor = 0;
+        b_indexOfCurrentFloor = 0;
+        recycleFloors();
+        // The old records are gone: a sweep of the last run must not go on over this stage's obstacles.
+        m_currentFloor = nullptr;
+        b_currentFloor = nullptr;
+    }
+    m_frameCount = 0;
+
+    int row = StagePatternBuilder::rowForStage(s ? s->getInt(Values::stage) : 0,
+                                               static_cast<int>(m_stagePatterns.size()));
+    const auto& table = isBonusStage() ? b_stagePatterns : m_stagePatterns;
+    std::size_t floorsPerStage = table.empty() ? kFloorsPerStage : table[static_cast<std::size_t>(row)].size();
+    m_sliderFloorStandard = 1.0f / static_cast<float>(floorsPerStage);
+
+    CreateTowerPiece();
+    CreateTowerPiece();
+
+    if (!m_isInfiniteMode && !finishObject) finishObject = e.instantiate(m_towerPieceFinishTemplate);
+
+    m_adsPlayCount += 1;
+
+    if (m_music && soundOn()) m_music->play();
+
+    if (game_stage % 2 != 0) {
+        if (!boostBoxList.empty() && boostBoxList[0] && boostBoxList[0]->activeSelf()) boostBoxList[0]->setActive(false);
+        if (!slowBoxList.empty() && slowBoxList[0] && slowBoxList[0]->activeSelf()) slowBoxList[0]->setActive(false);
+    }
+
+    if (s) {
+        s->setInt(Values::USER_GET_GEMS, 0);
+        s->save();
+    }
+    publishState();
+}
+
+} // namespace rr

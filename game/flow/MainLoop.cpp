@@ -1,0 +1,138 @@
+// The run's two loops: the late frame update (progress bar, banner, end-of-run steps) and the
+// end-of-frame routine (quit dialog, obstacle release sweep, frame count); and the buttons of the
+// tap-to-play panel and the quit dialog.
+
+#include <array>
+#include <utility>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "game/flow/GameController.h"
+#include "game/flow/ProgressBar.h"
+#include "game/level/ObstacleController.h"
+#include "game/level/ReleaseSweep.h"
+#include "game/services/MyAdManager.h"
+#include "game/vehicle/CharacterControl.h"
+
+namespace rr {
+
+void GameController::requestBanner(bool show) {
+    if (isBannerShowing == show) return;
+    isBannerShowing = show;
+    if (MyAdManager* ads = MyAdManager::myAdManager) {
+        if (show)
+            ads->showBanner();
+        else
+            ads->hideBanner();
+    }
+}
+
+void GameController::updateProgressBar() {
+    if (m_isTestingLevel || !charController) return;
+    if (charController->GetProgressPercentage() == 0.0f) return;
+    int floor = isBonusStage() ? b_indexOfCurrentFloor : m_indexOfCurrentFloor;
+    StageProgress progress = stageProgress(charController->GetProgressPercentage(), floor, m_sliderFloorStandard);
+    gameProgressValue = progress.exact;
+    roundValue = progress.shown;
+    if (SceneObject* bar = canvasChild(CanvasChild::Slider))
+        if (auto* slider = bar->getComponent<ui::Slider>()) slider->setValue(roundValue);
+}
+
+void GameController::onLateUpdate() {
+    switch (m_gameState) {
+    case GameState::Playing:
+        if (m_character) charController = m_character->getComponent<CharacterControl>();
+        updateProgressBar();
+        requestBanner(false);
+        m_adsPlayTime += static_cast<float>(engine().deltaTime());
+        break;
+    case GameState::Ready:
+        objectResetOption();
+        requestBanner(false);
+        break;
+    case GameState::EndFail:
+        GameOverScreenStep();
+        if (!m_isRevived) requestBanner(true);
+        break;
+    case GameState::EndSuccess:
+        ClearEndSequenceStep();
+        requestBanner(true);
+        break;
+    case GameState::SHOW_CLEAR_UI:
+        ShowClearDialogs();
+        m_gameState = GameState::WAIT_FOR_INPUT;
+        break;
+    case GameState::WAIT_FOR_INPUT:
+        ClearScreenStep();
+        break;
+    }
+    publishState();
+}
+
+void GameController::TapToPlayClick() {
+    // The settings sub-menu icons go transparent; the menu's opening animation fades them in again.
+    static constexpr std::array<std::pair<int, int>, 8> kIcons = {
+        std::pair{0, 0}, {0, 1}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {4, 0}, {5, 0}};
+    SceneObject* settings = canvasChild(CanvasChild::Settings);
+    SceneObject* submenu = settings ? settings->child(0) : nullptr;
+    for (auto [i, j] : kIcons) {
+        SceneObject* group = submenu ? submenu->child(i) : nullptr;
+        SceneObject* icon = group ? group->child(j) : nullptr;
+        if (auto* image = icon ? icon->getComponent<ui::Image>() : nullptr) image->color = {1, 1, 1, 0};
+    }
+
+    isSettingsOpen = false;
+    m_gameState = GameState::Playing;
+
+    SceneObject* car = carParent ? carParent->child(carNumber) : nullptr;
+    SceneObject* trail = car ? car->child(5) : nullptr;
+    if (auto* t = trail ? trail->getComponent<TrailRenderer>() : nullptr) t->setEnabled(true);
+
+    setCanvasChildActive(CanvasChild::TapToPlay, false);
+    setCanvasChildActive(CanvasChild::Score, false);
+    setCanvasChildActive(CanvasChild::Slider, true);
+    setCanvasChildActive(CanvasChild::Sound, false);
+    setCanvasChildActive(CanvasChild::NoAds, false);
+    if (settings) {
+        settings->setActive(false);
+        if (submenu) submenu->setActive(false);
+    }
+    setCanvasChildActive(CanvasChild::Shop, false);
+    setCanvasChildActive(CanvasChild::Gem, false);
+    setCanvasChildActive(CanvasChild::Quit, false);
+    setCanvasChildActive(kChanceButtonChild, false);
+
+    if (m_soundStart && soundOn()) m_soundStart->play();
+    publishState();
+}
+
+void GameController::ResetClick() {}
+
+void GameController::QuitNoButtonClick() { setCanvasChildActive(CanvasChild::Quit, false); }
+
+void GameController::QuitYesButtonClick() { engine().quit(); }
+
+void GameController::releaseSweep() {
+    if (!m_currentFloor) return;
+    bool sound = soundOn();
+    sweepFloor(*m_currentFloor, m_obstacleAwakeTimer, ObstacleAwakeTimerMax, ObstacleAwakeDamping, [&](Obstacle& o) {
+        if (auto* pop = o.gameObject ? o.gameObject->getComponent<ObstacleController>() : nullptr) pop->PopStart();
+        if (m_soundPop && sound) m_soundPop->play();
+    });
+}
+
+Routine GameController::fixedCorutine() {
+    for (;;) {
+        if (engine().input().backPressed()) setCanvasChildActive(CanvasChild::Quit, true);
+        if (m_gameState == GameState::Playing) {
+            releaseSweep();
+            m_frameCount += 1;
+        }
+        co_await endOfFrame();
+    }
+}
+
+} // namespace rr

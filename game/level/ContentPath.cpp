@@ -1,0 +1,31 @@
+#include "game/level/ContentPath.h"
+
+#include <cstdlib>
+#include <system_error>
+#include <vector>
+
+namespace rr {
+
+namespace fs = std::filesystem;
+
+fs::path contentFile(std::string_view name) {
+    std::vector<fs::path> candidates;
+    if (const char* dir = std::getenv("RAMPART_CONTENT_DIR"); dir && *dir) candidates.push_back(fs::path(dir) / name);
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path dir = exe.parent_path();
+        for (int up = 0; up <= 4 && !dir.empty(); ++up) {
+            candidates.push_back(dir / "content" / name);
+            if (dir == dir.root_path()) break;
+            dir = dir.parent_path();
+        }
+    }
+    // game/level/ContentPath.cpp -> the repository's content folder.
+    candidates.push_back(fs::path(__FILE__).parent_path().parent_path().parent_path() / "content" / name);
+    for (const auto& c : candidates)
+        if (fs::is_regular_file(c, ec)) return c;
+    return candidates.front();
+}
+
+} // namespace rr

@@ -1,0 +1,69 @@
+// The obstacle and tower text pools: made at scene start, reset at every stage start, grown by one
+// object per shortfall and never shrunk.
+
+#include "engine/core/Engine.h"
+#include "game/flow/GameController.h"
+#include "game/level/ObstacleController.h"
+#include "game/vehicle/CharacterControl.h"
+
+namespace rr {
+
+namespace {
+
+SceneObject* firstInactiveOrNew(Engine& engine, std::vector<SceneObject*>& pool, const std::string& templateName) {
+    for (SceneObject* o : pool)
+        if (!o->activeSelf()) return o;
+    SceneObject* o = engine.instantiate(templateName);
+    if (!o) return nullptr;
+    o->setActive(false);
+    pool.push_back(o);
+    return o;
+}
+
+} // namespace
+
+void GameController::InitializeObstaclePool() {
+    m_obstaclePool.clear();
+    if (charController) charController->obstacleObject.clear();
+    m_obstaclePool.reserve(m_obstaclePoolInitialCount);
+    for (int i = 0; i < m_obstaclePoolInitialCount; ++i) {
+        SceneObject* o = engine().instantiate(m_obstacleTemplate);
+        if (!o) return;
+        o->setActive(false);
+        m_obstaclePool.push_back(o);
+        if (charController) charController->obstacleObject.push_back(o);
+    }
+}
+
+void GameController::ResetObstaclePool() {
+    if (charController) charController->obstacleObject.clear();
+    for (SceneObject* o : m_obstaclePool) {
+        if (auto* pop = o->getComponent<ObstacleController>()) pop->Initialize();
+        o->setActive(false);
+        if (charController) charController->obstacleObject.push_back(o);
+    }
+}
+
+SceneObject* GameController::GetObstacleFromPool() {
+    return firstInactiveOrNew(engine(), m_obstaclePool, m_obstacleTemplate);
+}
+
+void GameController::InitializeTowerTextPool() {
+    m_towerTextPool.reserve(m_towerTextPool.size() + m_towerTextPoolInitialCount);
+    for (int i = 0; i < m_towerTextPoolInitialCount; ++i) {
+        SceneObject* o = engine().instantiate(m_towerTextTemplate);
+        if (!o) return;
+        o->setActive(false);
+        m_towerTextPool.push_back(o);
+    }
+}
+
+void GameController::ResetTowerTextPool() {
+    for (SceneObject* o : m_towerTextPool) o->setActive(false);
+}
+
+SceneObject* GameController::GetTowerTextFromPool() {
+    return firstInactiveOrNew(engine(), m_towerTextPool, m_towerTextTemplate);
+}
+
+} // namespace rr

@@ -1,0 +1,248 @@
+// The tower of a stage: its floors, the obstacles drawn from each floor's pattern, the name labels
+// on the wall, the tower gems, and the floor advance at every corner.
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/text/Utf8.h"
+#include "engine/ui/Text.h"
+#include "game/flow/GameController.h"
+#include "game/level/ObstacleController.h"
+#include "game/level/PatternDraw.h"
+#include "game/level/TowerGeometry.h"
+#include "game/level/TowerTextIcons.h"
+#include "game/scenery/RandomName.h"
+#include "game/shop/Values.h"
+#include "game/vehicle/CharacterControl.h"
+
+namespace rr {
+
+using ui::Text;
+
+namespace {
+
+MeshRenderer* rendererOf(SceneObject* o) {
+    if (!o) return nullptr;
+    if (auto* r = o->getComponent<MeshRenderer>()) return r;
+    return o->getComponentInChildren<MeshRenderer>(true);
+}
+
+void setRendererOn(SceneObject* o, bool on) {
+    if (auto* r = o ? o->getComponent<MeshRenderer>() : nullptr) r->setEnabled(on);
+}
+
+} // namespace
+
+void GameController::CreateTowerPiece() {
+    int s = game_stage;
+    int p = m_towerPieceCount;
+    if (!m_isRevived) {
+        for (int side = 0; side < 4; ++side) {
+            std::size_t index = static_cast<std::size_t>(4 * p + side);
+            if (index < m_gems.size())
+                if (MeshRenderer* r = rendererOf(m_gems[index])) r->setEnabled(towerGemOn(s, p, side));
+        }
+    }
+    if (m_isInfiniteMode && m_pillar) {
+        Vec3 scale = m_pillar->transform().localScale();
+        m_pillar->transform().setLocalScale({scale.x, static_cast<float>((p + 2) * 20), scale.z});
+    }
+    if (s > 0 && s % 5 == 0)
+        CreateBonusGems();
+    else if (s >= 0)
+        CreateObstacles();
+    m_towerPieceCount += 1;
+}
+
+void GameController::CreateObstacles() {
+    int p = m_towerPieceCount;
+    for (int side = 0; side < 4; ++side) {
+        m_currentFloorIndexToCreate += 1;
+        int n = m_currentFloorIndexToCreate;
+        if (m_isRevived && n <= m_indexOfCurrentFloor) {
+            // Passed floors stay empty: their old records would name pooled objects placed anew.
+            if (n - 1 < static_cast<int>(m_floors.size())) m_floors[static_cast<std::size_t>(n - 1)].Obstacles.clear();
+            continue;
+        }
+
+        int d = GetDifficultyGroup();
+        int k = GetRandomIndex(d);
+
+        Floor* floor = nullptr;
+        Floor fresh;
+        if (m_isRevived && n - 1 < static_cast<int>(m_floors.size())) {
+            floor = &m_floors[static_cast<std::size_t>(n - 1)];
+            d = floor->patternDifficulty;
+            k = floor->patternIndex;
+            floor->Obstacles.clear();
+        } else {
+            fresh.number = n;
+            fresh.patternDifficulty = d;
+            fresh.patternIndex = k;
+            if (!m_obstacleListSpares.empty()) {
+                fresh.Obstacles = std::move(m_obstacleListSpares.back());
+                m_obstacleListSpares.pop_back();
+            }
+            floor = &fresh;
+        }
+
+        const std::vector<Vec2>* points = nullptr;
+        auto patternAt = [&](int group, int index) -> const std::vector<Vec2>* {
+            if (group < 0 || group >= static_cast<int>(m_obstaclePatternGroups.size())) return nullptr;
+            const auto& patterns = m_obstaclePatternGroups[static_cast<std::size_t>(group)].ObstaclePatterns;
+            if (index < 0 || index >= static_cast<int>(patterns.size())) return nullptr;
+            return &patterns[static_cast<std::size_t>(index)].Obstacles;
+        };
+        if (!m_isTestingLevel) {
+            points = patternAt(d, k);
+        } else if (m_isTestingCertainLevel) {
+            if (const auto* test = patternAt(m_testingLevelDifficulty, m_testingLevelIndex)) m_obstaclePatternTest = *test;
+            floor->patternIndex = m_testingLevelIndex;
+            points = &m_obstaclePatternTest;
+        } else {
+            points = &m_obstaclePatternTest;
+        }
+        if (!points) engine().log().write("GAME", "floor " + std::to_string(n) + ": no obstacle pattern " +
+                                                      std::to_string(k) + " in group " + std::to_string(d));
+
+        if (points)
+            for (Vec2 point : *points) placeObstacle(*floor, point, side, p);
+
+        if (floor == &fresh) {
+            m_floors.push_back(std::move(fresh));
+            if (!m_isRevived) placeTowerTexts(side, p);
+        }
+    }
+}
+
+void GameController::placeObstacle(Floor& floor, Vec2 point, int side, int piece) {
+    SceneObject* o = GetObstacleFromPool();
+    if (!o) return;
+    floor.Obstacles.push_back(Obstacle{o, point.x, false});
+
+    ObstaclePlacement place = obstaclePlacement(side, piece, point);
+    o->transform().setPosition(place.position);
+    o->transform().setEulerAngles(place.euler);
+    if (auto* body = o->getComponent<RigidBody>()) body->setFreezePosition(place.lock);
+    if (auto* pop = o->getComponent<ObstacleController>()) pop->m_section = static_cast<Section>(side);
+    if (auto* main = o->getComponent<MeshRenderer>()) main->material().color = m_obstacleColor;
+    o->setActive(true);
+    if (charController) charController->obstacleObject.push_back(o);
+
+    int variant = obstacleVariant(point.y);
+    if (variant >= 0) {
+        setRendererOn(o, false);
+        setRendererOn(o->child(variant), true);
+    }
+}
+
+void GameController::placeTowerTexts(int side, int piece) {
+    Random& random = engine().random();
+    int count = random.range(1, 4);
+    for (int t = 0; t < count; ++t) {
+        float along = random.range(14.0f, 23.5f);
+        int rise = random.range(1, 3);
+        SceneObject* label = GetTowerTextFromPool();
+        if (!label) continue;
+        TowerTextPlacement place = towerTextPlacement(side, piece, along, rise);
+        label->transform().setPosition(place.position);
+        label->transform().setEulerAngles(place.euler);
+        label->setActive(true);
+
+        std::string_view name = RandomName::GetRandomName(random);
+        if (auto* text = label->getComponent<TextMesh>()) text->setText(name);
+        SceneObject* icon = label->child(0);
+        if (icon) icon->transform().setLocalPosition(towerTextIconPosition(static_cast<int>(countCodePoints(name))));
+        int digit = random.range(0, 10);
+        if (auto* sprite = icon ? icon->getComponent<SpriteRenderer>() : nullptr)
+            sprite->sprite = towerTextIcon(engine(), digit);
+    }
+}
+
+int GameController::GetDifficultyGroup() {
+    if (m_isTestingLevel) return 0;
+    int n = m_currentFloorIndexToCreate;
+    if (!m_isInfiniteMode) {
+        if (m_stagePatterns.empty()) return 0;
+        KeyValueStore* s = store();
+        int row = StagePatternBuilder::rowForStage(s ? s->getInt(Values::stage) : 0,
+                                                   static_cast<int>(m_stagePatterns.size()));
+        const StageRow& groups = m_stagePatterns[static_cast<std::size_t>(row)];
+        // Past the row's end (a floor the row does not have) the last group goes on.
+        int floor = std::clamp(n - 1, 0, static_cast<int>(groups.size()) - 1);
+        return groups[static_cast<std::size_t>(floor)];
+    }
+    engine().log().write("GAME", "이곳 들어옴?");
+    return infiniteDifficulty(n);
+}
+
+int GameController::GetRandomIndex(int difficultyGroupIndex) {
+    if (m_isTestingLevel) return 0;
+    int count = 0;
+    if (difficultyGroupIndex >= 0 && difficultyGroupIndex < static_cast<int>(m_obstaclePatternGroups.size()))
+        count = static_cast<int>(m_obstaclePatternGroups[static_cast<std::size_t>(difficultyGroupIndex)].ObstaclePatterns.size());
+    int k = drawPatternIndex(engine().random(), count, difficultyGroupIndex, m_lastDifficulty, m_lastRandomIndex);
+    m_lastDifficulty = difficultyGroupIndex;
+    m_lastRandomIndex = k;
+    return k;
+}
+
+void GameController::IncreaseFloor() {
+    int s = game_stage;
+    int difficulty = 0, index = 0;
+    bool known = false;
+    if (s > 0 && s % 5 == 0) {
+        b_indexOfCurrentFloor += 1;
+        b_currentFloor = nullptr;
+        for (BonusFloor& f : b_floors)
+            if (f.number == b_indexOfCurrentFloor) {
+                b_currentFloor = &f;
+                break;
+            }
+        if (b_currentFloor) {
+            known = true;
+            difficulty = b_currentFloor->patternDifficulty;
+            index = b_currentFloor->patternIndex;
+        }
+    } else if (s >= 0) {
+        m_indexOfCurrentFloor += 1;
+        m_currentFloor = nullptr;
+        for (Floor& f : m_floors)
+            if (f.number == m_indexOfCurrentFloor) {
+                m_currentFloor = &f;
+                break;
+            }
+        if (m_currentFloor) {
+            known = true;
+            difficulty = m_currentFloor->patternDifficulty;
+            index = m_currentFloor->patternIndex;
+        }
+    }
+    if (known) {
+        SceneObject* debug = canvasChild(CanvasChild::Debug);
+        SceneObject* group = debug ? debug->child(1) : nullptr;
+        SceneObject* holder = group ? group->child(2) : nullptr;
+        SceneObject* label = holder ? holder->child(0) : nullptr;
+        if (auto* text = label ? label->getComponent<Text>() : nullptr) {
+            char buffer[32];
+            int len = std::snprintf(buffer, sizeof buffer, "%d - %d", difficulty, index);
+            text->setText(std::string_view(buffer, static_cast<std::size_t>(len > 0 ? len : 0)));
+        }
+    }
+    m_obstacleAwakeTimer = 0;
+}
+
+bool GameController::IsLastFloor() const {
+    if (m_stagePatterns.empty()) return false;
+    KeyValueStore* s = store();
+    int row = StagePatternBuilder::rowForStage(s ? s->getInt(Values::stage) : 0, static_cast<int>(m_stagePatterns.size()));
+    return m_indexOfCurrentFloor == static_cast<int>(m_stagePatterns[static_cast<std::size_t>(row)].size());
+}
+
+} // namespace rr

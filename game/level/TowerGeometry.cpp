@@ -1,0 +1,74 @@
+#include "game/level/TowerGeometry.h"
+
+#include <algorithm>
+
+namespace rr {
+
+float rampRise(float along) { return 5.0f * std::min(std::max(along / 20.0f, 0.0f), 1.0f); }
+
+float sideBaseHeight(int side, int piece) { return static_cast<float>(5 * side + 20 * piece); }
+
+ObstaclePlacement obstaclePlacement(int side, int piece, Vec2 point) {
+    float x = point.x;
+    float h = point.y + sideBaseHeight(side, piece) + rampRise(x) + 0.4f;
+    switch (side) {
+    case 0: return {{x, h, -19.7f}, {90, 0, 0}, {false, false, true}};
+    case 1: return {{19.7f, h, x - 20.0f}, {90, 0, 90}, {true, false, false}};
+    case 2: return {{20.0f - x, h, -0.3f}, {90, 0, 0}, {false, false, true}};
+    default: return {{0.3f, h, -x}, {90, 0, 90}, {true, false, false}};
+    }
+}
+
+int obstacleVariant(float y) {
+    if (y > 7) return 2;
+    if (y > 5) return 1;
+    if (y > 3) return 0;
+    return -1;
+}
+
+TowerTextPlacement towerTextPlacement(int side, int piece, float along, int rise) {
+    float h = sideBaseHeight(side, piece) + static_cast<float>(rise) + rampRise(along) + 0.4f;
+    switch (side) {
+    case 0: return {{along, h, -20.01f}, {0, 0, 12.5f}};
+    case 1: return {{20.01f, h, along - 20.0f}, {0, -90, 12.5f}};
+    case 2: return {{20.0f - along, h, 0.01f}, {0, 180, 12.5f}};
+    default: return {{-0.01f, h, -along}, {0, 90, 12.5f}};
+    }
+}
+
+Vec3 towerTextIconPosition(int length) {
+    float len = static_cast<float>(length);
+    return {-0.2f * len - 3.9f, -0.015f * len + 0.64f, 0};
+}
+
+bool towerGemOn(int stage, int piece, int side) {
+    if (stage % 5 == 0) return false;
+    enum Rule { Later, First, Always, Never };
+    static constexpr Rule kRules[5][4] = {
+        {Later, First, Later, First},    // below 40
+        {First, Always, First, Later},   // 40 to 79
+        {Never, First, Later, Always},   // 80 to 119
+        {Never, Always, Later, First},   // 120 to 159
+        {Later, Always, Never, First},   // 160 and above
+    };
+    int band = stage < 40 ? 0 : stage < 80 ? 1 : stage < 120 ? 2 : stage < 160 ? 3 : 4;
+    switch (kRules[band][side & 3]) {
+    case Later: return piece >= 1;
+    case First: return piece == 0;
+    case Always: return true;
+    case Never: return false;
+    }
+    return false;
+}
+
+int infiniteDifficulty(int n) {
+    if (n < 2) return 1;
+    if (n == 2) return 2;
+    if (n == 3) return 3;
+    if (n <= 6) return 4;
+    if (n <= 9) return 5;
+    if (n >= 45) return 13;
+    return 6 + (n - 10) / 5;  // 10-14 -> 6, ..., 40-44 -> 12
+}
+
+} // namespace rr

@@ -1,0 +1,45 @@
+#pragma once
+// Where things stand on the tower. The body is the square x 0 to 20, z -20 to 0; side s (0 to 3,
+// Back, Right, Forward, Left) of tower piece p starts at height 20p + 5s and its ramp rises 5 over
+// its 20 units. Positions along a side are measured from the corner where the side starts.
+
+#include "engine/base/Math.h"
+#include "engine/physics/RigidBody.h"
+
+namespace rr {
+
+/// The ramp's rise at a distance along the side: 5 * clamp(along / 20, 0, 1).
+float rampRise(float along);
+/// Height where side `side` of piece `piece` starts: 5 * side + 20 * piece.
+float sideBaseHeight(int side, int piece);
+
+struct ObstaclePlacement {
+    Vec3 position;    ///< 0.3 inside the tower wall, 0.8 inside the driving line
+    Vec3 euler;       ///< degrees
+    AxisLocks lock;   ///< the world axis across the driving line
+};
+/// The hidden place of an obstacle for pattern point (x along the side, y above the ramp).
+/// Side 1 of piece 0 at (0, 0) gives (19.7, 5.4, -20); side 3 of piece 1 gives (0.3, 35.4, 0).
+ObstaclePlacement obstaclePlacement(int side, int piece, Vec2 point);
+
+/// Which model an obstacle of height y shows: -1 the main model, else child 0 (y > 3),
+/// 1 (y > 5) or 2 (y > 7).
+int obstacleVariant(float y);
+
+struct TowerTextPlacement {
+    Vec3 position;
+    Vec3 euler;  ///< degrees
+};
+/// A name label on the outer wall at `along` units of the side, `rise` (1 or 2) above the ramp.
+TowerTextPlacement towerTextPlacement(int side, int piece, float along, int rise);
+/// Local position of a label's icon for a name of this many characters.
+Vec3 towerTextIconPosition(int length);
+
+/// Whether the tower gem of side `side` of piece `piece` shows on stage `stage` (the shown number).
+/// Never on stages divisible by 5.
+bool towerGemOn(int stage, int piece, int side);
+
+/// Difficulty group of floor n of the endless tower.
+int infiniteDifficulty(int floorNumber);
+
+} // namespace rr

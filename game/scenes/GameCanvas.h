@@ -1,0 +1,37 @@
+#pragma once
+// The game screen: the canvas "Canvas" with its 25 widgets in the child order the game controller
+// relies on (see game/flow/CanvasChild.h), wired to the controller's handlers.
+
+#include <memory>
+
+namespace rr {
+
+class Material;
+class SceneObject;
+struct UiKit;
+
+namespace ui {
+class Text;
+} // namespace ui
+
+/// Widgets other scene objects and the controller are given.
+struct GameCanvasParts {
+    SceneObject* canvas = nullptr;
+    ui::Text* jumpText = nullptr;          ///< child 16: the jump praise
+    SceneObject* noAdsTimer = nullptr;     ///< child 17: the ad-free countdown
+    SceneObject* networkDialog = nullptr;  ///< child 18
+    SceneObject* newCarMark = nullptr;     ///< child 19
+    SceneObject* gemStorage = nullptr;     ///< child 20: the flying gem images
+    SceneObject* loadingPanel = nullptr;   ///< child 21
+    SceneObject* chanceButton = nullptr;   ///< child 24
+    SceneObject* shopButton = nullptr;     ///< child 10
+    std::shared_ptr<Material> scoreFontMaterial;  ///< the level label's font effects
+};
+
+/// Flying gem images kept under the gem storage: enough for the largest doubled reward.
+inline constexpr int kGemImageCount = 160;
+
+/// Builds the game canvas and its widgets.
+GameCanvasParts buildGameCanvas(UiKit& kit);
+
+} // namespace rr

@@ -1,0 +1,286 @@
+#include "game/scenes/GameWorld.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/base/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/MeshBuilders.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "game/scenes/CarModels.h"
+#include "game/scenes/Effects.h"
+#include "game/scenes/MeshKit.h"
+#include "game/scenes/Palette.h"
+#include "game/scenes/SceneArt.h"
+#include "game/scenes/SceneWidgets.h"
+#include "game/scenes/TowerGeometry.h"
+#include "game/shop/Values.h"
+
+namespace rr {
+
+namespace {
+
+namespace pal = palette;
+using art::MeshBatch;
+using art::withAlpha;
+
+Color shade(Color c, float t) { return lerp(c, Color{0, 0, 0, 1}, t); }
+Color tint(Color c, float t) { return lerp(c, Color{1, 1, 1, 1}, t); }
+
+// The road height along a wall at distance x from the side's start, for keeping stonework clear.
+float roadHeightOnSide(int side, float along) {
+    return tower::kSideRise * static_cast<float>(side) + tower::kSideRise * std::clamp(along / tower::kSideLength, 0.0f, 1.0f);
+}
+
+// A wall point: side s, distance along the side's travel, height y, pushed out by `out`.
+Vec3 wallPoint(int s, float along, float y, float out) {
+    switch (s) {
+    case 0: return {along, y, -20 - out};
+    case 1: return {20 + out, y, -20 + along};
+    case 2: return {20 - along, y, out};
+    default: return {-out, y, -along};
+    }
+}
+
+// Battlements, windows, stone blocks and a flag on top of the tower body.
+Mesh stoneworkMesh() {
+    MeshBatch b;
+    const float top = tower::kStoneHeight;
+    b.box({21.2f, 0.6f, 21.2f}, {10, top + 0.3f, -10}, pal::towerTrim);
+    for (int s = 0; s < 4; ++s) {
+        const float yaw = tower::kSideYaw[s] - 90;
+        for (int i = 0; i < 9; ++i) {
+            const float along = 0.2f + 2.5f * static_cast<float>(i);
+            b.box({1.3f, 1.3f, 0.7f}, wallPoint(s, along + 0.65f, top + 1.25f, 0.25f), pal::towerStone, {0, yaw, 0});
+        }
+    }
+    // A little keep on the roof with a pointed red roof and a flag.
+    b.box({6, 3, 6}, {10, top + 2.1f, -10}, pal::towerStone);
+    b.add(art::makeFrustum(4.6f, 0, 4.2f, 4), {10, top + 5.7f, -10}, {0, 45, 0}, {1, 1, 1}, pal::towerRoof);
+    b.box({0.15f, 3.2f, 0.15f}, {10, top + 9.2f, -10}, pal::uiInk);
+    b.box({1.8f, 1.0f, 0.08f}, {10.95f, top + 10.2f, -10}, pal::uiYellow);
+
+    // Windows: arched slits on every face, kept away from the roads and the name labels.
+    for (int piece = 0; piece < 2; ++piece)
+        for (int s = 0; s < 4; ++s) {
+            const float base = tower::kPieceHeight * static_cast<float>(piece);
+            for (float along : {4.0f, 10.0f, 16.0f}) {
+                const float road = base + roadHeightOnSide(s, along);
+                for (float y = road + 9.0f; y < base + 20 + roadHeightOnSide(s, along) - 3.5f && y < top - 2; y += 5.5f) {
+                    const float yaw = tower::kSideYaw[s] - 90;
+                    b.box({0.9f, 1.8f, 0.12f}, wallPoint(s, along, y, 0.04f), pal::towerWindow, {0, yaw, 0});
+                    b.box({1.3f, 0.2f, 0.2f}, wallPoint(s, along, y - 1.0f, 0.08f), pal::towerTrim, {0, yaw, 0});
+                }
+            }
+        }
+
+    // Scattered stone blocks give the walls some texture.
+    Random random(7);
+    for (int s = 0; s < 4; ++s)
+        for (int i = 0; i < 36; ++i) {
+            const float along = random.range(1.0f, 19.0f);
+            const float y = random.range(0.5f, top - 0.5f);
+            const float piece = std::floor(y / tower::kPieceHeight) * tower::kPieceHeight;
+            const float road = piece + roadHeightOnSide(s, along);
+            if (y > road - 1.0f && y < road + 8.5f) continue;  // leave the road and the names clear
+            const float w = random.range(0.8f, 1.4f), h = random.range(0.35f, 0.5f);
+            const Color c = random.range(0, 2) ? tint(pal::towerStone, 0.3f) : lerp(pal::towerStone, pal::towerTrim, 0.45f);
+            b.box({w, h, 0.06f}, wallPoint(s, along, y, 0.02f), c, {0, tower::kSideYaw[s] - 90, 0});
+        }
+    return b.build();
+}
+
+// The rocky island the tower stands on, with grass, sand, rocks and trees.
+Mesh islandMesh() {
+    MeshBatch b;
+    b.add(art::makeFrustum(31, 29, 1.0f, 28), {0, -0.5f, 0}, {}, {1, 1, 1}, pal::grass);
+    b.add(art::makeFrustum(36, 31, 5.0f, 28), {0, -3.5f, 0}, {0, 6, 0}, {1, 1, 1}, pal::sand);
+    b.add(art::makeFrustum(40, 36, 4.0f, 28), {0, -8.0f, 0}, {0, 3, 0}, {1, 1, 1}, pal::rock);
+    Random random(11);
+    for (int i = 0; i < 26; ++i) {
+        const float a = random.range(0.0f, 2 * kPi), r = random.range(24.0f, 29.0f);
+        const Vec3 at{r * std::cos(a), 0, r * std::sin(a)};
+        const float h = random.range(2.5f, 4.5f);
+        b.add(makeCylinder(0.25f, 1.2f, 6), at + Vec3{0, 0.6f, 0}, {}, {1, 1, 1}, pal::treeTrunk);
+        const Color leaf = random.range(0, 2) ? pal::treeLeaf : pal::grassDark;
+        b.add(art::makeFrustum(1.4f, 0, h, 7), at + Vec3{0, 1.2f + h * 0.5f, 0}, {0, random.range(0.0f, 60.0f), 0}, {1, 1, 1}, leaf);
+    }
+    for (int i = 0; i < 18; ++i) {
+        const float a = random.range(0.0f, 2 * kPi), r = random.range(30.5f, 35.0f);
+        const float s = random.range(0.8f, 2.2f);
+        b.add(makeSphere(1, 6, 4), {r * std::cos(a), random.range(-1.5f, -0.6f), r * std::sin(a)},
+              {random.range(0.0f, 90.0f), random.range(0.0f, 90.0f), 0}, {s * 1.4f, s, s}, shade(pal::rock, 0.1f));
+    }
+    return b.build();
+}
+
+// A distant tower: a round body with battlements and a cone roof, on its own rock.
+Mesh farTowerMesh(float height, float radius, std::uint64_t seed) {
+    MeshBatch b;
+    Random random(seed);
+    b.add(art::makeFrustum(radius * 2.6f, radius * 1.8f, 6, 10), {0, -3, 0}, {}, {1, 1, 1}, pal::rock);
+    b.add(art::makeFrustum(radius, radius * 0.9f, height, 10), {0, height * 0.5f, 0}, {}, {1, 1, 1}, pal::farTower);
+    b.add(art::makeFrustum(radius * 1.15f, radius * 1.15f, 1.2f, 10), {0, height + 0.6f, 0}, {}, {1, 1, 1}, pal::farTower);
+    const float roof = radius * random.range(1.6f, 2.4f);
+    b.add(art::makeFrustum(radius * 1.25f, 0, roof, 10), {0, height + 1.2f + roof * 0.5f, 0}, {}, {1, 1, 1}, pal::farTowerRoof);
+    return b.build();
+}
+
+SceneObject* withRenderer(SceneObject* o, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material) {
+    o->addComponent<MeshRenderer>(std::move(mesh), std::move(material));
+    return o;
+}
+
+void buildTower(Engine& e, SceneArt& art) {
+    SceneObject* pillar = e.create(Values::pillar);
+    pillar->transform().setLocalPosition({10, 0, -10});
+    // The body is one unit high, stretched by the pillar's y scale: two pieces, 40 units.
+    pillar->transform().setLocalScale({1, tower::kStoneHeight, 1});
+    SceneObject* body = e.create("Body", pillar);
+    body->transform().setLocalPosition({0, 0.5f, 0});
+    withRenderer(body, art.mesh("pillar", [] { return makeBox({20, 1, 20}); }), art.plain(pal::towerStone));
+
+    SceneObject* stone = e.create("Stonework");
+    withRenderer(stone, art.mesh("stonework", stoneworkMesh), art.plain(Color{1, 1, 1, 1}));
+}
+
+void buildIsland(Engine& e, SceneArt& art) {
+    SceneObject* plane = e.create(Values::plane);
+    plane->transform().setLocalPosition({10, 0, -10});
+    withRenderer(plane, art.mesh("island", islandMesh), art.plain(Color{1, 1, 1, 1}));
+}
+
+void buildBackgroundTowers(Engine& e, SceneArt& art) {
+    SceneObject* group = e.create(Values::backgroundTowers);
+    struct Far {
+        float angle, distance, height, radius;
+    };
+    const Far towers[] = {{20, 120, 60, 5}, {65, 150, 45, 6}, {110, 110, 70, 4.5f}, {160, 140, 50, 5.5f},
+                          {205, 125, 65, 5}, {250, 155, 40, 7}, {300, 115, 55, 5}, {340, 140, 75, 4.5f}};
+    int i = 0;
+    for (const Far& f : towers) {
+        SceneObject* t = e.create("FarTower" + std::to_string(i), group);
+        const float a = deg2rad(f.angle);
+        t->transform().setLocalPosition({10 + f.distance * std::cos(a), -6, -10 + f.distance * std::sin(a)});
+        const auto seed = static_cast<std::uint64_t>(100 + i);
+        withRenderer(t, art.mesh("farTower" + std::to_string(i), [f, seed] { return farTowerMesh(f.height, f.radius, seed); }),
+                     art.plain(Color{1, 1, 1, 1}));
+        ++i;
+    }
+}
+
+void buildSea(Engine& e, SceneArt& art, GameWorldParts& parts) {
+    SceneObject* ocean = e.create("Ocean");
+    ocean->transform().setLocalPosition({0, -2.5f, 0});
+    SceneObject* deep = e.create("Deep", ocean);
+    deep->transform().setLocalPosition({0, -4.4f, 0});
+    withRenderer(deep, art.mesh("deepSea", [] { return makePlaneGrid(1, 1, 2400, 2400); }), art.plain(pal::seaDeep));
+    SceneObject* wave = e.create("WaterWave", ocean);
+    wave->transform().setLocalPosition({0, -4, 5.5f});
+    withRenderer(wave, art.mesh("wave", [] { return art::jitteredGrid(48, 48, 300, 300, 0.35f, 5); }), art.plain(pal::sea));
+    parts.ocean = ocean;
+    parts.wave = wave;
+}
+
+// One effect holder of the car body: child 0 the effect parent with the buff effect (child 0)
+// and the sixteen jump effects (children 1 to 16, off until a jump shows them).
+void buildEffectHolder(Engine& e, SceneObject* car, std::string_view name, Color puff) {
+    SceneObject* holder = e.create(name, car);
+    SceneObject* parent = e.create("EffectParent", holder);
+    SceneObject* buff = e.create("Buff", parent);
+    addBuffSparkles(*buff);
+    buff->setActive(false);
+    for (int i = 1; i <= kJumpEffectCount; ++i) {
+        SceneObject* jump = e.create("Jump" + std::to_string(i), parent);
+        addJumpPuff(*jump, puff);
+        jump->setActive(false);
+    }
+}
+
+void buildCharacter(Engine& e, SceneArt& art, GameWorldParts& parts) {
+    SceneObject* car = e.create(Values::character);
+    car->transform().setLocalPosition({kCarStart[0], kCarStart[1], kCarStart[2]});
+    auto* body = car->addComponent<RigidBody>();
+    body->setMass(1);
+    body->setMaxAngularVelocity(25);
+    auto* ball = car->addComponent<SphereCollider>();
+    ball->setRadius(0.5f);
+    ball->setFriction(1);
+    ball->setRollingFriction(0.01f);
+    // Boost, slow, item pick-up, crash and jump praise, in the order the car takes them.
+    for (const char* clip : {"boost", "slow", "gem", "crash", "praise"}) car->addComponent<AudioSource>(art.clip(clip), 0.8f);
+    buildEffectHolder(e, car, "EffectsNormal", withAlpha(pal::white, 0.85f));
+    buildEffectHolder(e, car, "EffectsUnique", withAlpha(pal::uiYellow, 0.9f));
+    parts.character = car;
+
+    SceneObject* follow = e.create("CarEffects");
+    auto* f = follow->addComponent<FollowPosition>();
+    f->target = car->handle();
+    follow->transform().setLocalPosition(car->transform().position());
+    parts.explosion = e.create("Explosion", follow);
+    addCrashBurst(*parts.explosion);
+    parts.explosion->setActive(false);
+    parts.boostEffect = e.create("BoostEffect", follow);
+    addTrailFx(*parts.boostEffect, pal::obstacleTall1, -3);
+    parts.boostEffect->setActive(false);
+    parts.slowEffect = e.create("SlowEffect", follow);
+    addTrailFx(*parts.slowEffect, withAlpha(pal::slow, 0.8f), -1);
+    parts.slowEffect->setActive(false);
+}
+
+void buildCameraAndLights(Engine& e, GameWorldParts& parts) {
+    SceneObject* cam = e.create("Main Camera");
+    cam->setTag("MainCamera");
+    cam->transform().setPosition({-7.8f, 1.8f, -27.3f});
+    cam->transform().setEulerAngles({346.3f, 46.8f, 0});
+    auto* camera = cam->addComponent<Camera>();
+    camera->fieldOfView = 60;
+    camera->nearClip = 0.3f;
+    camera->farClip = 600;
+    camera->skyTop = pal::skyTop;
+    camera->skyBottom = pal::skyBottom;
+    parts.camera = cam;
+
+    auto* settings = e.create("Render Settings")->addComponent<RenderSettings>();
+    settings->ambient = pal::ambient;
+    settings->fog = true;
+    settings->fogColor = pal::fog;
+    settings->fogStart = 70;
+    settings->fogEnd = 320;
+
+    parts.sun = e.create("Directional Light");
+    parts.sun->transform().setEulerAngles({45, 0, 0});
+    auto* sun = parts.sun->addComponent<DirectionalLight>();
+    sun->color = pal::sun;
+    sun->intensity = 0.46f;
+    parts.carLight = e.create("Character Light");
+    parts.carLight->transform().setEulerAngles({45, 0, 0});
+    auto* fill = parts.carLight->addComponent<DirectionalLight>();
+    fill->color = pal::fill;
+    fill->intensity = 0.12f;
+}
+
+} // namespace
+
+GameWorldParts buildGameWorld(Engine& engine, SceneArt& art) {
+    GameWorldParts parts;
+    buildCameraAndLights(engine, parts);
+    buildTower(engine, art);
+    buildIsland(engine, art);
+    buildBackgroundTowers(engine, art);
+    buildSea(engine, art, parts);
+    buildCharacter(engine, art, parts);
+    parts.carParent = buildCarModels(engine, art);
+    parts.carParent->transform().setLocalPosition({kCarStart[0], 0.5f, kCarStart[2]});
+    parts.warp = engine.create("WarpParticle");
+    addWarpBurst(*parts.warp);
+    return parts;
+}
+
+} // namespace rr

@@ -1,0 +1,86 @@
+#include "game/scenes/SceneWidgets.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Animation.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace rr {
+
+namespace {
+
+// True when some graphic at or below the object is visible.
+bool anyVisibleGraphic(const SceneObject& o) {
+    for (const auto& c : o.components())
+        if (auto* g = dynamic_cast<const ui::Graphic*>(c.get()); g && g->enabled() && g->color.a > 0.01f) return true;
+    for (int i = 0, n = o.childCount(); i < n; ++i)
+        if (const SceneObject* child = o.child(i); child && child->activeSelf() && anyVisibleGraphic(*child)) return true;
+    return false;
+}
+
+} // namespace
+
+void TextEffect::setOutline(float width) {
+    const float d = width * 0.7071f;
+    offsets = {Vec2{width, 0}, Vec2{-width, 0}, Vec2{0, width}, Vec2{0, -width},
+               Vec2{d, d},     Vec2{-d, d},     Vec2{d, -d},    Vec2{-d, -d}};
+    offsetCount = 8;
+}
+
+void TextEffect::setShadow(Vec2 offset) {
+    offsets[0] = offset;
+    offsetCount = 1;
+}
+
+void TextEffect::appendQuads(const ui::UiDrawContext& ctx, UiDrawList& out) {
+    auto* text = object().getComponent<ui::Text>();
+    if (!text || !text->isActiveAndEnabled() || offsetCount <= 0) return;
+    const float sx = ctx.screen.scale * ctx.frame.scale.x, sy = ctx.screen.scale * ctx.frame.scale.y;
+    const Color own = finalColor(color, ctx.frame);
+    for (int i = 0; i < offsetCount; ++i) {
+        const std::size_t first = out.quads.size();
+        text->appendQuads(ctx, out);
+        const float dx = offsets[static_cast<std::size_t>(i)].x * sx, dy = offsets[static_cast<std::size_t>(i)].y * sy;
+        for (std::size_t q = first; q < out.quads.size(); ++q) {
+            UiQuad& quad = out.quads[q];
+            quad.x0 += dx, quad.x1 += dx, quad.y0 += dy, quad.y1 += dy;
+            // Keep the text's own fade (its alpha) on the outline.
+            quad.color = Color{own.r, own.g, own.b, own.a * quad.color.a};
+        }
+    }
+}
+
+void FadeWithObject::onLateUpdate() {
+    auto* rt = object().getComponent<ui::RectTransform>();
+    if (!rt) return;
+    const SceneObject* other = engine().resolve(watched);
+    const float goal = other && other->activeInHierarchy() ? 1.0f : 0.0f;
+    const float step = fadeSeconds > 0 ? static_cast<float>(engine().deltaTime()) / fadeSeconds : 1.0f;
+    rt->alpha = moveTowards(rt->alpha, goal, step);
+}
+
+void FoldWhenHidden::onLateUpdate() {
+    auto* rt = object().getComponent<ui::RectTransform>();
+    if (!rt) return;
+    if (const auto* anim = object().getComponent<ui::Animation>(); anim && anim->isPlaying()) return;
+    if (rt->scale.y != 0 && !anyVisibleGraphic(object())) rt->scale.y = 0;
+}
+
+void Pulse::onUpdate() {
+    auto* rt = object().getComponent<ui::RectTransform>();
+    if (!rt || period <= 0) return;
+    const float s = 1 + amount * std::sin(static_cast<float>(engine().time()) * 2 * kPi / period);
+    rt->scale = {s, s};
+}
+
+void FollowPosition::onLateUpdate() {
+    if (const SceneObject* t = engine().resolve(target)) transform().setPosition(t->transform().position() + offset);
+}
+
+void FollowPosition::onPhysicsStep() { onLateUpdate(); }
+
+void Spin::onUpdate() { transform().rotate(degreesPerSecond * static_cast<float>(engine().deltaTime())); }
+
+} // namespace rr

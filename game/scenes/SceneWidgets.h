@@ -1,0 +1,77 @@
+#pragma once
+// Small presentation behaviours of the game's screens: outlined text, widgets that fade with
+// another widget, a sub-menu that stops catching touches while it is invisible, a looping pulse.
+
+#include <array>
+
+#include "engine/base/Color.h"
+#include "engine/base/Math.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Graphic.h"
+
+namespace rr {
+
+/// Draws the Text on the same object again, offset and in one colour, before the text itself: an
+/// outline or a drop shadow. Must be added before the Text so it draws underneath.
+class TextEffect : public ui::Graphic {
+public:
+    static constexpr int kMaxOffsets = 8;
+    std::array<Vec2, kMaxOffsets> offsets{};  ///< canvas units
+    int offsetCount = 0;
+
+    TextEffect() { raycastTarget = false; }
+    /// An outline of this width (canvas units) drawn in eight directions.
+    void setOutline(float width);
+    /// A drop shadow offset by (dx, dy) canvas units.
+    void setShadow(Vec2 offset);
+
+    void appendQuads(const ui::UiDrawContext& ctx, UiDrawList& out) override;
+};
+
+/// Fades its object's group alpha in while another object is active and out while it is not
+/// (the title follows the tap-to-play panel). The watched object is found by its handle each frame.
+class FadeWithObject : public Behaviour {
+public:
+    ObjectHandle watched{};
+    float fadeSeconds = 0.2f;
+
+    void onLateUpdate() override;
+};
+
+/// Keeps a menu that has been faded out from catching touches: while every graphic below it is
+/// (nearly) transparent and no clip plays, its height is folded to zero. The opening clip unfolds it.
+class FoldWhenHidden : public Behaviour {
+public:
+    void onLateUpdate() override;
+};
+
+/// Scales its widget up and down in a loop (the tap-to-play prompt, the level label).
+class Pulse : public Behaviour {
+public:
+    float amount = 0.06f;     ///< scale change at the peak
+    float period = 1.2f;      ///< seconds per cycle
+
+    void onUpdate() override;
+};
+
+/// Keeps its object at another object's world position (effects that follow the car without
+/// being its children).
+class FollowPosition : public Behaviour {
+public:
+    ObjectHandle target{};
+    Vec3 offset{};
+
+    void onLateUpdate() override;
+    void onPhysicsStep() override;
+};
+
+/// Turns its object at a constant rate (degrees per second about each local axis).
+class Spin : public Behaviour {
+public:
+    Vec3 degreesPerSecond{0, 90, 0};
+
+    void onUpdate() override;
+};
+
+} // namespace rr

@@ -1,0 +1,44 @@
+#include "game/services/LoadingController.h"
+
+#include "engine/core/Engine.h"
+#include "engine/services/Network.h"
+#include "engine/ui/Slider.h"
+#include "game/scenes/Scenes.h"
+
+namespace rr {
+
+Routine LoadingController::AdsLoadCorutine() {
+    for (;;) {
+        waitStart_ = engine().time();
+        co_await seconds(kLoadDelay);
+        engine().loadScene(kGameScene);
+    }
+}
+
+Routine LoadingController::failLoad() {
+    co_await seconds(kFailLoadDelay);
+    engine().loadScene(kGameScene);
+    LOADING = LOAD_STATUS::DONE;
+}
+
+bool LoadingController::networkStatus() const {
+    const Network* network = engine().service<Network>();
+    return network && network->reachable();
+}
+
+float LoadingController::progress() const {
+    const double t = (engine().time() - waitStart_) / kLoadDelay;
+    return t <= 0 ? 0.0f : t >= 1 ? 1.0f : static_cast<float>(t);
+}
+
+void LoadingController::onStart() {
+    sliderHandle_ = slider ? slider->handle() : ObjectHandle{};
+    startRoutine("AdsLoadCorutine", AdsLoadCorutine());
+}
+
+void LoadingController::onUpdate() {
+    SceneObject* bar = engine().resolve(sliderHandle_);
+    if (auto* s = bar ? bar->getComponent<ui::Slider>() : nullptr) s->setValueWithoutNotify(progress());
+}
+
+} // namespace rr

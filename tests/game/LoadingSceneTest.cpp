@@ -1,0 +1,75 @@
+// The loading scene, run headless: its bar fills over the wait and the game scene follows 1.5 s
+// (90 frames at 60 per second) after it starts.
+
+#include "engine/ui/Slider.h"
+#include "game/services/LoadingController.h"
+#include "tests/game/SceneTestKit.h"
+
+namespace rr::test {
+namespace {
+
+using LoadingScene = SceneTestKit;
+
+ui::Slider* loadingBar(const Engine& engine) {
+    SceneObject* o = engine.find("LoadingController");
+    auto* controller = o ? o->getComponent<LoadingController>() : nullptr;
+    return controller && controller->slider ? controller->slider->getComponent<ui::Slider>() : nullptr;
+}
+
+TEST_F(LoadingScene, ReachesTheGameSceneOneAndAHalfSecondsAfterItStarts) {
+    engine.loadSceneNow(kLoadingScene);
+    ASSERT_EQ(engine.sceneIndex(), kLoadingScene);
+    ui::Slider* bar = loadingBar(engine);
+    ASSERT_TRUE(bar);
+
+    // The first frame starts the wait; 1.5 s of frames later the game scene is there.
+    frames(1);
+    float last = bar->value();
+    EXPECT_LT(last, 0.05f);
+    int frame = 1;
+    while (engine.sceneIndex() == kLoadingScene && frame < 200) {
+        if ((bar = loadingBar(engine))) {
+            EXPECT_GE(bar->value(), last) << "frame " << frame;
+            last = bar->value();
+            if (frame == 46) {
+                EXPECT_NEAR(bar->value(), 0.5f, 0.02f);
+            }
+        }
+        frames(1);
+        ++frame;
+    }
+    EXPECT_EQ(engine.sceneIndex(), kGameScene);
+    EXPECT_EQ(frame, 91) << "the game scene should follow 90 frames after the wait began";
+    EXPECT_NEAR(last, 1.0f, 0.02f);
+    EXPECT_TRUE(engine.findAny("Canvas"));
+}
+
+TEST_F(LoadingScene, FailLoadWaitsOneSecondThenLoadsTheGameAndIsDone) {
+    engine.loadSceneNow(kLoadingScene);
+    frames(1);
+    SceneObject* o = engine.find("LoadingController");
+    auto* controller = o->getComponent<LoadingController>();
+    // Kept across the load so its status can be read afterwards.
+    engine.keepOnLoad(o);
+    controller->stopRoutine("AdsLoadCorutine");
+    controller->startRoutine("failLoad", controller->failLoad());
+    frames(59);
+    EXPECT_EQ(engine.sceneIndex(), kLoadingScene);
+    EXPECT_EQ(controller->LOADING, LoadingController::LOAD_STATUS::NONE);
+    frames(2);
+    EXPECT_EQ(engine.sceneIndex(), kGameScene);
+    EXPECT_EQ(controller->LOADING, LoadingController::LOAD_STATUS::DONE);
+}
+
+TEST_F(LoadingScene, NetworkStatusFollowsThePlatform) {
+    engine.loadSceneNow(kLoadingScene);
+    auto* controller = engine.find("LoadingController")->getComponent<LoadingController>();
+    EXPECT_FALSE(controller->networkStatus());
+    network.setReachable(true);
+    EXPECT_TRUE(controller->networkStatus());
+    engine.provide<Network>(nullptr);
+    EXPECT_FALSE(controller->networkStatus());
+}
+
+} // namespace
+} // namespace rr::test

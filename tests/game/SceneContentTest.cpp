@@ -1,0 +1,255 @@
+// The game scene's content, built by the real scene builder and run headless with the real game
+// controller: the canvas widgets at the child indices the game uses, their wiring to the
+// controller's handlers, and the world objects the controller and the car rely on.
+
+#include <functional>
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/ui/Animation.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/flow/CanvasChild.h"
+#include "game/flow/GameController.h"
+#include "game/scenes/ControllerLink.h"
+#include "game/scenes/GameCanvas.h"
+#include "game/vehicle/CharacterControl.h"
+#include "game/vehicle/SmoothFollow.h"
+#include "tests/game/SceneTestKit.h"
+
+namespace rr::test {
+namespace {
+
+struct SceneContent : SceneTestKit {
+    GameController* game = nullptr;
+    SceneObject* canvas = nullptr;
+
+    void SetUp() override {
+        engine.loadSceneNow(kGameScene);
+        frames(1);
+        game = GameController::_instance;
+        canvas = engine.findAny("Canvas");
+        ASSERT_TRUE(game);
+        ASSERT_TRUE(canvas);
+    }
+
+    SceneObject* child(int index) const { return canvas->child(index); }
+    template <class T>
+    static T* part(SceneObject* o) {
+        return o ? o->getComponent<T>() : nullptr;
+    }
+    static SceneObject* at(SceneObject* o, std::initializer_list<int> path) {
+        for (int i : path) o = o ? o->child(i) : nullptr;
+        return o;
+    }
+    /// A finger tap at a canvas point, over the two frames it takes.
+    void tap(Vec2 canvasPoint) {
+        engine.input().queueTap(canvas->getComponent<ui::Canvas>()->canvasToScreen(canvasPoint));
+        frames(2);
+    }
+};
+
+TEST_F(SceneContent, CanvasHoldsEveryWidgetAtTheIndexTheGameUses) {
+    const char* names[16] = {"TapToPlay", "Score", "Fail",  "Success", "Slider", "Debug", "Sound", "NoAds",
+                             "Title",     "Settings", "Shop", "Cross", "Gem",     "Quit",  "ShopPanel", "SocialLoadingPanel"};
+    ASSERT_GE(canvas->childCount(), 25);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(child(i)->name(), names[i]) << "child " << i;
+
+    struct Need {
+        const char* what;
+        std::function<bool()> holds;
+    };
+    const Need needs[] = {
+        {"tap-to-play button", [&] { return part<ui::Button>(child(0)); }},
+        {"level label text and bonus clip",
+         [&] {
+             auto* anim = part<ui::Animation>(child(1));
+             return child(1)->getComponentInChildren<ui::Text>(true) && anim && anim->hasClip(game->m_bonusLabelClip);
+         }},
+        {"game-over image, restart button, bar, text",
+         [&] {
+             return part<ui::Image>(child(2)) && part<ui::Button>(at(child(2), {0})) && part<ui::Slider>(at(child(2), {2})) &&
+                    part<ui::Text>(at(child(2), {3}));
+         }},
+        {"clear panel sound and children 0..4",
+         [&] {
+             SceneObject* s = child(3);
+             return part<AudioSource>(s) && part<ui::Text>(at(s, {0})) && part<ui::Button>(at(s, {1})) &&
+                    part<ui::Text>(at(s, {1, 0})) && at(s, {2}) && part<ui::Text>(at(s, {3, 0})) &&
+                    part<ui::Button>(at(s, {4})) && part<ui::Text>(at(s, {4, 0}));
+         }},
+        {"progress bar", [&] { return part<ui::Slider>(child(4)); }},
+        {"debug fields, toggle and floor label",
+         [&] {
+             SceneObject* d = child(5);
+             return part<ui::InputField>(at(d, {0})) && at(d, {1})->getComponentInChildren<ui::Toggle>(true) &&
+                    part<ui::Text>(at(d, {1, 2, 0})) && part<ui::InputField>(at(d, {2})) && part<ui::InputField>(at(d, {3}));
+         }},
+        {"sound button with on and off icons",
+         [&] { return part<ui::Button>(child(6)) && part<ui::Image>(at(child(6), {0})) && part<ui::Image>(at(child(6), {1})); }},
+        {"settings clips", [&] {
+             auto* menu = part<ui::Animation>(child(9));
+             auto* sub = part<ui::Animation>(at(child(9), {0}));
+             return menu && menu->hasClip("Settings.Open") && menu->hasClip("Settings.Close") && sub &&
+                    sub->hasClip("Settings.Submenus.Open") && sub->hasClip("Settings.Submenus.Close");
+         }},
+        {"settings icons at their positions", [&] {
+             for (auto [i, j] : {std::pair{0, 0}, {0, 1}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {4, 0}, {5, 0}})
+                 if (!part<ui::Image>(at(child(9), {0, i, j}))) return false;
+             return true;
+         }},
+        {"shop button", [&] { return part<ui::Button>(child(10)); }},
+        {"gem counter text", [&] { return part<ui::Text>(at(child(12), {1})); }},
+        {"quit dialog buttons", [&] {
+             SceneObject* box = at(child(13), {0});
+             return box && part<ui::Button>(box->childNamed("Yes")) && part<ui::Button>(box->childNamed("No"));
+         }},
+        {"jump praise text", [&] { return part<ui::Text>(child(16)); }},
+        {"countdown ring and text", [&] {
+             auto* ring = part<ui::Image>(at(child(17), {0, 0}));
+             return ring && ring->fillMethod == ui::FillMethod::Radial360 && part<ui::Text>(at(child(17), {0, 1}));
+         }},
+        {"chance button text", [&] { return part<ui::Button>(child(24)) && part<ui::Text>(at(child(24), {0})); }},
+    };
+    for (const Need& n : needs) EXPECT_TRUE(n.holds()) << n.what;
+
+    // The controller was handed the widgets it shows and hides.
+    EXPECT_EQ(game->noAdsBuffObject, child(17));
+    EXPECT_EQ(game->networkDialog, child(18));
+    EXPECT_EQ(game->mainExclamationMark, child(19));
+    EXPECT_EQ(game->gemStorage, child(20));
+    EXPECT_EQ(game->gemStorage->childCount(), kGemImageCount);
+    EXPECT_EQ(game->loadingPannel, child(21));
+    EXPECT_EQ(game->noadsChanceBtn, child(24));
+    EXPECT_EQ(game->btnShop, child(10));
+}
+
+TEST_F(SceneContent, TapAnywhereOnTheReadyScreenStartsTheRun) {
+    ASSERT_EQ(game->m_gameState, GameState::Ready);
+    // A sub-menu left open by the last run with its icons faded out (as tap-to-play leaves them)
+    // must not catch a tap where its icons are.
+    SceneObject* sub = at(child(9), {0});
+    sub->getComponent<ui::RectTransform>()->scale = {1, 1};
+    for (auto [i, j] : {std::pair{0, 0}, {0, 1}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {4, 0}, {5, 0}})
+        at(sub, {i, j})->getComponent<ui::Image>()->color = {1, 1, 1, 0};
+    frames(1);
+    const ui::UiRect icon = at(sub, {2})->getComponent<ui::RectTransform>()->rect();
+    EXPECT_LT(icon.height(), 1.0f);
+    const ui::UiRect gear = child(9)->getComponent<ui::RectTransform>()->rect();
+    tap({gear.centre().x, gear.y1 + 330});
+    EXPECT_EQ(game->m_gameState, GameState::Playing);
+    EXPECT_FALSE(child(0)->activeSelf());
+    EXPECT_TRUE(child(4)->activeSelf());
+}
+
+TEST_F(SceneContent, DialogButtonsCallTheController) {
+    engine.input().queueBackDown();
+    frames(1);
+    engine.input().queueBackUp();
+    frames(1);
+    SceneObject* quit = child(13);
+    ASSERT_TRUE(quit->activeSelf());
+    part<ui::Button>(quit->child(0)->childNamed("No"))->press();
+    EXPECT_FALSE(quit->activeSelf());
+
+    game->networkDialog->setActive(true);
+    part<ui::Button>(game->networkDialog->child(0)->childNamed("Close"))->press();
+    EXPECT_FALSE(game->networkDialog->activeSelf());
+
+    quit->setActive(true);
+    part<ui::Button>(quit->child(0)->childNamed("Yes"))->press();
+    EXPECT_TRUE(engine.quitRequested());
+}
+
+TEST(ControllerLink, TellsWhichHandlersTheControllerHas) {
+    const auto play = RR_HANDLER(TapToPlayClick);
+    const auto no = RR_HANDLER(QuitNoButtonClick);
+    const auto missing = RR_HANDLER(NoHandlerOfThisName);
+    EXPECT_TRUE(play.exists);
+    EXPECT_TRUE(no.exists);
+    EXPECT_FALSE(missing.exists);
+    EXPECT_EQ(missing.name, "NoHandlerOfThisName");
+}
+
+TEST_F(SceneContent, WorldObjectsCarryWhatTheGameUses) {
+    SceneObject* car = engine.findAny("Character");
+    ASSERT_TRUE(car);
+    auto* ball = car->getComponent<SphereCollider>();
+    EXPECT_TRUE(car->getComponent<RigidBody>());
+    ASSERT_TRUE(ball);
+    EXPECT_FLOAT_EQ(ball->radius(), 0.5f);
+    std::vector<AudioSource*> sounds;
+    car->getComponents(sounds);
+    EXPECT_GE(sounds.size(), 5u);
+    ASSERT_GE(car->childCount(), 2);
+    for (int holder = 0; holder < 2; ++holder) {
+        SceneObject* effects = at(car, {holder, 0});
+        ASSERT_TRUE(effects) << "holder " << holder;
+        ASSERT_EQ(effects->childCount(), 17);
+        for (int i = 0; i < 17; ++i) EXPECT_TRUE(part<ParticleSystem>(effects->child(i))) << holder << "/" << i;
+    }
+    auto* control = car->getComponent<CharacterControl>();
+    ASSERT_TRUE(control);
+    EXPECT_TRUE(control->gameLight_1 && part<DirectionalLight>(control->gameLight_1));
+    EXPECT_TRUE(control->chacterLight && part<DirectionalLight>(control->chacterLight));
+    EXPECT_NE(control->gameLight_1, control->chacterLight);
+    EXPECT_TRUE(control->explosionParent && part<ParticleSystem>(control->explosionParent));
+    EXPECT_TRUE(control->BoostEffectObject && control->SlowEffectObject);
+    EXPECT_EQ(control->jumpTextObject, part<ui::Text>(child(16)));
+
+    SceneObject* models = control->CarParent;
+    ASSERT_TRUE(models);
+    EXPECT_EQ(models, game->carParent);
+    ASSERT_EQ(models->childCount(), 12);
+    for (int i = 0; i < 12; ++i) {
+        SceneObject* m = models->child(i);
+        EXPECT_TRUE(part<MeshRenderer>(m->child(0))) << "car " << i;
+        for (int w = 1; w <= 4; ++w) EXPECT_TRUE(part<MeshRenderer>(m->child(w))) << "car " << i << " wheel " << w;
+        EXPECT_TRUE(part<TrailRenderer>(m->child(5))) << "car " << i;
+        EXPECT_EQ(m->childCount(), i >= 4 ? 8 : 6) << "car " << i;
+    }
+
+    // The controller's sounds, in the order it takes them.
+    std::vector<AudioSource*> own;
+    engine.findAny("GameController")->getComponents(own);
+    ASSERT_EQ(own.size(), 7u);
+    const char* clips[7] = {"music", "pop", "jump", "fail", "success", "start", "gem"};
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_TRUE(own[static_cast<std::size_t>(i)]->clip());
+        EXPECT_EQ(own[static_cast<std::size_t>(i)]->clip()->name(), clips[i]);
+    }
+    EXPECT_TRUE(own[0]->loop());
+
+    Camera* cam = findMainCamera(engine);
+    ASSERT_TRUE(cam);
+    auto* follow = cam->object().getComponent<SmoothFollow>();
+    ASSERT_TRUE(follow);
+    EXPECT_EQ(follow->target, &car->transform());
+
+    for (const char* name : {"Pillar", "Plane", "Background Towers"}) EXPECT_TRUE(engine.find(name)) << name;
+    EXPECT_TRUE(part<MeshRenderer>(engine.find("Pillar")->child(0)));
+    SceneObject* far = engine.find("Background Towers");
+    ASSERT_GT(far->childCount(), 0);
+    for (int i = 0; i < far->childCount(); ++i) EXPECT_TRUE(part<MeshRenderer>(far->child(i)));
+
+    // The level setup put the sea and the wave where a run starts.
+    EXPECT_EQ(game->OceanObject->transform().position(), (Vec3{0, -2.5f, 0}));
+    EXPECT_EQ(game->waterWave->transform().localPosition(), (Vec3{0, -4, 5.5f}));
+    EXPECT_TRUE(game->warpParticle && part<ParticleSystem>(game->warpParticle));
+}
+
+} // namespace
+} // namespace rr::test
