@@ -33,6 +33,8 @@ RoutineId RoutineScheduler::start(Behaviour* owner, std::string_view name, Routi
     } else {
         index = static_cast<std::uint32_t>(slots_.size());
         slots_.emplace_back();
+        // Every slot may be free at once later; grow the free list now, while growing anyway.
+        if (freeSlots_.capacity() < slots_.capacity()) freeSlots_.reserve(slots_.capacity());
     }
     Slot& s = slots_[index];
     s.handle = routine.release();

@@ -1,5 +1,6 @@
 #include "engine/physics/Collider.h"
 
+#include <atomic>
 #include <cmath>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Renew.h"
 #include "engine/physics/RigidBody.h"
 
 namespace rr {
@@ -17,9 +19,16 @@ constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
 constexpr int kStaticMask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
 
 bool validCoefficient(float v) { return v >= 0.0f && std::isfinite(v); }
+
+/// Versions are never handed out twice, so a collider made where a destroyed one was never matches
+/// a shape made from the old one.
+std::uint64_t newVersion() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 } // namespace
 
-Collider::Collider() = default;
+Collider::Collider() : version_(newVersion()) {}
 
 Collider::~Collider() { releaseStatic(); }
 
@@ -72,6 +81,7 @@ void Collider::setBounciness(float restitution) {
 }
 
 void Collider::changed() {
+    version_ = newVersion();
     if (static_) {
         std::unique_ptr<btCollisionShape> shape = makeShape(lastScale_);
         if (shape)
@@ -96,6 +106,8 @@ void Collider::replaceStaticShape(std::unique_ptr<btCollisionShape> shape) {
     world_->dynamics().removeCollisionObject(&obj);
     obj.setCollisionShape(shape.get());
     staticShape_.swap(shape);
+    staticShapeVersion_ = version_;
+    staticShapeScale_ = lastScale_;
     applyToStatic();
     obj.setWorldTransform(toBt(lastPos_ + lastRot_ * scale(center_, lastScale_), lastRot_));
     world_->dynamics().addCollisionObject(&obj, kStaticGroup, kStaticMask);
@@ -133,28 +145,38 @@ void Collider::createStatic(PhysicsWorld& world) {
     lastPos_ = transform().position();
     lastRot_ = transform().rotation();
     lastScale_ = transform().lossyScale();
-    std::unique_ptr<btCollisionShape> shape = makeShape(lastScale_);
-    if (!shape) return;
+    std::unique_ptr<btCollisionShape> shape;
+    if (!staticShape_ || staticShapeVersion_ != version_ || !(staticShapeScale_ == lastScale_)) {
+        shape = makeShape(lastScale_);
+        if (!shape) return;
+    }
     world_ = &world;
-    staticShape_ = std::move(shape);
-    static_ = std::make_unique<btCollisionObject>();
+    if (keptStatic_)
+        renew(*keptStatic_);
+    else
+        keptStatic_ = std::make_unique<btCollisionObject>();
+    static_ = keptStatic_.get();
+    if (shape) {
+        staticShape_ = std::move(shape);
+        staticShapeVersion_ = version_;
+        staticShapeScale_ = lastScale_;
+    }
     static_->setCollisionShape(staticShape_.get());
     static_->setWorldTransform(toBt(lastPos_ + lastRot_ * scale(center_, lastScale_), lastRot_));
     link_.object = &object();
     link_.id = world.nextId();
     static_->setUserPointer(&link_);
     applyToStatic();
-    world.dynamics().addCollisionObject(static_.get(), kStaticGroup, kStaticMask);
+    world.dynamics().addCollisionObject(static_, kStaticGroup, kStaticMask);
     world.addStatic(*this);
 }
 
 void Collider::releaseStatic() {
     if (!static_) return;
     world_->wakeTouching(*static_);
-    world_->dynamics().removeCollisionObject(static_.get());
+    world_->dynamics().removeCollisionObject(static_);
     world_->removeStatic(*this);
-    static_.reset();
-    staticShape_.reset();
+    static_ = nullptr;
     world_ = nullptr;
 }
 

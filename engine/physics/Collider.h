@@ -2,10 +2,13 @@
 // Base of the collider components. On an object with an active RigidBody a collider is part of that
 // body's shape; otherwise it is a static collider of its own, in the world while it is active and
 // enabled, following its object when the object is moved. The object's world scale sizes the shape.
+// A static collider keeps its Bullet object and shape while out of the world, so joining again
+// allocates nothing unless its data or the object's scale changed meanwhile.
 //
 // Contact materials combine as Bullet does: friction and bounciness multiply between the two
 // colliders; rolling friction is a.rolling * b.friction + b.rolling * a.friction.
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/base/Math.h"
@@ -53,7 +56,7 @@ protected:
     virtual std::unique_ptr<btCollisionShape> makeShape(Vec3 worldScale) const = 0;
     /// Whether the shape may belong to a rigid body (triangle meshes may not).
     virtual bool allowedOnBody() const { return true; }
-    /// The collider's data changed: rebuilds what was made from it.
+    /// The collider's data changed: gives it a new version and rebuilds what was made from it.
     void changed();
     void warn(const char* message) const;
 
@@ -61,6 +64,8 @@ private:
     friend class RigidBody;
     friend class PhysicsWorld;
 
+    /// Different for every state of every collider: changes with each change of its data.
+    std::uint64_t version() const { return version_; }
     RigidBody* activeBody() const;
     void createStatic(PhysicsWorld& world);
     void releaseStatic();
@@ -75,9 +80,14 @@ private:
     float rollingFriction_ = 0.0f;
     float bounciness_ = 0.0f;
 
+    std::uint64_t version_;
+
     PhysicsWorld* world_ = nullptr;  ///< set while static_ is in that world
     std::unique_ptr<btCollisionShape> staticShape_;
-    std::unique_ptr<btCollisionObject> static_;
+    std::uint64_t staticShapeVersion_ = 0;  ///< the version staticShape_ was made from
+    Vec3 staticShapeScale_;                 ///< and the object's scale then
+    std::unique_ptr<btCollisionObject> keptStatic_;  ///< made when first static, kept until the component goes
+    btCollisionObject* static_ = nullptr;            ///< keptStatic_ while it is in the world
     BodyLink link_;
     Vec3 lastPos_;
     Quat lastRot_;

@@ -12,6 +12,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/SweepBroadphase.h"
 
 namespace rr {
 
@@ -41,7 +42,7 @@ PhysicsWorld::PhysicsWorld(Log& log)
     : log_(log),
       config_(std::make_unique<CollisionConfig>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
-      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      broadphase_(std::make_unique<SweepBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                       config_.get())) {
@@ -64,6 +65,7 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::reserve(std::size_t bodies, std::size_t statics, std::size_t pairs) {
     bodies_.reserve(bodies);
     statics_.reserve(statics);
+    broadphase_->reserve(bodies + statics);
     contacts_.reserve(pairs);
     begun_.reserve(pairs);
 }

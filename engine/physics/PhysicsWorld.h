@@ -1,5 +1,6 @@
 #pragma once
-// The rigid-body world of a scene, on Bullet. It never steps by itself: game code calls step() once
+// The rigid-body world of a scene, on Bullet (with the broadphase of SweepBroadphase.h, so bodies and
+// colliders join and leave without allocating). It never steps by itself: game code calls step() once
 // per physics step. The host makes one and provides it: engine.provide<PhysicsWorld>(&world);
 // RigidBody and collider components find it there when they are enabled.
 //
@@ -22,7 +23,6 @@
 
 class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
-class btBroadphaseInterface;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btDynamicsWorld;
@@ -33,6 +33,7 @@ namespace rr {
 class SceneObject;
 class RigidBody;
 class Collider;
+class SweepBroadphase;
 
 struct RaycastHit {
     SceneObject* object = nullptr;  ///< the object whose collider was hit
@@ -72,7 +73,8 @@ public:
     std::size_t staticColliderCount() const { return statics_.size(); }
     /// Collider pairs touching after the last step.
     std::size_t touchingPairCount() const { return contacts_.touchingCount(); }
-    /// Grows internal lists for this many bodies, static colliders and touching pairs.
+    /// Grows internal lists for this many bodies, static colliders and touching pairs, so that
+    /// objects joining and leaving the world allocate nothing while they stay within them.
     void reserve(std::size_t bodies, std::size_t statics, std::size_t pairs);
 
     Log& log() const { return log_; }
@@ -96,7 +98,7 @@ private:
     Log& log_;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
-    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<SweepBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::vector<RigidBody*> bodies_;

@@ -9,6 +9,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Renew.h"
 
 namespace rr {
 
@@ -64,16 +65,28 @@ void RigidBody::onDisable() {
 
 void RigidBody::build() {
     if (!world_ || body_) return;
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;  // stay empty when the kept shapes serve
     std::unique_ptr<btCompoundShape> compound;
     btCollisionShape* shape = nullptr;
-    takeShapes(shapes, compound, shape);
+    bool remade = !shapesCurrent();
+    if (remade) {
+        takeShapes(shapes, compound, shape);
+    } else {
+        reportLeftOut();
+        shape = compound_ ? compound_.get() : shapes_.front().get();
+    }
 
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shape);
     info.m_startWorldTransform = toBt(transform().position(), transform().rotation());
-    body_ = std::make_unique<btRigidBody>(info);
-    shapes_ = std::move(shapes);
-    compound_ = std::move(compound);
+    if (kept_)
+        renew(*kept_, info);
+    else
+        kept_ = std::make_unique<btRigidBody>(info);
+    if (remade) {
+        shapes_.swap(shapes);  // the old shapes go at the end of this scope; the body let go of them
+        compound_.swap(compound);
+    }
+    body_ = kept_.get();
     body_->setUserPointer(&link_);
     body_->setSleepingThresholds(kSleepLinear, kSleepAngular);
     body_->setFlags(body_->getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -82,7 +95,7 @@ void RigidBody::build() {
     applyFactors();
     applyMassAndType();
     applySweep();
-    world_->dynamics().addRigidBody(body_.get());
+    world_->dynamics().addRigidBody(body_);
     world_->addBody(*this);
     applyGravity();
     rememberObjectPose();
@@ -93,32 +106,50 @@ void RigidBody::release() {
     if (!body_) return;
     if (world_) {
         world_->wakeTouching(*body_);
-        world_->dynamics().removeRigidBody(body_.get());
+        world_->dynamics().removeRigidBody(body_);
         world_->removeBody(*this);
     }
-    body_.reset();
-    compound_.reset();
-    shapes_.clear();
-    colliders_.clear();
+    body_ = nullptr;
 }
 
 bool RigidBody::includes(const Collider* c) const {
     return std::find(colliders_.begin(), colliders_.end(), c) != colliders_.end();
 }
 
+void RigidBody::reportLeftOut() const {
+    for (const auto& c : object().components()) {
+        auto* collider = dynamic_cast<const Collider*>(c.get());
+        if (collider && collider->isActiveAndEnabled() && !collider->allowedOnBody())
+            engine().log().write("PHYSICS", "a mesh collider cannot be part of the rigid body of \"" +
+                                                object().name() + "\"; it is left out (use box or sphere colliders)");
+    }
+}
+
+bool RigidBody::shapesCurrent() const {
+    if (shapes_.empty() || !(transform().lossyScale() == shapeScale_)) return false;
+    std::size_t n = 0;
+    for (const auto& c : object().components()) {
+        auto* collider = dynamic_cast<const Collider*>(c.get());
+        if (!collider || !collider->isActiveAndEnabled() || !collider->allowedOnBody()) continue;
+        if (n == sources_.size() || sources_[n].collider != collider || sources_[n].version != collider->version())
+            return false;
+        ++n;
+    }
+    return n == sources_.size();
+}
+
 void RigidBody::takeShapes(std::vector<std::unique_ptr<btCollisionShape>>& shapes,
                            std::unique_ptr<btCompoundShape>& compound, btCollisionShape*& shape) {
+    reportLeftOut();
     colliders_.clear();
+    sources_.clear();
     const Vec3 scaleNow = transform().lossyScale();
+    shapeScale_ = scaleNow;
     std::vector<Vec3> offsets;
     for (const auto& c : object().components()) {
         auto* collider = dynamic_cast<Collider*>(c.get());
-        if (!collider || !collider->isActiveAndEnabled()) continue;
-        if (!collider->allowedOnBody()) {
-            engine().log().write("PHYSICS", "a mesh collider cannot be part of the rigid body of \"" +
-                                                object().name() + "\"; it is left out (use box or sphere colliders)");
-            continue;
-        }
+        if (!collider || !collider->isActiveAndEnabled() || !collider->allowedOnBody()) continue;
+        sources_.push_back(ShapeSource{collider, collider->version()});
         std::unique_ptr<btCollisionShape> s = collider->makeShape(scaleNow);
         if (!s) continue;
         colliders_.push_back(collider);
@@ -146,7 +177,7 @@ void RigidBody::collidersChanged() {
     btVector3 v = body_->getLinearVelocity();
     btVector3 w = body_->getAngularVelocity();
     world_->wakeTouching(*body_);
-    world_->dynamics().removeRigidBody(body_.get());
+    world_->dynamics().removeRigidBody(body_);
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::unique_ptr<btCompoundShape> compound;
     btCollisionShape* shape = nullptr;
@@ -157,7 +188,7 @@ void RigidBody::collidersChanged() {
     applyMaterial();
     applyMassAndType();
     applySweep();
-    world_->dynamics().addRigidBody(body_.get());
+    world_->dynamics().addRigidBody(body_);
     applyGravity();
     if (!kinematic_) {
         body_->setLinearVelocity(v);
@@ -307,7 +338,7 @@ void RigidBody::setKinematic(bool kinematic) {
     if (!body_) return;
     // Bullet only sorts a body into its new role when it joins the world again.
     world_->wakeTouching(*body_);
-    world_->dynamics().removeRigidBody(body_.get());
+    world_->dynamics().removeRigidBody(body_);
     applyMassAndType();
     body_->setLinearVelocity(btVector3(0, 0, 0));
     body_->setAngularVelocity(btVector3(0, 0, 0));
@@ -317,7 +348,7 @@ void RigidBody::setKinematic(bool kinematic) {
     body_->setWorldTransform(pose);
     body_->setInterpolationWorldTransform(pose);
     body_->updateInertiaTensor();
-    world_->dynamics().addRigidBody(body_.get());
+    world_->dynamics().addRigidBody(body_);
     applyGravity();
     rememberObjectPose();
     sweptMove_ = false;

@@ -2,9 +2,13 @@
 // A rigid body on its scene object, shaped by the object's collider components (several colliders
 // or offset centers make a compound). It joins the world when it becomes active and enabled, at the
 // object's pose, and leaves it when deactivated or disabled (velocities are then forgotten).
+// Once built, the Bullet body and its shapes are kept while out of the world, so joining again
+// allocates nothing; the shapes are made again only if the object's colliders, their data or the
+// object's scale changed meanwhile.
 // Dynamic bodies write their pose to the object after every step; kinematic bodies follow the
 // object's transform. Colliders on child objects are not part of the body.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -110,10 +114,17 @@ private:
     bool includes(const Collider* c) const;
     /// The object's colliders changed: rebuilds the shape in place, keeping velocities.
     void collidersChanged();
+    /// Joins the world, as a body new in every respect, at the object's pose.
     void build();
+    /// Leaves the world; the Bullet body and shapes stay for the next build.
     void release();
+    /// Makes the shapes from the object's colliders at its scale now, and notes what they came from.
     void takeShapes(std::vector<std::unique_ptr<btCollisionShape>>& shapes,
                     std::unique_ptr<btCompoundShape>& compound, btCollisionShape*& shape);
+    /// The kept shapes came from exactly the colliders the object has now, as they are now, at its scale now.
+    bool shapesCurrent() const;
+    /// Logs each collider that cannot be part of a body.
+    void reportLeftOut() const;
     void applyMassAndType();
     void applyGravity();
     void applyFactors();
@@ -130,11 +141,20 @@ private:
     void capSpin();
     void rememberObjectPose();
 
+    /// A collider the shapes were made from, and its version then.
+    struct ShapeSource {
+        const Collider* collider;
+        std::uint64_t version;
+    };
+
     PhysicsWorld* world_ = nullptr;
-    std::unique_ptr<btRigidBody> body_;
-    std::unique_ptr<btCompoundShape> compound_;
     std::vector<std::unique_ptr<btCollisionShape>> shapes_;
-    std::vector<const Collider*> colliders_;
+    std::unique_ptr<btCompoundShape> compound_;
+    std::unique_ptr<btRigidBody> kept_;  ///< made at the first build, kept until the component goes
+    btRigidBody* body_ = nullptr;        ///< kept_ while it is in the world
+    std::vector<const Collider*> colliders_;  ///< the colliders that gave a shape
+    std::vector<ShapeSource> sources_;        ///< every collider looked at, also those that gave none
+    Vec3 shapeScale_;                         ///< the object's scale when the shapes were made
     BodyLink link_;
 
     float mass_ = 1.0f;

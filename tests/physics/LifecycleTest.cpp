@@ -53,6 +53,215 @@ TEST_F(PhysicsFixture, InactiveBodyLeavesAndReturnsWhereItsObjectIsNow) {
     EXPECT_NEAR(body->position().y, 0.5f, 0.02f);
 }
 
+TEST_F(PhysicsFixture, BodyComesBackExactlyWhereItsObjectIsWithoutMotion) {
+    SceneObject* b = ball({0, 20, 0});
+    auto* body = b->getComponent<RigidBody>();
+    body->setVelocity({4, 2, -3});
+    body->setAngularVelocity({1, 0, 6});
+    steps(5);
+    body->addForce({500, 0, 0});  // due in the next tick, which never comes for this life
+    b->setActive(false);
+
+    const Vec3 there{3, 8, -2};
+    const Quat turned = fromEuler({0, 90, 30});
+    b->transform().setPosition(there);
+    b->transform().setRotation(turned);
+    b->setActive(true);
+    EXPECT_EQ(body->position(), there);
+    EXPECT_GT(std::fabs(dot(body->rotation(), turned)), 1.0f - 1e-6f) << "Bullet keeps the rotation as a matrix";
+    EXPECT_EQ(body->velocity(), Vec3{});
+    EXPECT_EQ(body->angularVelocity(), Vec3{});
+    EXPECT_FALSE(body->isSleeping());
+
+    steps(1);
+    const float dt = static_cast<float>(engine.fixedStep());
+    EXPECT_NEAR(body->velocity().x, 0.0f, 1e-6f) << "the force of the last life is gone";
+    EXPECT_NEAR(body->velocity().y, -9.81f * dt, 1e-4f) << "gravity alone acts";
+    EXPECT_NEAR(body->velocity().z, 0.0f, 1e-6f);
+    EXPECT_LT(length(body->angularVelocity()), 1e-6f);
+    EXPECT_NEAR(body->position().x, there.x, 1e-6f);
+    EXPECT_NEAR(body->position().z, there.z, 1e-6f);
+    EXPECT_GT(std::fabs(dot(body->rotation(), turned)), 1.0f - 1e-6f) << "no spin left";
+}
+
+TEST_F(PhysicsFixture, KinematicBodyMovedWhileInactiveGainsNoSpeedFromTheJump) {
+    SceneObject* o = engine.create("Pusher");
+    o->transform().setPosition({0, 0.5f, 0});
+    o->addComponent<BoxCollider>();
+    auto* body = o->addComponent<RigidBody>();
+    body->setKinematic(true);
+    for (int i = 0; i < 5; ++i) {
+        body->movePosition(body->position() + Vec3{0.1f, 0, 0});
+        steps(1);
+    }
+    ASSERT_NEAR(body->velocity().x, 5.0f, 1e-3f) << "moving at 0.1 per step";
+
+    o->setActive(false);
+    o->transform().setPosition({10, 0.5f, 0});
+    floor(0.0f);
+    SceneObject* b = ball({11.05f, 0.5f, 0});  // just clear of the pusher's new place
+    o->setActive(true);
+    steps(1);
+    EXPECT_EQ(body->velocity(), Vec3{}) << "a body that joins has not moved yet";
+    EXPECT_EQ(body->position(), (Vec3{10, 0.5f, 0}));
+    steps(30);
+    EXPECT_NEAR(b->transform().position().x, 11.05f, 1e-3f) << "the ball beside it was not pushed";
+}
+
+// A body that leaves and joins again is new in every respect: beside a second world where the same
+// body is made for the first time, it moves exactly alike, to the bit, until both sleep.
+TEST_F(PhysicsFixture, RecycledBodyMovesExactlyLikeANewOne) {
+    const float dt = 0.02f;
+    floor(0.0f);
+    SceneObject* b = ball({0, 3, 0});
+    auto* recycled = b->getComponent<RigidBody>();
+    recycled->setAngularVelocity({0, 0, 5});
+    for (int i = 0; i < 200; ++i) world.step(dt);  // lands, rolls and rests
+    recycled->setKinematic(true);
+    world.step(dt);
+    recycled->setKinematic(false);
+    for (int i = 0; i < 200; ++i) world.step(dt);
+    ASSERT_TRUE(recycled->isSleeping());
+    recycled->setVelocity({3, 4, 0});  // it leaves in flight, spinning, with a force still due
+    recycled->setAngularVelocity({0, 2, 7});
+    world.step(dt);
+    recycled->addForce({50, 0, 0});
+    b->setActive(false);
+    b->transform().setPosition({2, 1.5f, 1});
+    b->transform().setRotation(fromEuler({10, 20, 30}));
+    b->setActive(true);
+
+    Log otherLog;
+    otherLog.setEcho(false);
+    Engine other{otherLog};
+    PhysicsWorld otherWorld{otherLog};
+    other.provide<PhysicsWorld>(&otherWorld);
+    SceneObject* f = other.create("Floor");
+    f->transform().setPosition({0, -0.5f, 0});
+    f->addComponent<BoxCollider>()->setSize({40, 1, 40});
+    SceneObject* fresh = other.create("Ball");
+    fresh->transform().setPosition({2, 1.5f, 1});
+    fresh->transform().setRotation(fromEuler({10, 20, 30}));
+    fresh->addComponent<SphereCollider>();
+    auto* made = fresh->addComponent<RigidBody>();
+
+    int step = 0;
+    for (; step < 400 && !(recycled->isSleeping() && made->isSleeping()); ++step) {
+        world.step(dt);
+        otherWorld.step(dt);
+        ASSERT_EQ(recycled->position(), made->position()) << "step " << step;
+        ASSERT_EQ(recycled->rotation(), made->rotation()) << "step " << step;
+        ASSERT_EQ(recycled->velocity(), made->velocity()) << "step " << step;
+        ASSERT_EQ(recycled->angularVelocity(), made->angularVelocity()) << "step " << step;
+        ASSERT_EQ(recycled->isSleeping(), made->isSleeping()) << "step " << step;
+    }
+    EXPECT_LT(step, 400) << "both came to rest";
+    EXPECT_GT(step, 60) << "they fell, landed and rested before sleeping";
+    EXPECT_NEAR(made->position().y, 0.5f, 0.02f);
+    other.provide<PhysicsWorld>(nullptr);
+}
+
+TEST_F(PhysicsFixture, BoxResizedWhileInactiveIsRebuiltAtItsNewSize) {
+    floor(0.0f);
+    SceneObject* crate = engine.create("Crate");
+    crate->transform().setPosition({0, 0.5f, 0});
+    auto* box = crate->addComponent<BoxCollider>();
+    crate->addComponent<RigidBody>();
+    steps(30);
+    ASSERT_NEAR(crate->transform().position().y, 0.5f, 0.02f);
+
+    crate->setActive(false);
+    box->setSize({1, 3, 1});
+    crate->transform().setPosition({0, 2, 0});
+    crate->setActive(true);
+    steps(60);
+    EXPECT_NEAR(crate->transform().position().y, 1.5f, 0.02f) << "stands on its new, taller box";
+    // Only the new box reaches up to a height of 2.5.
+    auto hit = world.raycast({-5, 2.5f, 0}, {1, 0, 0}, 10);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->object, crate);
+    EXPECT_NEAR(hit->distance, 4.5f, 0.01f);
+
+    // Moved away and back unchanged, it keeps the size it has now.
+    crate->setActive(false);
+    crate->setActive(true);
+    steps(30);
+    EXPECT_NEAR(crate->transform().position().y, 1.5f, 0.02f);
+}
+
+TEST_F(PhysicsFixture, ColliderChangedWhileItsBodyIsOffShapesTheBodyWhenItIsOn) {
+    floor(0.0f);
+    SceneObject* b = ball({0, 0.5f, 0});
+    auto* body = b->getComponent<RigidBody>();
+    auto* sphere = b->getComponent<SphereCollider>();
+    steps(30);
+    body->setEnabled(false);  // the sphere stands alone meanwhile
+    sphere->setRadius(1.0f);
+    sphere->setCenter({0, 1, 0});
+    b->transform().setPosition({0, 3, 0});
+    body->setEnabled(true);
+    body->setFreezeRotation({.x = true, .y = true, .z = true});
+    steps(90);
+    EXPECT_NEAR(b->transform().position().y, 0.0f, 0.02f) << "a ball of radius 1 centred 1 above its object";
+}
+
+TEST_F(PhysicsFixture, StaticColliderChangedWhileInactiveIsRebuilt) {
+    SceneObject* wall = engine.create("Wall");
+    wall->transform().setPosition({0, 0, 10});
+    auto* box = wall->addComponent<BoxCollider>();
+    world.step(0.02);
+    ASSERT_NEAR(world.raycast({0, 0, 0}, {0, 0, 1}, 50)->distance, 9.5f, 1e-3f);
+
+    wall->setActive(false);
+    box->setSize({1, 1, 3});
+    wall->setActive(true);
+    world.step(0.02);
+    auto hit = world.raycast({0, 0, 0}, {0, 0, 1}, 50);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->distance, 8.5f, 1e-3f) << "resized while inactive";
+
+    wall->setActive(false);
+    wall->transform().setLocalScale({1, 1, 2});
+    wall->setActive(true);
+    world.step(0.02);
+    hit = world.raycast({0, 0, 0}, {0, 0, 1}, 50);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->distance, 7.0f, 1e-3f) << "rescaled while inactive";
+
+    wall->setActive(false);
+    wall->setActive(true);
+    world.step(0.02);
+    EXPECT_NEAR(world.raycast({0, 0, 0}, {0, 0, 1}, 50)->distance, 7.0f, 1e-3f) << "unchanged, as it was";
+}
+
+TEST_F(PhysicsFixture, RaycastSeesBodiesWhereTheyAreNow) {
+    floor(0.0f);
+    SceneObject* b = ball({0, 3, 0});
+    SceneObject* k = engine.create("Gate");
+    k->transform().setPosition({4, 0.5f, 0});
+    k->addComponent<BoxCollider>();
+    k->addComponent<RigidBody>()->setKinematic(true);
+    steps(60);
+    auto down = [&](float x) { return world.raycast({x, 5, 0}, {0, -1, 0}, 10); };
+    ASSERT_TRUE(down(0).has_value());
+    EXPECT_EQ(down(0)->object, b);
+    EXPECT_NEAR(down(0)->distance, 4.0f, 0.02f) << "the top of the resting ball";
+    EXPECT_EQ(down(4)->object, k);
+
+    b->setActive(false);
+    k->setActive(false);
+    EXPECT_EQ(down(0)->object->name(), "Floor");
+    EXPECT_EQ(down(4)->object->name(), "Floor");
+    b->transform().setPosition({-3, 0.5f, 0});
+    k->transform().setPosition({7, 0.5f, 0});
+    b->setActive(true);
+    k->setActive(true);
+    EXPECT_EQ(down(-3)->object, b);
+    EXPECT_EQ(down(7)->object, k);
+    EXPECT_EQ(down(0)->object->name(), "Floor");
+    EXPECT_EQ(down(4)->object->name(), "Floor");
+}
+
 TEST_F(PhysicsFixture, DisabledBodyLeavesItsCollidersStanding) {
     SceneObject* o = engine.create("Crate");
     o->transform().setPosition({0, 0.5f, 0});
