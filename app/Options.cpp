@@ -42,9 +42,11 @@ const char* helpText() {
 
 usage: rampart [options]
   --headless            no window; renders only when --screenshot asks for it
-                        (without --frames a headless run stops after 600 frames)
+                        (without --frames a headless run stops after 600 frames, or with
+                        --autoplay at --stages or after an hour of game time)
   --frames N            stop after N frames
-  --autoplay            a built-in player plays: taps to start, jumps, claims, restarts
+  --autoplay            a built-in player plays: taps to start, jumps, claims, restarts;
+                        it prints a line at the end of every run
   --stages N            with --autoplay: stop once N stages have been cleared
   --input FILE          scripted input: lines "FRAME tap [X Y]", "FRAME press PATH", "FRAME key back"
   --seed N              seed of the random source (default 1)

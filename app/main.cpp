@@ -18,6 +18,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/flow/Autoplay.h"
 #include "game/flow/DumpLevel.h"
 #include "game/flow/GameController.h"
 #include "game/flow/RunStats.h"
@@ -30,6 +31,8 @@ volatile std::sig_atomic_t gInterrupted = 0;
 void onSignal(int) { gInterrupted = 1; }
 
 constexpr long long kDefaultHeadlessFrames = 600;
+// A headless built-in player without --frames stops at --stages or after an hour of game time.
+constexpr long long kAutoplayFrameCap = 60LL * 60 * 60;
 
 int usageError(const std::string& message) {
     std::fprintf(stderr, "rampart: %s\n", message.c_str());
@@ -53,12 +56,6 @@ std::string summaryLine(long long frames, const rr::KeyValueStore& store, const 
            ",\"gemsCollected\":" + std::to_string(stats.gemsCollected) + ",\"state\":" + jsonString(stats.state) + "}";
 }
 
-// Flags the command line knows whose subsystems this build does not have yet.
-std::string unsupported(const rr::Options& o) {
-    if (o.autoplay) return "--autoplay";
-    return {};
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -74,7 +71,6 @@ int main(int argc, char** argv) {
         std::printf("rampart %s\n", RAMPART_VERSION);
         return 0;
     }
-    if (auto flag = unsupported(opt); !flag.empty()) return usageError(flag + " is not available in this build yet");
 
     std::optional<rr::InputScript> script;
     if (!opt.inputFile.empty()) {
@@ -116,7 +112,20 @@ int main(int argc, char** argv) {
         rt.audio.openMuted();
     if (!opt.headless && !windowed) log.write("HOST", "no display found; running headless");
 
-    if (script) rt.engine.setFrameStartHook([&] { script->apply(rt.engine); });
+    std::optional<rr::Autoplay> player;
+    if (opt.autoplay) {
+        rr::AutoplaySettings settings;
+        settings.stages = opt.stages.value_or(0);
+        player.emplace(settings, [](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        });
+    }
+    if (script || player)
+        rt.engine.setFrameStartHook([&] {
+            if (script) script->apply(rt.engine);
+            if (player) player->frameStart(rt.engine);
+        });
     rr::registerScenes(rt.engine);
     rr::registerDemoScene(rt.engine, rr::kDemoScene);
     if (opt.dumpLevel) {
@@ -147,7 +156,8 @@ int main(int argc, char** argv) {
                 return 1;
             }
         } else {
-            frames = rr::runHeadless(rt.engine, opt.frames.value_or(kDefaultHeadlessFrames), gInterrupted);
+            long long limit = opt.frames.value_or(opt.autoplay ? kAutoplayFrameCap : kDefaultHeadlessFrames);
+            frames = rr::runHeadless(rt.engine, limit, gInterrupted);
         }
     }
 

@@ -1,11 +1,19 @@
 // Game over, revive and restart. Filled in with the game-over screen.
 
+#include "engine/core/Engine.h"
 #include "game/flow/GameController.h"
+#include "game/flow/RunStats.h"
 
 namespace rr {
 
-// Will end the run: EndFail, the game-over panel, the fail sound and the game-over routine.
-void GameController::GameEndFail() {}
+// The run ends here; the game-over panel, its sound and its routine follow with the game-over screen.
+void GameController::GameEndFail() {
+    const bool ending = m_gameState != GameState::EndFail;
+    m_gameState = GameState::EndFail;
+    if (ending)
+        if (auto* stats = engine().service<RunStats>()) ++stats->runsFailed;
+    publishState();
+}
 
 // Will update the cleared-percentage text and offer the restart button after its delay.
 void GameController::GameOverScreenStep() {}

@@ -1,12 +1,18 @@
 // The stage clear sequence: end-of-stage animation, clear screen, reward and the next stage.
 // Filled in with the stage clear.
 
+#include "engine/core/Engine.h"
 #include "game/flow/GameController.h"
+#include "game/flow/RunStats.h"
 
 namespace rr {
 
-// Will set m_gameState to EndSuccess.
-void GameController::GameEndSuccess() {}
+void GameController::GameEndSuccess() {
+    if (m_gameState == GameState::EndSuccess) return;
+    m_gameState = GameState::EndSuccess;
+    if (auto* stats = engine().service<RunStats>()) ++stats->stagesCleared;
+    publishState();
+}
 
 // Will open the clear panel with the stage texts and the success sound.
 void GameController::ShowClearDialogs() {}

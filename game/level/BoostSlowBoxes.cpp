@@ -1,16 +1,74 @@
-// Boost and slow boxes on the Back and Forward sides of the lower piece. Filled in with the boxes.
+// Boost and slow boxes on the Back and Forward sides of the lower piece: four boxes made once,
+// two spots drawn anew at every stage start, each showing a boost or a slow box.
 
+#include "engine/base/Random.h"
+#include "engine/core/Engine.h"
 #include "game/flow/GameController.h"
 
 namespace rr {
 
-// Will make the two boost boxes from boostBoxTemplate into boostBoxList.
-void GameController::CreateBoostBox() {}
+namespace {
 
-// Will make the two slow boxes from slowBoxTemplate into slowBoxList.
-void GameController::CreateSlowBox() {}
+// Where the boxes are made, before the first stage start places them.
+constexpr Vec3 kBackSpotStart{3, 3, -20.5f};
+constexpr Vec3 kForwardSpotStart{16, 13, 0.5f};
+constexpr float kBackLine = -20.5f, kForwardLine = 0.5f;
 
-// Will place both box spots at random and show a boost or a slow box at each.
-void GameController::InitBoostAndSlow() {}
+void makeBoxes(Engine& engine, const std::string& templateName, std::vector<SceneObject*>& list) {
+    for (Vec3 at : {kBackSpotStart, kForwardSpotStart}) {
+        SceneObject* box = engine.instantiate(templateName);
+        if (!box) continue;  // the engine logs the missing template
+        box->transform().setPosition(at);
+        list.push_back(box);
+    }
+}
+
+void place(std::vector<SceneObject*>& list, std::size_t spot, Vec3 at, bool shown) {
+    if (spot >= list.size() || !list[spot]) return;
+    list[spot]->transform().setPosition(at);
+    if (list[spot]->activeSelf() != shown) list[spot]->setActive(shown);
+}
+
+/// Height of the Back spot's box for its x (3, 4 or 5).
+float backSpotHeight(Random& random, int x) {
+    if (x == 5) return static_cast<float>(random.range(4, 7));
+    if (x == 4) return 2.5f;
+    const int y = random.range(1, 5);
+    return static_cast<float>(y < 2 ? 2 : y);
+}
+
+/// Height of the Forward spot's box for its x (14, 15 or 16).
+float forwardSpotHeight(Random& random, int x) {
+    if (x == 16) {
+        const int y = random.range(12, 16);
+        return y == 12 ? 12.5f : static_cast<float>(y);
+    }
+    const bool one = random.range(0, 2) == 1;
+    if (x == 15) return one ? 13.0f : 14.0f;
+    return one ? 14.0f : 13.0f;
+}
+
+} // namespace
+
+void GameController::CreateBoostBox() { makeBoxes(engine(), boostBoxTemplate, boostBoxList); }
+
+void GameController::CreateSlowBox() { makeBoxes(engine(), slowBoxTemplate, slowBoxList); }
+
+void GameController::InitBoostAndSlow() {
+    Random& random = engine().random();
+    const int a = random.range(0, 4);
+
+    const int backX = random.range(3, 6);
+    const Vec3 back{static_cast<float>(backX), backSpotHeight(random, backX), kBackLine};
+    const bool backBoost = a <= 1;  // bit 1 of a
+    place(boostBoxList, 0, back, backBoost);
+    place(slowBoxList, 0, back, !backBoost);
+
+    const int forwardX = random.range(14, 17);
+    const Vec3 forward{static_cast<float>(forwardX), forwardSpotHeight(random, forwardX), kForwardLine};
+    const bool forwardBoost = a % 2 == 0;  // bit 0 of a
+    place(boostBoxList, 1, forward, forwardBoost);
+    place(slowBoxList, 1, forward, !forwardBoost);
+}
 
 } // namespace rr

@@ -22,6 +22,7 @@
 #include "game/scenes/SceneWidgets.h"
 #include "game/scenes/TowerGeometry.h"
 #include "game/shop/Values.h"
+#include "game/vehicle/Gem.h"
 
 namespace rr {
 
@@ -285,6 +286,7 @@ SceneObject* buildGem(Engine& e, SceneObject* parent, SceneArt& art) {
     trigger->setTrigger(true);
     addGemBurst(*o);
     o->addComponent<Spin>()->degreesPerSecond = {0, 120, 0};
+    o->addComponent<Gem>();
     return o;
 }
 

@@ -21,6 +21,7 @@
 #include "game/scenes/SceneWidgets.h"
 #include "game/scenes/TowerGeometry.h"
 #include "game/shop/Values.h"
+#include "game/vehicle/CarTuning.h"
 
 namespace rr {
 
@@ -207,12 +208,13 @@ void buildCharacter(Engine& e, SceneArt& art, GameWorldParts& parts) {
     SceneObject* car = e.create(Values::character);
     car->transform().setLocalPosition({kCarStart[0], kCarStart[1], kCarStart[2]});
     auto* body = car->addComponent<RigidBody>();
-    body->setMass(1);
+    body->setMass(car::kMass);
+    body->setUseGravity(car::kUseWorldGravity);
     body->setMaxAngularVelocity(25);
     auto* ball = car->addComponent<SphereCollider>();
-    ball->setRadius(0.5f);
-    ball->setFriction(1);
-    ball->setRollingFriction(0.01f);
+    ball->setRadius(car::kRadius);
+    ball->setFriction(car::kFriction);
+    ball->setRollingFriction(car::kRollingFriction);
     // Boost, slow, item pick-up, crash and jump praise, in the order the car takes them.
     for (const char* clip : {"boost", "slow", "gem", "crash", "praise"}) car->addComponent<AudioSource>(art.clip(clip), 0.8f);
     buildEffectHolder(e, car, "EffectsNormal", withAlpha(pal::white, 0.85f));

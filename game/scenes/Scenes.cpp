@@ -85,6 +85,8 @@ void buildGameScene(Engine& engine, SceneArt& art) {
 
     auto* follow = world.camera->addComponent<SmoothFollow>();
     follow->target = &world.character->transform();
+    // On a portrait screen the car stays in view while the camera looks 4 units ahead of it.
+    follow->distance = 16;
 
     SceneObject* controllerObject = buildControllerObject(engine, art);
     auto* gc = controllerObject->addComponent<GameController>();

@@ -1,38 +1,281 @@
-// The car's data and queries. Its movement, jumps and contacts are filled in with the vehicle.
+// The car's start, its movement along the sides with the corner turns, the jumps and the taps.
 
 #include "game/vehicle/CharacterControl.h"
 
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/flow/GameController.h"
 #include "game/shop/Values.h"
+#include "game/vehicle/CarController.h"
+#include "game/vehicle/PathSides.h"
 
 namespace rr {
 
-void CharacterControl::onWake() {
-    obstacleObject.clear();
-    if (auto* store = engine().service<KeyValueStore>()) carNumber = store->getInt(Values::characterIndex);
+namespace {
+
+constexpr float kFloorHeight = 5;
+constexpr float kStartLift = 1.35f;     // body centre above the start corner's floor level
+constexpr int kLastNormalCar = 4;       // cars 0 to 4 use the first effect holder
+constexpr int kJumpEffects = 16;
+constexpr int kLeftJumpMinFrames = 2;   // the Left side jumps only from this frame of the run on
+
+void setActiveIfNeeded(SceneObject* o, bool active) {
+    if (o && o->activeSelf() != active) o->setActive(active);
 }
 
-// Will take the sounds and the body, place the car at its start corner and set the jump directions.
-void CharacterControl::onStart() {}
+} // namespace
 
-// Will add the extra gravity, spin the body along its side, turn corners and jump.
-void CharacterControl::onPhysicsStep() {}
+// ---- small lookups ------------------------------------------------------------------------------
 
-// Will turn the first touch's Began phase into a pending jump.
-void CharacterControl::onUpdate() {}
+int CharacterControl::savedInt(std::string_view key) const {
+    const KeyValueStore* store = engine().service<KeyValueStore>();
+    return store ? store->getInt(key) : 0;
+}
 
-// Will land on ramps, start speed buffs on boxes and end the run on obstacles.
-void CharacterControl::onContactBegin(SceneObject& /*other*/) {}
+bool CharacterControl::soundOn() const { return savedInt(Values::sound) == 0; }
 
-// Will put the car at the start corner of a run.
-void CharacterControl::InitializeCharacter() {}
+SceneObject* CharacterControl::effectHolder() const { return object().child(carNumber <= kLastNormalCar ? 0 : 1); }
 
-// Will turn a pending tap into the first or second jump along direction.
-void CharacterControl::Jump(Vec3 /*direction*/) {}
+SceneObject* CharacterControl::selectedModel() const {
+    return CarParent ? CarParent->child(savedInt(Values::characterIndex)) : nullptr;
+}
 
-// Will end the stage after the last floor; false in infinite mode.
-bool CharacterControl::CheckStageClear() { return false; }
+ParticleSystem* CharacterControl::buffEffect() const {
+    SceneObject* buff = effectParent ? effectParent->child(0) : nullptr;
+    return buff ? buff->getComponent<ParticleSystem>() : nullptr;
+}
+
+Vec3 CharacterControl::jumpDirectionFor(Section s) const {
+    switch (s) {
+    case Section::Back: return m_jumpSectionBack;
+    case Section::Right: return m_jumpSectionRight;
+    case Section::Forward: return m_jumpSectionForward;
+    case Section::Left: return m_jumpSectionLeft;
+    }
+    return {};
+}
+
+// ---- scene start ---------------------------------------------------------------------------------
+
+void CharacterControl::onWake() {
+    obstacleObject.clear();
+    carNumber = savedInt(Values::characterIndex);
+    for (int i = 0; i < object().childCount(); ++i) object().child(i)->setActive(false);
+    SceneObject* holder = effectHolder();
+    if (holder) holder->setActive(true);
+    effectParent = holder ? holder->child(0) : nullptr;
+}
+
+void CharacterControl::onStart() {
+    std::vector<AudioSource*> sources;
+    object().getComponents(sources);
+    AudioSource** slots[] = {&boostSound, &slowSound, &itemGetSound, &deadlySound, &jumpSucSound};
+    for (std::size_t i = 0; i < std::size(slots); ++i) *slots[i] = i < sources.size() ? sources[i] : nullptr;
+
+    CarCon = CarParent ? CarParent->getComponent<CarController>() : nullptr;
+    m_rigidBody = object().getComponent<RigidBody>();
+    if (m_rigidBody) m_rigidBody->setMaxAngularVelocity(kNormalSpin);
+
+    InitializeCharacter();
+
+    m_jumpSectionBack = path::jumpDirection(Section::Back);
+    m_jumpSectionRight = path::jumpDirection(Section::Right);
+    m_jumpSectionForward = path::jumpDirection(Section::Forward);
+    m_jumpSectionLeft = path::jumpDirection(Section::Left);
+
+    setActiveIfNeeded(BoostEffectObject, false);
+    setActiveIfNeeded(SlowEffectObject, false);
+}
+
+// ---- the start corner ----------------------------------------------------------------------------
+
+void CharacterControl::InitializeCharacter() {
+    if (!m_rigidBody) m_rigidBody = object().getComponent<RigidBody>();
+    GameController* game = GameController::_instance;
+
+    for (SceneObject* light : {chacterLight, gameLight_1})
+        if (light) light->transform().setEulerAngles({45, 0, 0});
+
+    setActiveIfNeeded(explosionParent, false);
+    if (deadlySound) deadlySound->stop();
+
+    DEBUFF = DebuffState::NONE;
+    ConnerBuffState = ConnerState::NONE_BUFF;
+    stopRoutine("initCharacterSpeed");
+    buffcount = 0;
+
+    if (SceneObject* holder = effectHolder()) {
+        setActiveIfNeeded(holder, true);
+        effectParent = holder->child(0);
+    }
+
+    if (m_rigidBody) m_rigidBody->setMaxAngularVelocity(kNormalSpin);
+
+    if (SceneObject* buff = effectParent ? effectParent->child(0) : nullptr) {
+        setActiveIfNeeded(buff, false);
+        if (auto* fx = buff->getComponent<ParticleSystem>()) fx->startColor = {0, 0, 0, 1};
+    }
+
+    if (m_rigidBody) {
+        m_rigidBody->setVelocity({0, 0, 0});
+        m_rigidBody->setAngularVelocity({0, 0, 0});
+        m_rigidBody->setFreezePosition({.z = true});
+    }
+
+    m_jumpState = JumpState::SecondJumping;
+    m_remainingDistance = path::kSideLength;
+
+    if (game && game->IsRevived()) {
+        m_startSection = m_section;
+    } else {
+        m_section = Section::Left;
+        m_startSection = Section::Back;
+    }
+
+    const int stage = savedInt(Values::stage);
+    const bool bonus = stage > 0 && stage % 5 == 0;
+    const int floor = game ? (bonus ? game->GetCurrentBonusFloor() : game->GetCurrentFloor()) : 0;
+    const float y = kFloorHeight * static_cast<float>(floor) + kStartLift;
+
+    // Placed on the corner that ends the side before the start side, so the run's first physics
+    // step turns onto the start side and enters its floor.
+    m_section = path::previous(m_startSection);
+    const Vec3 start = path::startCorner(m_startSection, y);
+    if (m_rigidBody)
+        m_rigidBody->setPosition(start);
+    else
+        transform().setPosition(start);
+
+    effectNumber = 1;
+    if (effectParent)
+        for (int i = 1; i < effectParent->childCount(); ++i) setActiveIfNeeded(effectParent->child(i), false);
+}
+
+// ---- the physics step ----------------------------------------------------------------------------
+
+void CharacterControl::onPhysicsStep() {
+    GameController* game = GameController::_instance;
+    if (!game || game->m_gameState != GameState::Playing || !m_rigidBody) return;
+
+    const float lift = DEBUFF == DebuffState::SLOW_DEBUFFED ? gravitySlow
+                       : DEBUFF == DebuffState::BOOST       ? gravityBoost
+                                                            : kNormalGravity;
+    m_rigidBody->addForce({0, lift, 0}, ForceMode::Acceleration);
+
+    if (m_awakeStart && m_jumpState == JumpState::Ground) {
+        m_awakeStart = false;
+        m_isReadyToRoll = true;
+    }
+
+    if (m_section != Section::Left || GameController::m_frameCount >= kLeftJumpMinFrames)
+        Jump(jumpDirectionFor(m_section));
+
+    if (path::pastEndCorner(m_section, m_rigidBody->position())) {
+        const bool stageCleared = m_section == Section::Left && CheckStageClear();
+        if (stageCleared) return;  // the run is over: no floor advance and no world step
+        cornerTurn(*game);
+    } else {
+        if (m_section == Section::Right) {
+            if (ConnerBuffState == ConnerState::BOOST_BUFF)
+                DEBUFF = DebuffState::BOOST;
+            else if (ConnerBuffState == ConnerState::SLOW_BUFF)
+                DEBUFF = DebuffState::SLOW_DEBUFFED;
+        }
+        const Vec3 axis = path::rollAxis(m_section);
+        // The roll axis is the locked one, so this push never changes the motion along the path.
+        if (DEBUFF == DebuffState::BOOST) m_rigidBody->addForce(axis * boostOffset, ForceMode::Acceleration);
+        if (m_isReadyToRoll) m_rigidBody->addTorque(axis * m_torque, ForceMode::Impulse);
+    }
+
+    m_remainingDistance = path::remainingDistance(m_section, m_rigidBody->position());
+
+    if (auto* world = engine().service<PhysicsWorld>()) world->step(engine().deltaTime());
+}
+
+void CharacterControl::cornerTurn(GameController& game) {
+    const Section from = m_section;
+    game.IncreaseFloor();
+    m_awakeStart = true;
+    m_isReadyToRoll = false;
+    m_rigidBody->setPosition(path::snapToEndCorner(from, m_rigidBody->position()));
+    m_rigidBody->setVelocity({0, 0, 0});
+    m_rigidBody->setAngularVelocity({0, 0, 0});
+    m_section = path::next(from);
+    m_rigidBody->setFreezePosition(path::lockAcross(m_section));
+
+    switch (from) {
+    case Section::Back:
+        if (game.m_isTestingLevel && !game.m_isTestingSecondAlso) game.GameEndSuccess();
+        break;
+    case Section::Right:
+        if (game.m_isTestingLevel && game.m_isTestingSecondAlso) game.GameEndSuccess();
+        break;
+    case Section::Left:
+        if (game.m_isInfiniteMode) game.CreateTowerPiece();
+        break;
+    case Section::Forward:
+        break;
+    }
+}
+
+bool CharacterControl::CheckStageClear() {
+    GameController* game = GameController::_instance;
+    if (!game || game->m_isInfiniteMode) return false;
+    if (!game->IsLastFloor() && !game->isLastBonusFloor()) return false;
+    game->GameEndSuccess();
+    return true;
+}
+
+// ---- jumps and taps -------------------------------------------------------------------------------
+
+void CharacterControl::Jump(Vec3 direction) {
+    if (m_awakeStart || !m_tryToJump) return;
+    switch (m_jumpState) {
+    case JumpState::Ground: m_jumpState = JumpState::FirstJumping; break;
+    case JumpState::FirstJumping: m_jumpState = JumpState::SecondJumping; break;
+    case JumpState::SecondJumping: m_tryToJump = false; return;  // no third jump
+    }
+
+    if (effectParent) {
+        if (effectNumber >= kJumpEffects) {
+            effectNumber = 1;
+        } else {
+            const bool wasFirst = effectNumber == 1;
+            ++effectNumber;
+            if (!wasFirst) setActiveIfNeeded(effectParent->child(effectNumber - 1), false);
+        }
+        setActiveIfNeeded(effectParent->child(effectNumber), true);
+    }
+
+    if (m_rigidBody) {
+        m_rigidBody->setVelocity({0, 0, 0});
+        const float factor = DEBUFF == DebuffState::SLOW_DEBUFFED ? 0.5f
+                             : DEBUFF == DebuffState::BOOST       ? boostJumpOffset
+                                                                  : 1.0f;
+        m_rigidBody->addForce(direction * (m_jumpForce * factor), ForceMode::Impulse);
+    }
+
+    if (soundOn())
+        if (GameController* game = GameController::_instance)
+            if (AudioSource* jump = game->GetSoundJump()) jump->play();
+
+    if (CarCon) CarCon->flipTheCar();
+    m_tryToJump = false;
+}
+
+void CharacterControl::onUpdate() {
+    GameController* game = GameController::_instance;
+    if (!game || game->m_gameState != GameState::Playing) return;
+    const Input& in = engine().input();
+    if (in.touchCount() == 0) return;
+    if (in.touch(0).phase == TouchPhase::Began && !m_awakeStart) m_tryToJump = true;
+}
 
 void CharacterControl::InputBegan(Vec3 /*position*/) {
     if (!m_awakeStart) m_tryToJump = true;

@@ -1,21 +1,31 @@
 #pragma once
 // The player's car body: a rigid body that rolls by itself along the four sides of the tower,
-// turns at the corners and jumps on taps. This file holds the car's data and the queries the game
-// controller and the camera use; the movement, jumps and contacts are filled in with the vehicle.
+// turns at the corners and jumps on taps (CharacterControl.cpp), lands on ramps, picks up speed
+// boxes and crashes into obstacles (CarContacts.cpp), with timed speed buffs and a coloured trail
+// (CarBuffs.cpp). It acts only while the game controller's run is Playing, and it steps the physics
+// world itself, once at the end of each of its physics steps.
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/base/Gradient.h"
 #include "engine/base/Math.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Routine.h"
 #include "game/level/Section.h"
 #include "game/vehicle/CarStates.h"
 
 namespace rr {
 
 class AudioSource;
+class CarController;
+class GameController;
+class ParticleSystem;
 class RigidBody;
 class SceneObject;
+class TrailRenderer;
 namespace ui {
 class Text;
 }
@@ -30,7 +40,7 @@ public:
     SceneObject* explosionParent = nullptr;    ///< crash explosion effect
     SceneObject* CarParent = nullptr;          ///< parent of the car models
 private:
-    Behaviour* CarCon = nullptr;               // the car model's controller, once it exists
+    CarController* CarCon = nullptr;           // the car model's controller on CarParent
 public:
     JumpTimming JT = JumpTimming::NONE;        ///< set to NONE at every game setup; nothing reads it
 private:
@@ -55,14 +65,14 @@ public:
     JumpState m_jumpState = JumpState::Ground;
 private:
     bool m_tryToJump = false;
-    Vec3 m_characterStartPosition{-0.5f, 1.2f, -20.5f};
+    Vec3 m_characterStartPosition{-0.5f, 1.2f, -20.5f};  // nothing reads it
     Vec3 m_jumpSectionBack{}, m_jumpSectionRight{}, m_jumpSectionForward{}, m_jumpSectionLeft{};
 public:
-    float boostOffset = 3;                     ///< push along the locked axis while boosted
+    float boostOffset = 3;                     ///< push along the locked axis while boosted, units/s^2
 private:
     std::string jumpDialog;
 public:
-    ui::Text* jumpTextObject = nullptr;            ///< scene: the jump praise text
+    ui::Text* jumpTextObject = nullptr;        ///< scene: the jump praise text
 private:
     int jumpCounter = 0;
 public:
@@ -76,26 +86,37 @@ private:
     SceneObject* effectParent = nullptr;
     int buffcount = 0;
     int carNumber = 0;
-    Vec3 allowVector{};
-    int count = 0;
-    float m_remainingDistance = 21;            ///< to the end corner of the current side
+    Vec3 allowVector{};  // nothing reads it
+    int count = 0;       // nothing reads it
+    float m_remainingDistance = 21;            // to the end corner of the current side
     bool m_awakeStart = false;
     bool m_isReadyToRoll = false;
 
 public:
-    /// Scene start, first phase: the empty obstacle list and the saved car.
+    /// Speed caps (rad/s of the body's spin): normal, boosted and slowed.
+    static constexpr float kNormalSpin = 25, kBoostSpin = 50, kSlowSpin = 5;
+    /// Extra vertical acceleration without a buff, units/s^2.
+    static constexpr float kNormalGravity = -39.81f;
+
+    // ---- engine entry points ----------------------------------------------------------------------
+    /// Scene start, first phase: the empty obstacle list, the saved car and its effect holder.
     void onWake() override;
-    /// Scene start, second phase: sounds, body, the start corner.
+    /// Scene start, second phase: sounds, body, the start corner and the jump directions.
     void onStart() override;
+    /// While Playing: extra gravity, the spin along the side, jumps, corner turns, then one world step.
     void onPhysicsStep() override;
+    /// While Playing: the first touch's Began phase becomes a pending jump (unless waiting at a corner).
     void onUpdate() override;
+    /// Landings on "Stairs", buffs from "boostbox" and "slowbox", the crash on "Obstacles".
     void onContactBegin(SceneObject& other) override;
 
-    /// Puts the car at the start corner of a run.
+    // ---- movement -----------------------------------------------------------------------------------
+    /// Puts the car at the start corner of a run: a new game at the Left-to-Back corner at height
+    /// 1.35, a revive at the start of the side it failed on, at that floor's height.
     void InitializeCharacter();
-    /// Turns a pending tap into a jump along direction (travel + 3 up).
+    /// Turns a pending tap into the first or second jump along direction (travel + 3 up).
     void Jump(Vec3 direction);
-    /// Ends the stage when the last floor is done; true when it did.
+    /// Ends the stage when the last floor is done; true when it did (never in infinite mode).
     bool CheckStageClear();
     /// Fraction of the current side covered: (21 - remaining distance) / 21.
     float GetProgressPercentage() const { return (21.0f - m_remainingDistance) / 21.0f; }
@@ -105,6 +126,7 @@ public:
     /// Distance to the end corner of the current side, 21 at its start corner and 0 at its end.
     float GetRemainingDistance() const { return m_remainingDistance; }
     void SetIsReadyToRoll() { m_isReadyToRoll = true; }
+    /// A tap: a pending jump unless the car waits after a corner. Position not used.
     void InputBegan(Vec3 position);
     void InputMoved(Vec3) {}
     void InputEnded(Vec3) {}
@@ -112,8 +134,57 @@ public:
     /// Clears the speed buff; the index is not used.
     void CharacterChangeSetup(int index);
 
+    /// True from a corner turn until the first physics step on the ground (no spin, no jumps, taps ignored).
+    bool IsWaitingAfterCorner() const { return m_awakeStart; }
+    /// True while the spin is applied.
+    bool IsReadyToRoll() const { return m_isReadyToRoll; }
+    /// True while a tap waits for the next physics step to become a jump.
+    bool HasPendingJump() const { return m_tryToJump; }
+    /// The body, once the second start phase ran.
+    RigidBody* Body() const { return m_rigidBody; }
+
+    // ---- contacts, buffs and praise -----------------------------------------------------------------
+    /// Starts a boost: spin cap 50, velocity doubled, rainbow trail; ends 3 s after the box.
+    void boostCharacter();
+    /// Starts a slow-down: spin cap 5, blue trail; ends 1 s after the box.
+    void slowCharacter();
+    /// Shows one jump praise: "Cool" four times, then "Great" (left) or "Awesome" (right).
+    void effectAction();
+    /// The last praise word shown.
+    const std::string& JumpDialog() const { return jumpDialog; }
+    /// Praises shown since the last "Great" or "Awesome" (0 to 4).
+    int JumpCounter() const { return jumpCounter; }
+    /// Whole seconds counted by the buff timers since the last box.
+    int BuffCount() const { return buffcount; }
+    /// The jump effect last shown (1 to 16).
+    int EffectNumber() const { return effectNumber; }
+
 private:
     friend struct CharacterControlProbe;  // tests
+
+    /// Buff timer: ends the buff once the shared second counter reaches `time`.
+    Routine initCharacterSpeed(int time);
+    /// Scrolls the rainbow along the trail after every physics step while a buff lasts.
+    Routine boostGradientColor();
+    /// Grows the praise text and hides it.
+    Routine JumpDialogEffect();
+    /// The crash sound, 2 seconds after the crash.
+    Routine CodeadlySound();
+
+    void cornerTurn(GameController& game);
+    void endBuff();
+    void land();
+    void crash(GameController* game);
+    bool soundOn() const;
+    int savedInt(std::string_view key) const;
+    SceneObject* effectHolder() const;
+    SceneObject* selectedModel() const;
+    TrailRenderer* trail() const;
+    ParticleSystem* buffEffect() const;
+    void setTrail(std::span<const ColorKey> colors, std::span<const AlphaKey> alphas);
+    void setTrailFade(Color c);
+    void setBoostExtras(bool on);
+    Vec3 jumpDirectionFor(Section s) const;
 };
 
 } // namespace rr

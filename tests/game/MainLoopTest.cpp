@@ -1,6 +1,6 @@
 // A run of the real game scene: tap-to-play, the release sweep, the slide, the height check, the
-// progress bar, the banner requests and the quit dialog. The car's own movement comes later, so the
-// tests turn its corners by calling IncreaseFloor as the car will.
+// progress bar, the banner requests and the quit dialog. The car is held still (its movement has
+// tests of its own), so the tests turn its corners by calling IncreaseFloor as the car does.
 
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/RigidBody.h"
@@ -22,6 +22,7 @@ struct MainLoop : GameFixture {
     GameController* startRun(std::vector<Vec2> pattern) {
         GameController* g = startWithTestPattern(std::move(pattern));
         if (!g) return nullptr;
+        g->m_character->getComponent<CharacterControl>()->setEnabled(false);
         g->TapToPlayClick();
         return g;
     }
@@ -172,6 +173,7 @@ TEST_F(MainLoop, TheProgressBarShowsTheFloorAndTheSideCovered) {
     ASSERT_TRUE(g->charController);
     auto* slider = canvasChild(4)->getComponent<ui::Slider>();
     ASSERT_TRUE(slider);
+    g->charController->setEnabled(false);  // the test sets the car's progress itself
     g->TapToPlayClick();
     for (int i = 0; i < 3; ++i) g->IncreaseFloor();
     CharacterControlProbe::setRemainingDistance(*g->charController, 5.25f);

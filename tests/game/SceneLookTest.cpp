@@ -146,8 +146,8 @@ TEST_F(SceneLook, GameScreensShowTheirWidgets) {
 
     // Playing: the progress bar at the top, filled to its value.
     canvas->child(0)->getComponent<ui::Button>()->press();
-    canvas->child(4)->getComponent<ui::Slider>()->setValue(0.45f);
     frames(20);  // the title fades out with the tap-to-play panel
+    canvas->child(4)->getComponent<ui::Slider>()->setValue(0.45f);  // the car's progress set it every frame
     Image playing = picture(kW, kH);
     save(playing, "game_playing.png");
     EXPECT_GT(countIn(playing, canvas->child(4), yellow), 1500);

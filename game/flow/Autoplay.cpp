@@ -1,0 +1,223 @@
+#include "game/flow/Autoplay.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>  // TEMP
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "game/flow/AutoplayView.h"
+#include "game/flow/GameController.h"
+#include "game/vehicle/CharacterControl.h"
+
+namespace rr {
+
+namespace {
+
+constexpr const char* kTapToPlay = "Canvas/TapToPlay";
+constexpr const char* kClaim = "Canvas/Success/Claim";
+constexpr const char* kRestart = "Canvas/Fail/Restart";
+// The release sweep passes a whole side in 37 frames; the last obstacle then needs a few frames to slide out.
+constexpr int kRevealFrames = 40;
+// While a side is still being revealed, a jump is made only for a crash this close, physics steps.
+constexpr int kUrgentSteps = 25;
+
+std::string oneDecimal(double s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", s);
+    return buf;
+}
+
+// What the kept plan was made for; a change means the plan is looked for again.
+std::uint64_t signatureOf(const autoplay::Snapshot& s, Section side) {
+    std::uint64_t h = static_cast<std::uint64_t>(side);
+    h = h * 64 + s.blocks.size();
+    h = h * 16 + s.pickups.size();
+    h = h * 4 + static_cast<std::uint64_t>(s.buff);
+    h = h * 4 + static_cast<std::uint64_t>(s.jump);
+    return h + 1;
+}
+
+} // namespace
+
+Autoplay::Autoplay(AutoplaySettings settings, std::function<void(const std::string&)> report)
+    : settings_(settings), report_(std::move(report)) {
+    snapshot_.blocks.reserve(64);
+    snapshot_.pickups.reserve(8);
+    plan_.reserve(autoplay::kMaxPlanTaps);
+    issued_.reserve(autoplay::kMaxPlanTaps);
+    tapFrames_.reserve(4096);
+}
+
+void Autoplay::say(const std::string& line) const {
+    if (report_) report_(line);
+}
+
+void Autoplay::finish(Engine& engine, const std::string& why) {
+    finished_ = true;
+    if (!why.empty()) say(why);
+    engine.quit();
+}
+
+bool Autoplay::press(Engine& engine, const char* path) {
+    SceneObject* o = engine.find(path);
+    auto* button = o ? o->getComponent<ui::Button>() : nullptr;
+    return button && button->press();
+}
+
+void Autoplay::frameStart(Engine& engine) {
+    if (finished_) return;
+    GameController* game = GameController::_instance;
+    if (!game || !game->isActiveAndEnabled()) return;  // the loading scene or the shop
+    const double now = engine.time();
+    if (game != game_) {
+        game_ = game;
+        state_ = game->m_gameState;
+        stateSince_ = now;
+        plan_.clear();
+        issued_.clear();
+    }
+    if (game->m_gameState != state_) {
+        GameState from = state_;
+        state_ = game->m_gameState;
+        stateSince_ = now;
+        changeState(engine, *game, from, state_);
+        if (finished_) return;
+    }
+
+    switch (state_) {
+    case GameState::Ready:
+        if (now - stateSince_ >= settings_.startDelay) press(engine, kTapToPlay);
+        break;
+    case GameState::Playing: {
+        CharacterControl* car = game->charController;
+        if (!car && game->m_character) car = game->m_character->getComponent<CharacterControl>();
+        if (car) drive(engine, *game, *car);
+        break;
+    }
+    default:
+        afterRun(engine, state_);
+        break;
+    }
+}
+
+void Autoplay::changeState(Engine& engine, GameController& game, GameState from, GameState to) {
+    const double now = engine.time();
+    if (to == GameState::Playing) {
+        runStart_ = now;
+        runStage_ = game.game_stage;
+        lastFloor_ = 0;
+        sideFloor_ = -1;
+        plan_.clear();
+        issued_.clear();
+        planSignature_ = 0;
+        buffSeen_ = 0;
+        return;
+    }
+    if (from != GameState::Playing) return;
+    const std::string took = oneDecimal(now - runStart_);
+    if (to == GameState::EndSuccess) {
+        ++stagesCleared_;
+        say("stage " + std::to_string(runStage_) + " cleared in " + took + " s");
+        if (settings_.stages > 0 && stagesCleared_ >= settings_.stages) finish(engine, "");
+    } else if (to == GameState::EndFail) {
+        ++runsFailed_;
+        say("stage " + std::to_string(runStage_) + " failed on floor " + std::to_string(lastFloor_) + " after " + took +
+            " s");
+    }
+}
+
+void Autoplay::afterRun(Engine& engine, GameState state) {
+    // The clear screen's claim and the game-over screen's restart, once they are offered.
+    if (press(engine, kClaim) || press(engine, kRestart)) {
+        stateSince_ = engine.time();
+        return;
+    }
+    if (engine.time() - stateSince_ >= settings_.giveUpAfter)
+        finish(engine, std::string("stopping: the run ended in ") + gameStateName(state) + " and nothing offers a way on");
+}
+
+void Autoplay::trackBuff(double now, const CharacterControl& car) {
+    int buff = static_cast<int>(car.DEBUFF);
+    if (buff != buffSeen_) {
+        buffSeen_ = buff;
+        buffSince_ = now;
+    }
+}
+
+void Autoplay::drive(Engine& engine, GameController& game, CharacterControl& car) {
+    using namespace autoplay;
+    const double now = engine.time();
+    lastFloor_ = game.isBonusStage() ? game.GetCurrentBonusFloor() : game.GetCurrentFloor();
+    if (car.GetSection() != side_ || lastFloor_ != sideFloor_) {
+        side_ = car.GetSection();
+        sideFloor_ = lastFloor_;
+        sideFrames_ = 0;
+    }
+    ++sideFrames_;
+    trackBuff(now, car);
+    const Feels feels = feelsOf(engine, car);
+    const double buffTime = car.DEBUFF == DebuffState::BOOST ? feels.boostSeconds : feels.slowSeconds;
+    const float buffLeft = static_cast<float>(std::max(0.0, buffTime - (now - buffSince_)));
+    if (!look(engine, game, car, buffLeft, snapshot_)) return;
+
+    // Physics steps are counted from the last one run: a tap made now jumps at step base + first.
+    const std::uint64_t base = engine.clock().physicsSteps;
+    const int first = stepsThisFrame(engine) + 1;
+    std::erase_if(issued_, [&](std::uint64_t s) { return s <= base; });
+    std::erase_if(plan_, [&](std::uint64_t s) { return s <= base; });
+    if (snapshot_.waiting) {
+        plan_.clear();
+        planSignature_ = 0;
+        return;
+    }
+
+    Plan fixed;
+    for (std::uint64_t s : issued_) fixed.add(static_cast<int>(s - base));
+    const int firstFree = std::max(first, fixed.last() + 1);
+
+    // Keep the plan while it still gets through with room; otherwise look again.
+    const std::uint64_t signature = signatureOf(snapshot_, car.GetSection());
+    bool keep = signature == planSignature_ && (plan_.empty() || plan_.front() >= base + static_cast<unsigned>(firstFree));
+    if (keep) {
+        Plan current = fixed;
+        for (std::uint64_t s : plan_) current.add(static_cast<int>(s - base));
+        Outcome o = planner_.judge(snapshot_, feels, current, planRoom_);
+        keep = !o.crashed;
+    }
+    if (!keep) {
+        Choice c = planner_.choose(snapshot_, feels, fixed, firstFree);
+        plan_.clear();
+        for (int i = fixed.count; i < c.plan.count; ++i)
+            plan_.push_back(base + static_cast<std::uint64_t>(c.plan.steps[static_cast<std::size_t>(i)]));
+        planRoom_ = c.roomy ? 0.5f * planner_.settings().wantRoom : 0.0f;
+        planSignature_ = c.safe ? signature : 0;
+    }
+
+    if (std::getenv("AP_DEBUG")) {  // TEMP
+        std::printf("AP f%llu along %.2f y %.2f vd %.2f vy %.2f js %d buff %d left %.2f keep %d first %d plan:", (unsigned long long)engine.frameCount(),
+                    snapshot_.along, snapshot_.height, snapshot_.alongSpeed, snapshot_.upSpeed, (int)snapshot_.jump, (int)snapshot_.buff, snapshot_.buffLeft, (int)keep, first);
+        for (auto s : plan_) std::printf(" %d", (int)(s - base));
+        std::printf(" | blocks:");
+        for (auto& b : snapshot_.blocks) std::printf(" [%.2f-%.2f %.2f-%.2f r%.2f]", b.from, b.to, b.bottom, b.top, b.restBottom);
+        for (auto& p : snapshot_.pickups) std::printf(" box(%.2f %.2f k%d)", p.along, p.height, (int)p.kind);
+        std::printf("\n");
+    }
+    // Obstacles pop out along a side during its first frames; until they all have, the player only
+    // jumps for what is about to hit it.
+    bool hold = false;
+    if (sideFrames_ < kRevealFrames) {
+        Outcome untouched = planner_.judge(snapshot_, feels, fixed, 0.0f);
+        hold = !untouched.crashed || untouched.crashStep > kUrgentSteps;
+    }
+    if (!hold && !plan_.empty() && plan_.front() == base + static_cast<unsigned>(first)) {
+        Input& in = engine.input();
+        in.queueTap({static_cast<float>(in.screenWidth()) * 0.5f, static_cast<float>(in.screenHeight()) * 0.5f});
+        issued_.push_back(plan_.front());
+        plan_.erase(plan_.begin());
+        ++taps_;
+        tapFrames_.push_back(engine.frameCount());
+    }
+}
+
+} // namespace rr

@@ -1,0 +1,136 @@
+// What the car body does when it touches something: boxes start speed buffs, a ramp ("Stairs") is a
+// landing that turns the lights and may praise the jump, an obstacle ends the run.
+
+#include <array>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/flow/GameController.h"
+#include "game/level/ObstacleController.h"
+#include "game/shop/Values.h"
+#include "game/vehicle/CarController.h"
+#include "game/vehicle/CharacterControl.h"
+#include "game/vehicle/PathSides.h"
+
+namespace rr {
+
+namespace {
+
+// Light yaws after a landing, by side: the scene light and the car's own light.
+constexpr std::array<float, 4> kSceneLightYaw = {0, -60, -150, -240};
+constexpr std::array<float, 4> kCarLightYaw = {0, -90, -180, -270};
+
+// A jump is praised when it cleared a popped obstacle that now lies this far behind the car.
+constexpr float kPraiseNearest = 0.5f, kPraiseFarthest = 7.5f;
+
+constexpr float kPraiseStartSize = 40, kPraiseStep = 4, kPraiseEndSize = 70, kPraiseRestSize = 50;
+constexpr float kPraiseSide = 500;  // canvas units left or right of the centre
+constexpr double kPraiseTick = 0.03;
+constexpr int kPraisesBeforeBig = 4;
+constexpr double kCrashSoundDelay = 2;
+constexpr int kFirstCarWithBoostExtras = 4;
+
+bool isBonusStage(int stage) { return stage > 0 && stage % 5 == 0; }
+
+} // namespace
+
+void CharacterControl::onContactBegin(SceneObject& other) {
+    GameController* game = GameController::_instance;
+    if (other.compareTag(Values::slowbox)) {
+        if (other.activeSelf()) other.setActive(false);
+        slowCharacter();
+        buffcount = 0;
+    } else if (other.compareTag(Values::boostbox)) {
+        if (other.activeSelf()) other.setActive(false);
+        if (savedInt(Values::characterIndex) >= kFirstCarWithBoostExtras) setBoostExtras(true);
+        if (soundOn() && itemGetSound) itemGetSound->play();
+        buffcount = 0;
+        boostCharacter();
+    }
+
+    if (other.compareTag(Values::stairs))
+        land();
+    else if (other.compareTag(Values::obstacles))
+        crash(game);
+}
+
+void CharacterControl::land() {
+    const auto side = static_cast<std::size_t>(m_section);
+    if (gameLight_1) gameLight_1->transform().setEulerAngles({0, kSceneLightYaw[side], 0});
+    if (chacterLight) chacterLight->transform().setEulerAngles({45, kCarLightYaw[side], 0});
+
+    if (!isBonusStage(savedInt(Values::stage)) && m_jumpState != JumpState::Ground) {
+        const Vec3 car = transform().position();
+        for (std::size_t i = 0; i < obstacleObject.size(); ++i) {
+            SceneObject* o = obstacleObject[i];
+            if (!o || !o->activeSelf()) continue;
+            const auto* pop = o->getComponent<ObstacleController>();
+            if (!pop || pop->m_section != m_section || !pop->m_isPoped) continue;
+            const float ahead = path::aheadOf(m_section, car, o->transform().position());
+            if (ahead < -kPraiseFarthest || ahead > -kPraiseNearest) continue;
+            // The list holds every placed obstacle twice (the pool's reset, then the placing);
+            // one obstacle is one praise.
+            bool seen = false;
+            for (std::size_t j = 0; j < i && !seen; ++j) seen = obstacleObject[j] == o;
+            if (!seen) effectAction();
+        }
+    }
+    m_jumpState = JumpState::Ground;
+}
+
+void CharacterControl::crash(GameController* game) {
+    if (CarCon) CarCon->stopFlip();
+    if (explosionParent) {
+        explosionParent->transform().setPosition(transform().position());
+        if (!explosionParent->activeSelf()) explosionParent->setActive(true);
+    }
+    if (game) game->GameEndFail();
+    startRoutine("CodeadlySound", CodeadlySound());
+    if (BoostEffectObject && BoostEffectObject->activeSelf()) BoostEffectObject->setActive(false);
+    if (SlowEffectObject && SlowEffectObject->activeSelf()) SlowEffectObject->setActive(false);
+}
+
+Routine CharacterControl::CodeadlySound() {
+    co_await seconds(kCrashSoundDelay);
+    if (soundOn() && deadlySound) deadlySound->play();
+}
+
+void CharacterControl::effectAction() {
+    const int side = engine().random().range(0, 2);
+    if (jumpTextObject) {
+        SceneObject& o = jumpTextObject->object();
+        if (!o.activeSelf()) o.setActive(true);
+        if (auto* rect = o.getComponent<ui::RectTransform>()) rect->anchoredPosition = {side == 0 ? -kPraiseSide : kPraiseSide, 0};
+    }
+    if (jumpCounter < kPraisesBeforeBig) {
+        jumpDialog = "Cool";
+    } else if (jumpCounter == kPraisesBeforeBig) {
+        jumpCounter = 0;
+        jumpDialog = side == 0 ? "Great" : "Awesome";
+    }
+    if (jumpTextObject) jumpTextObject->setText(jumpDialog);
+    ++jumpCounter;
+
+    stopRoutine("JumpDialogEffect");
+    if (jumpTextObject) jumpTextObject->fontSize = kPraiseStartSize;
+    startRoutine("JumpDialogEffect", JumpDialogEffect());
+    if (soundOn() && jumpSucSound) jumpSucSound->play();
+}
+
+Routine CharacterControl::JumpDialogEffect() {
+    for (;;) {
+        if (!jumpTextObject) co_return;
+        if (jumpTextObject->fontSize >= kPraiseEndSize) {
+            jumpTextObject->object().setActive(false);
+            jumpTextObject->fontSize = kPraiseRestSize;
+            co_return;
+        }
+        jumpTextObject->fontSize += kPraiseStep;
+        co_await seconds(kPraiseTick);
+    }
+}
+
+} // namespace rr

@@ -1,0 +1,89 @@
+#include "game/vehicle/CarController.h"
+
+#include "engine/core/Engine.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/flow/GameController.h"
+#include "game/shop/Values.h"
+#include "game/vehicle/CharacterControl.h"
+
+namespace rr {
+
+namespace {
+
+constexpr int kTargetFrameRate = 60;
+constexpr int kLastSpinningCar = 10;  // the two special cars above it have no wheels to spin
+constexpr int kFirstCarWithBoostExtras = 4;
+
+} // namespace
+
+int CarController::carIndex() const {
+    const KeyValueStore* store = engine().service<KeyValueStore>();
+    return store ? store->getInt(Values::characterIndex) : 0;
+}
+
+SceneObject* CarController::model() const { return object().child(carIndex()); }
+
+float CarController::sideYaw(int section) { return -90.0f * static_cast<float>(section & 3); }
+
+void CarController::onWake() {
+    engine().setTargetFrameRate(kTargetFrameRate);
+    for (int i = 0; i < object().childCount(); ++i) object().child(i)->setActive(false);
+    if (SceneObject* m = model()) m->setActive(true);
+}
+
+void CarController::onStart() {
+    if (!target) target = engine().findAny(Values::character);
+    if (!GameControllObject) GameControllObject = engine().findAny("GameController");
+    CC = target ? target->getComponent<CharacterControl>() : nullptr;
+    GameC = GameControllObject ? GameControllObject->getComponent<GameController>() : nullptr;
+}
+
+void CarController::onUpdate() {
+    const int index = carIndex();
+    SceneObject* m = object().child(index);
+    if (m && index <= kLastSpinningCar)
+        for (int w = 1; w <= 4; ++w)
+            if (SceneObject* wheel = m->child(w)) wheel->transform().rotate({kWheelSpin, 0, 0}, Space::Self);
+
+    if (m && CC && GameC) {
+        switch (GameC->m_gameState) {
+        case GameState::Playing:
+            if (CC->m_jumpState == JumpState::Ground) {
+                yAngle = sideYaw(static_cast<int>(CC->m_section));
+                m->transform().setEulerAngles({0, yAngle, kPitch});
+            }
+            break;
+        case GameState::Ready:
+            // The run starts on the side after the one the car is placed on.
+            m->transform().setEulerAngles({0, sideYaw(static_cast<int>(CC->m_section) + 1), kPitch});
+            timer = 0;
+            if (index >= kFirstCarWithBoostExtras)
+                for (int c : {6, 7})
+                    if (SceneObject* extra = m->child(c); extra && extra->activeSelf()) extra->setActive(false);
+            break;
+        case GameState::EndSuccess:
+            stopAllRoutines();
+            break;
+        default:
+            break;
+        }
+    }
+    if (target) transform().setPosition(target->transform().position());
+}
+
+void CarController::flipTheCar() {
+    stopRoutine("flipCorutine");
+    startRoutine("flipCorutine", flipCorutine());
+}
+
+void CarController::stopFlip() { stopRoutine("flipCorutine"); }
+
+Routine CarController::flipCorutine() {
+    for (;;) {
+        if (!CC || CC->m_jumpState == JumpState::Ground) co_return;
+        if (SceneObject* m = model()) m->transform().rotate({0, 0, kFlipStep}, Space::Self);
+        co_await endOfFrame();
+    }
+}
+
+} // namespace rr

@@ -1,0 +1,61 @@
+#pragma once
+// The car the player sees, on the parent of the car models (one child per car index): shows the
+// equipped model, keeps it on the physics body, faces it along the side and pitches it to the ramp,
+// spins its wheels and flips it over and over while the car is in the air. Nothing here touches
+// the physics.
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Routine.h"
+
+namespace rr {
+
+class CharacterControl;
+class GameController;
+class SceneObject;
+
+class CarController : public Behaviour {
+public:
+    enum class RotateStatus : int { NONE = 0, ACTION = 1, RUNNING = 2 };
+
+    SceneObject* GameControllObject = nullptr;  ///< scene: the object with the game controller ("GameController" if unset)
+    SceneObject* target = nullptr;              ///< scene: the car body ("Character" if unset)
+private:
+    CharacterControl* CC = nullptr;
+    GameController* GameC = nullptr;
+    float yAngle = 0;  // last yaw set on the ground; nothing reads it
+    float timer = 0;   // zeroed while Ready; nothing reads it
+public:
+    RotateStatus RS = RotateStatus::NONE;  ///< not used
+private:
+    bool isFlip = false;  // not used
+
+public:
+    /// Degrees the ramps pitch the car up (they rise 5 over 20 units).
+    static constexpr float kPitch = 14;
+    /// Degrees the wheels turn about their axles per frame.
+    static constexpr float kWheelSpin = 40;
+    /// Degrees the model rolls per frame in the air.
+    static constexpr float kFlipStep = -20;
+
+    /// Scene start, first phase: 60 frames per second, only the equipped model shown.
+    void onWake() override;
+    /// Scene start, second phase: finds the car body and the game controller.
+    void onStart() override;
+    /// Wheel spin, the model's heading by run state, and the model onto the body.
+    void onUpdate() override;
+
+    /// Restarts the in-air flip; called on every jump.
+    void flipTheCar();
+    /// Stops the flip; the model keeps its rotation (called on a crash).
+    void stopFlip();
+    /// The equipped model (the child at the saved car index), or null.
+    SceneObject* model() const;
+    /// Yaw (degrees) that faces a model along side s: 0, -90, -180, -270.
+    static float sideYaw(int section);
+
+private:
+    Routine flipCorutine();
+    int carIndex() const;
+};
+
+} // namespace rr

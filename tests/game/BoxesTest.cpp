@@ -1,0 +1,88 @@
+// The boost and slow boxes of the lower piece: made once, drawn anew at every stage start, one box
+// per spot, the Back spot empty on odd stages.
+
+#include <set>
+
+#include "engine/base/Random.h"
+#include "tests/game/CarFixture.h"
+
+namespace rr::test {
+namespace {
+
+struct Boxes : CarFixture {
+    SceneObject* shown(int spot) const {
+        SceneObject* boost = game->boostBoxList[static_cast<std::size_t>(spot)];
+        SceneObject* slow = game->slowBoxList[static_cast<std::size_t>(spot)];
+        return boost->activeSelf() ? boost : slow->activeSelf() ? slow : nullptr;
+    }
+    int shownCount(int spot) const {
+        return int(game->boostBoxList[static_cast<std::size_t>(spot)]->activeSelf()) +
+               int(game->slowBoxList[static_cast<std::size_t>(spot)]->activeSelf());
+    }
+};
+
+TEST_F(Boxes, FourBoxesAreMadeOnceAndReusedByEveryStage) {
+    ASSERT_TRUE(start());
+    ASSERT_EQ(game->boostBoxList.size(), 2u);
+    ASSERT_EQ(game->slowBoxList.size(), 2u);
+    for (SceneObject* b : game->boostBoxList) EXPECT_EQ(b->tag(), "boostbox");
+    for (SceneObject* b : game->slowBoxList) EXPECT_EQ(b->tag(), "slowbox");
+    const auto boosts = game->boostBoxList;
+    const std::size_t objects = engine.objectCount();
+    game->InitializeGame();
+    frames(1);
+    EXPECT_EQ(game->boostBoxList, boosts);
+    EXPECT_EQ(engine.objectCount(), objects);
+}
+
+// The first draw a picks the kinds: its bit 1 the Back spot (boost for 0 and 1), its bit 0 the
+// Forward spot (boost for 0 and 2), so a = 1 and a = 2 put them the other way round. Then x and the
+// height of each spot.
+TEST_F(Boxes, EachSpotShowsOneBoxWhereTheDrawsPutIt) {
+    ASSERT_TRUE(start());
+    std::set<float> backHeights[6], forwardHeights[17];
+    std::set<int> kinds;
+    for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+        const int a = Random(seed).range(0, 4);
+        kinds.insert(a);
+        engine.random().reseed(seed);
+        game->InitBoostAndSlow();
+        ASSERT_EQ(shownCount(0), 1);
+        ASSERT_EQ(shownCount(1), 1);
+        EXPECT_EQ(game->boostBoxList[0]->activeSelf(), a == 0 || a == 1) << "a = " << a;
+        EXPECT_EQ(game->boostBoxList[1]->activeSelf(), a == 0 || a == 2) << "a = " << a;
+        for (int spot : {0, 1}) {
+            const Vec3 boost = game->boostBoxList[static_cast<std::size_t>(spot)]->transform().position();
+            const Vec3 slow = game->slowBoxList[static_cast<std::size_t>(spot)]->transform().position();
+            EXPECT_EQ(boost, slow) << "both kinds of a spot stand at the same place";
+        }
+        const Vec3 back = shown(0)->transform().position();
+        const Vec3 forward = shown(1)->transform().position();
+        EXPECT_EQ(back.z, -20.5f);
+        EXPECT_EQ(forward.z, 0.5f);
+        ASSERT_TRUE(back.x == 3 || back.x == 4 || back.x == 5) << back.x;
+        ASSERT_TRUE(forward.x == 14 || forward.x == 15 || forward.x == 16) << forward.x;
+        backHeights[int(back.x)].insert(back.y);
+        forwardHeights[int(forward.x)].insert(forward.y);
+    }
+    EXPECT_EQ(kinds, (std::set<int>{0, 1, 2, 3}));
+    EXPECT_EQ(backHeights[3], (std::set<float>{2, 3, 4}));
+    EXPECT_EQ(backHeights[4], (std::set<float>{2.5f}));
+    EXPECT_EQ(backHeights[5], (std::set<float>{4, 5, 6}));
+    EXPECT_EQ(forwardHeights[14], (std::set<float>{13, 14}));
+    EXPECT_EQ(forwardHeights[15], (std::set<float>{13, 14}));
+    EXPECT_EQ(forwardHeights[16], (std::set<float>{12.5f, 13, 14, 15}));
+}
+
+TEST_F(Boxes, OddStagesRunWithoutTheBackSpot) {
+    ASSERT_TRUE(start());
+    for (auto [stage, backShown] : {std::pair{0, false}, {6, true}, {7, false}, {8, true}, {10, true}}) {
+        store->setInt("Stage", stage);
+        game->InitializeGame();  // saved 0 plays as stage 1
+        EXPECT_EQ(shownCount(0), backShown ? 1 : 0) << "stage " << stage;
+        EXPECT_EQ(shownCount(1), 1) << "stage " << stage;
+    }
+}
+
+} // namespace
+} // namespace rr::test

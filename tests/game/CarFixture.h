@@ -1,0 +1,79 @@
+#pragma once
+// The game scene headless with the car driving on the real physics. The obstacle patterns can be
+// given by the test, so planned taps do not depend on the authored content, and the car can be
+// driven by taps, by the tap-to-play button and by frames or physics steps.
+
+#include <utility>
+#include <vector>
+
+#include "engine/physics/RigidBody.h"
+#include "engine/ui/Button.h"
+#include "game/level/ObstacleController.h"
+#include "game/level/ObstaclePattern.h"
+#include "tests/game/GameFixture.h"
+
+namespace rr::test {
+
+/// Every difficulty group holding this one pattern (twice, so two floors in a row may draw it).
+inline std::vector<ObstaclePatternGroup> samePatternEverywhere(const std::vector<Vec2>& points) {
+    ObstaclePatternGroup group;
+    group.ObstaclePatterns = {ObstaclePattern{points}, ObstaclePattern{points}};
+    return std::vector<ObstaclePatternGroup>(kObstacleGroupCount, group);
+}
+
+struct CarFixture : GameFixture {
+    GameController* game = nullptr;
+    CharacterControl* car = nullptr;
+    RigidBody* body = nullptr;
+
+    /// Starts the scene with `points` as every floor's pattern; false (and a failure) without a car.
+    template <class Configure>
+    bool start(const std::vector<Vec2>& points, Configure&& configure) {
+        game = startGame([&](GameController& g) {
+            g.m_obstaclePatternGroups = samePatternEverywhere(points);
+            configure(g);
+        });
+        car = game && game->m_character ? game->m_character->getComponent<CharacterControl>() : nullptr;
+        body = car ? car->Body() : nullptr;
+        if (!body) ADD_FAILURE() << "the game scene has no car body";
+        return body != nullptr;
+    }
+    bool start(const std::vector<Vec2>& points = {{12, 0}}) {
+        return start(points, [](GameController&) {});
+    }
+
+    /// Presses Canvas/TapToPlay as a player would.
+    void play() {
+        SceneObject* o = engine.find("Canvas/TapToPlay");
+        auto* button = o ? o->getComponent<ui::Button>() : nullptr;
+        ASSERT_TRUE(button && button->press()) << "no active tap-to-play button";
+    }
+
+    /// A touch that begins in the next frame.
+    void tap() { engine.input().queueTap({540, 1200}); }
+
+    /// Hides every pooled obstacle, so the car drives an empty tower.
+    void clearObstacles() {
+        for (SceneObject* o : game->obstaclePool()) o->setActive(false);
+    }
+
+    /// Runs frames until the next physics step of the world has been taken (at most 3 frames).
+    void physicsStep() {
+        const auto before = physics.stepCount();
+        for (int i = 0; i < 3 && physics.stepCount() == before; ++i) frames(1);
+    }
+
+    /// Runs frames until `done` holds or maxFrames have run; true when it held.
+    template <class Done>
+    bool runUntil(Done&& done, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            frames(1);
+        }
+        return done();
+    }
+
+    bool playing() const { return game->m_gameState == GameState::Playing; }
+};
+
+} // namespace rr::test

@@ -1,0 +1,119 @@
+// Whole runs of stage 1: taps at planned frames clear it and end in EndSuccess; pressing
+// tap-to-play and never tapping crashes into an obstacle and ends in EndFail. Once in-process,
+// the way the scripted input drives the engine, and once through the rampart program with --input.
+//
+// The stage is built from patterns given by the test (not the authored content), so the plan stays
+// valid when the authored patterns are retuned: every floor has an obstacle 12 units along its
+// side, a single one on groups 1 and 3 to 13, a stack of two on group 2 (stage 1's floors 3, 4,
+// 6, 7 and 8). The taps are two per floor, a double jump, planned against this build's physics on
+// seed 1; each floor's pair sits in the middle of a window about 20 frames wide.
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "tests/game/CarFixture.h"
+
+namespace rr::test {
+namespace {
+
+/// Frames (counted from the frame after tap-to-play) at which the plan taps.
+constexpr std::array<int, 16> kPlannedTaps = {63, 75, 229, 241, 384, 396, 546, 558,
+                                              707, 719, 862, 874, 1019, 1031, 1173, 1185};
+constexpr int kRunFrames = 1400;
+
+std::vector<ObstaclePatternGroup> planContent() {
+    auto groups = samePatternEverywhere({{12, 0}});
+    groups[2] = samePatternEverywhere({{12, 0}, {12, 1.2f}})[2];
+    return groups;
+}
+
+std::string planContentJson() {
+    std::string json = "{\"groups\": [\n";
+    for (int g = 0; g < kObstacleGroupCount; ++g) {
+        const char* pattern = g == 2 ? "{\"obstacles\": [[12.0, 0.0], [12.0, 1.2]]}" : "{\"obstacles\": [[12.0, 0.0]]}";
+        json += "  {\"group\": " + std::to_string(g) + ", \"patterns\": [" + pattern + ", " + pattern + "]}";
+        json += g + 1 < kObstacleGroupCount ? ",\n" : "\n";
+    }
+    return json + "]}\n";
+}
+
+struct CarRun : CarFixture {
+    /// Presses tap-to-play, then taps at the given frames; returns the frame the run ended on (0: it did not).
+    template <class Taps>
+    int runWithTaps(const Taps& taps) {
+        play();
+        std::size_t next = 0;
+        for (int f = 1; f <= kRunFrames; ++f) {
+            if (next < std::size(taps) && taps[next] == f) {
+                tap();
+                ++next;
+            }
+            frames(1);
+            if (!playing()) return f;
+        }
+        return 0;
+    }
+
+    /// Runs the rampart program headless on the game scene; returns its summary line.
+    std::string runProgram(const std::string& script, int frameCount) {
+        const auto content = dir / "content";
+        std::filesystem::create_directories(content);
+        std::ofstream(content / "obstacle_patterns.json") << planContentJson();
+        std::ofstream(dir / "input.txt") << script;
+        const std::string cmd = "RAMPART_CONTENT_DIR='" + content.string() + "' '" RAMPART_BINARY "' --headless --scene 1 --seed 1 --frames " +
+                                std::to_string(frameCount) + " --input '" + (dir / "input.txt").string() + "' --data-dir '" +
+                                (dir / "data").string() + "' 2>&1";
+        std::string out;
+        if (FILE* p = ::popen(cmd.c_str(), "r")) {
+            char buf[512];
+            while (std::fgets(buf, sizeof buf, p)) out += buf;
+            ::pclose(p);
+        }
+        return out;
+    }
+};
+
+TEST_F(CarRun, PlannedTapsClearStageOne) {
+    ASSERT_TRUE(start({}, [](GameController& g) { g.m_obstaclePatternGroups = planContent(); }));
+    const int ended = runWithTaps(kPlannedTaps);
+    ASSERT_GT(ended, 0) << "still playing after " << kRunFrames << " frames";
+    EXPECT_EQ(game->m_gameState, GameState::EndSuccess)
+        << "ended on floor " << game->GetCurrentFloor() << " at frame " << ended;
+    EXPECT_EQ(game->GetCurrentFloor(), 8);
+    EXPECT_EQ(car->m_section, Section::Left) << "the stage ends at the corner after the last floor";
+    EXPECT_EQ(stats.stagesCleared, 1);
+    EXPECT_EQ(stats.runsFailed, 0);
+    EXPECT_EQ(stats.state, "EndSuccess");
+}
+
+TEST_F(CarRun, NeverTappingCrashesIntoTheFirstObstacle) {
+    // The authored patterns: every floor of stage 1 has an obstacle.
+    ASSERT_TRUE(start({}, [](GameController& g) { g.m_obstaclePatternGroups.clear(); }));
+    const int ended = runWithTaps(std::array<int, 0>{});
+    ASSERT_GT(ended, 0);
+    EXPECT_EQ(game->m_gameState, GameState::EndFail);
+    EXPECT_EQ(game->GetCurrentFloor(), 1);
+    EXPECT_EQ(stats.runsFailed, 1);
+    EXPECT_EQ(stats.stagesCleared, 0);
+    float first = 20;
+    for (const Obstacle& o : game->floors()[0].Obstacles) first = std::min(first, o.posX);
+    EXPECT_LT(body->position().x, first) << "crashed beyond the floor's first obstacle";
+}
+
+TEST_F(CarRun, TheProgramPlaysAnInputScriptToTheEndOfTheRun) {
+    std::string taps = "2 press Canvas/TapToPlay\n";
+    for (int f : kPlannedTaps) taps += std::to_string(f + 1) + " tap\n";  // the program counts its first frame as 1
+    const std::string cleared = runProgram(taps, kRunFrames);
+    EXPECT_NE(cleared.find("\"state\":\"EndSuccess\""), std::string::npos) << cleared;
+    EXPECT_NE(cleared.find("\"stagesCleared\":1"), std::string::npos) << cleared;
+
+    std::filesystem::remove_all(dir / "data");
+    const std::string crashed = runProgram("2 press Canvas/TapToPlay\n", 600);
+    EXPECT_NE(crashed.find("\"state\":\"EndFail\""), std::string::npos) << crashed;
+    EXPECT_NE(crashed.find("\"runsFailed\":1"), std::string::npos) << crashed;
+}
+
+} // namespace
+} // namespace rr::test
