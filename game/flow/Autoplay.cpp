@@ -182,7 +182,7 @@ void Autoplay::drive(Engine& engine, GameController& game, CharacterControl& car
     if (keep) {
         Plan current = fixed;
         for (std::uint64_t s : plan_) current.add(static_cast<int>(s - base));
-        Outcome o = planner_.judge(snapshot_, feels, current, planRoom_);
+        Outcome o = planner_.judge(snapshot_, feels, current, keepDemands_);
         keep = !o.crashed;
     }
     if (!keep) {
@@ -190,7 +190,9 @@ void Autoplay::drive(Engine& engine, GameController& game, CharacterControl& car
         plan_.clear();
         for (int i = fixed.count; i < c.plan.count; ++i)
             plan_.push_back(base + static_cast<std::uint64_t>(c.plan.steps[static_cast<std::size_t>(i)]));
-        planRoom_ = c.roomy ? 0.5f * planner_.settings().wantRoom : 0.0f;
+        // A roomy plan is kept while it keeps half its room; another one while it gets through.
+        keepDemands_ = planner_.demands(c.roomy);
+        keepDemands_.room *= 0.5f;
         planSignature_ = c.safe ? signature : 0;
     }
 
@@ -207,7 +209,7 @@ void Autoplay::drive(Engine& engine, GameController& game, CharacterControl& car
     // jumps for what is about to hit it.
     bool hold = false;
     if (sideFrames_ < kRevealFrames) {
-        Outcome untouched = planner_.judge(snapshot_, feels, fixed, 0.0f);
+        Outcome untouched = planner_.judge(snapshot_, feels, fixed, autoplay::Demands{});
         hold = !untouched.crashed || untouched.crashStep > kUrgentSteps;
     }
     if (!hold && !plan_.empty() && plan_.front() == base + static_cast<unsigned>(first)) {

@@ -74,7 +74,7 @@ private:
     // The plan in absolute physics-step numbers; taps already handed to the input wait for their step.
     std::vector<std::uint64_t> plan_;
     std::vector<std::uint64_t> issued_;
-    float planRoom_ = 0;
+    autoplay::Demands keepDemands_;
     std::uint64_t planSignature_ = 0;
 
     Section side_ = Section::Back;  ///< the side being driven and how long it has been

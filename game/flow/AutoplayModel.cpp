@@ -51,7 +51,7 @@ float clearance(float along, float height, float radius, float from, float to, f
     return -inside - radius;
 }
 
-Outcome simulate(const Snapshot& s, const Feels& feels, const Plan& plan, int maxSteps, float crashBelow, bool avoidBoxes) {
+Outcome simulate(const Snapshot& s, const Feels& feels, const Plan& plan, int maxSteps, const Demands& demands) {
     Outcome out;
     maxSteps = std::clamp(maxSteps, 0, kMaxSimSteps);
     const float dt = s.dt;
@@ -72,6 +72,7 @@ Outcome simulate(const Snapshot& s, const Feels& feels, const Plan& plan, int ma
 
     for (int k = 1; k <= maxSteps; ++k) {
         const Feel& feel = feels[buff];
+        bool landed = false;
         // A tap due at this step becomes a jump before the world moves, as the car does it.
         bool jumped = false;
         while (tap < plan.count && plan.steps[static_cast<std::size_t>(tap)] <= k) {
@@ -97,6 +98,7 @@ Outcome simulate(const Snapshot& s, const Feels& feels, const Plan& plan, int ma
                 airborne = false;
                 if (!waiting) vd = std::min(vd, js == JumpState::SecondJumping ? feel.landDouble : feel.landSingle);
                 js = JumpState::Ground;
+                landed = true;
             }
         } else if (waiting) {
             // Landed at the corner: the spin starts with the next step.
@@ -117,7 +119,7 @@ Outcome simulate(const Snapshot& s, const Feels& feels, const Plan& plan, int ma
             const Pickup& p = s.pickups[i];
             if (taken[i]) continue;
             float c = clearance(d, y, r, p.along - p.half, p.along + p.half, p.height - p.half, p.height + p.half);
-            if (avoidBoxes) {
+            if (demands.avoidBoxes) {
                 closest = std::min(closest, c);
                 continue;
             }
@@ -134,14 +136,20 @@ Outcome simulate(const Snapshot& s, const Feels& feels, const Plan& plan, int ma
         }
 
         const float t = static_cast<float>(k) * dt;
+        bool landedTooClose = false;
         for (const Block& b : s.blocks) {
             float bottom = bottomAt(b, t);
+            float top = bottom + (b.top - b.bottom);
             float slide = slidAfter(b.slideSpeed, t);
-            closest = std::min(closest, clearance(d, y, r, b.from + slide, b.to + slide, bottom, bottom + (b.top - b.bottom)));
+            closest = std::min(closest, clearance(d, y, r, b.from + slide, b.to + slide, bottom, top));
+            if (landed && b.from + slide > d) {
+                float need = demands.landingGap + demands.landingRise * std::max(0.0f, top - surfaceHeight(s.floorBase, b.from));
+                if (b.from + slide - d - r < need) landedTooClose = true;
+            }
         }
         out.state[static_cast<std::size_t>(k)] = js;
         out.endStep = k;
-        if (closest < crashBelow) {
+        if (closest < demands.room || landedTooClose) {
             out.crashed = true;
             out.crashStep = k;
             return out;

@@ -99,11 +99,18 @@ float surfaceHeight(float floorBase, float along);
 /// Clearance between a circle and a rectangle in the along-height plane (negative: overlapping).
 float clearance(float along, float height, float radius, float from, float to, float bottom, float top);
 
+/// What a plan must keep to count as getting through; the defaults ask only for no touch.
+struct Demands {
+    float room = 0;          ///< least clearance from every obstacle, units
+    bool avoidBoxes = false; ///< the boxes count as obstacles (otherwise touching one starts its buff)
+    /// Run-up a landing must leave in front of the next obstacle, units: this much, plus landingRise
+    /// for every unit the obstacle's top stands above the road.
+    float landingGap = 0;
+    float landingRise = 0;
+};
+
 /// Plays the plan for up to maxSteps physics steps (capped at kMaxSimSteps), stopping at the side's
-/// end corner or at a crash: a step where the car comes closer than crashBelow units to an obstacle
-/// (0 for a touch; more to demand room to spare). With avoidBoxes the boxes count as obstacles too,
-/// for plans that keep clear of them; otherwise touching one starts its buff.
-Outcome simulate(const Snapshot& s, const Feels& feels, const Plan& plan, int maxSteps, float crashBelow = 0.0f,
-                 bool avoidBoxes = false);
+/// end corner or at a crash: a step that breaks the demands.
+Outcome simulate(const Snapshot& s, const Feels& feels, const Plan& plan, int maxSteps, const Demands& demands = {});
 
 } // namespace rr::autoplay

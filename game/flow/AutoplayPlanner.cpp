@@ -33,8 +33,17 @@ Planner::Planner(PlannerSettings settings) : settings_(settings) {
     for (auto& l : levels_) l.reserve(2048);
 }
 
-Outcome Planner::judge(const Snapshot& s, const Feels& feels, const Plan& plan, float crashBelow) const {
-    return simulate(s, feels, plan, settings_.horizon, crashBelow, crashBelow > 0);
+Outcome Planner::judge(const Snapshot& s, const Feels& feels, const Plan& plan, const Demands& demands) const {
+    return simulate(s, feels, plan, settings_.horizon, demands);
+}
+
+Demands Planner::demands(bool roomy) const {
+    Demands d;
+    d.room = roomy ? settings_.wantRoom : 0.0f;
+    d.avoidBoxes = roomy;
+    d.landingGap = roomy ? settings_.wantLandingGap : settings_.needLandingGap;
+    d.landingRise = roomy ? settings_.landingGapRise : 0.0f;
+    return d;
 }
 
 void Planner::consider(const Plan& plan, const Outcome& out) {
@@ -54,18 +63,19 @@ Choice Planner::choose(const Snapshot& s, const Feels& feels, const Plan& fixed,
     best_ = Choice{};
     best_.survives = -1;
     int used = 0;
-    // First look for plans with room to spare around the obstacles and the boxes; only when there is
-    // none, for any that gets through, taking a box's buff where the car touches one.
-    for (float room : {settings_.wantRoom, 0.0f}) {
-        crashBelow_ = room;
+    // First look for plans with room to spare around the obstacles and the boxes and a long run-up
+    // after each landing; only when there is none, for any that gets through, taking a box's buff
+    // where the car touches one.
+    for (bool roomy : {true, false}) {
+        demands_ = demands(roomy);
         sims_ = 0;
-        Outcome out = judge(s, feels, fixed, room);
+        Outcome out = judge(s, feels, fixed, demands_);
         ++sims_;
         consider(fixed, out);
         search(fixed, out, settings_.depth, true);
         used += sims_;
         if (best_.safe) {
-            best_.roomy = room > 0;
+            best_.roomy = roomy;
             break;
         }
     }
@@ -81,7 +91,7 @@ void Planner::search(const Plan& prefix, const Outcome& out, int depth, bool all
     list.clear();
 
     auto tryPlan = [&](const Plan& p) {
-        Outcome o = judge(*snap_, *feels_, p, crashBelow_);
+        Outcome o = judge(*snap_, *feels_, p, demands_);
         ++sims_;
         if (progressed(o, crash)) list.push_back({p, o.margin, o.endStep, !o.crashed});
     };
@@ -122,7 +132,7 @@ void Planner::search(const Plan& prefix, const Outcome& out, int depth, bool all
             best_ = done;
             continue;
         }
-        Outcome o = judge(*snap_, *feels_, c.plan, crashBelow_);
+        Outcome o = judge(*snap_, *feels_, c.plan, demands_);
         ++sims_;
         consider(c.plan, o);
         search(c.plan, o, depth - 1, false);

@@ -21,6 +21,11 @@ struct PlannerSettings {
     int budget = 4000;         ///< simulations per search
     float wantRoom = 0.15f;    ///< clearance a plan should keep from every obstacle, units
     float enoughRoom = 0.5f;   ///< clearance past which a later jump is preferred to more room, units
+    /// Run-up a landing should leave in front of the next obstacle, units: a landing speed is hard
+    /// to foresee, and from too close no jump gets over.
+    float wantLandingGap = 1.0f;
+    float landingGapRise = 0.3f;   ///< more run-up per unit of the next obstacle's height, units
+    float needLandingGap = 0.4f;   ///< the run-up, when no plan keeps the wanted one
 };
 
 struct Choice {
@@ -40,8 +45,10 @@ public:
     /// go at step `firstFree` or later.
     Choice choose(const Snapshot& s, const Feels& feels, const Plan& fixed, int firstFree);
 
-    /// The outcome of one plan, as the search judges it: a plan with room to spare keeps clear of the boxes too.
-    Outcome judge(const Snapshot& s, const Feels& feels, const Plan& plan, float crashBelow) const;
+    /// The outcome of one plan under these demands.
+    Outcome judge(const Snapshot& s, const Feels& feels, const Plan& plan, const Demands& demands) const;
+    /// The demands of a roomy plan (the first the search tries) or of any plan that gets through.
+    Demands demands(bool roomy) const;
 
     const PlannerSettings& settings() const { return settings_; }
 
@@ -62,7 +69,7 @@ private:
     PlannerSettings settings_;
     const Snapshot* snap_ = nullptr;
     const Feels* feels_ = nullptr;
-    float crashBelow_ = 0;
+    Demands demands_;
     int firstFree_ = 1;
     int fixedCount_ = 0;
     int sims_ = 0;

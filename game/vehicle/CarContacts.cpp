@@ -103,7 +103,8 @@ void CharacterControl::effectAction() {
     if (jumpTextObject) {
         SceneObject& o = jumpTextObject->object();
         if (!o.activeSelf()) o.setActive(true);
-        if (auto* rect = o.getComponent<ui::RectTransform>()) rect->anchoredPosition = {side == 0 ? -kPraiseSide : kPraiseSide, 0};
+        // Left or right of the centre, at the height the screen gives the praise.
+        if (auto* rect = o.getComponent<ui::RectTransform>()) rect->anchoredPosition.x = side == 0 ? -kPraiseSide : kPraiseSide;
     }
     if (jumpCounter < kPraisesBeforeBig) {
         jumpDialog = "Cool";
