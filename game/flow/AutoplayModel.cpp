@@ -115,12 +115,14 @@ Outcome simulate(const Snapshot& s, const Feels& feels, const Plan& plan, int ma
             if (buffLeft <= 0) buff = Buff::None;
         }
         float closest = 1e9f;
+        bool boxTouched = false;
         for (std::size_t i = 0; i < s.pickups.size() && i < taken.size(); ++i) {
             const Pickup& p = s.pickups[i];
             if (taken[i]) continue;
             float c = clearance(d, y, r, p.along - p.half, p.along + p.half, p.height - p.half, p.height + p.half);
             if (demands.avoidBoxes) {
-                closest = std::min(closest, c);
+                // Kept clear of, but passing close by is no harm.
+                if (c < 0) boxTouched = true;
                 continue;
             }
             if (c >= 0) continue;
@@ -149,7 +151,7 @@ Outcome simulate(const Snapshot& s, const Feels& feels, const Plan& plan, int ma
         }
         out.state[static_cast<std::size_t>(k)] = js;
         out.endStep = k;
-        if (closest < demands.room || landedTooClose) {
+        if (closest < demands.room || landedTooClose || boxTouched) {
             out.crashed = true;
             out.crashStep = k;
             return out;
