@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>  // TEMP
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
@@ -196,15 +195,6 @@ void Autoplay::drive(Engine& engine, GameController& game, CharacterControl& car
         planSignature_ = c.safe ? signature : 0;
     }
 
-    if (std::getenv("AP_DEBUG")) {  // TEMP
-        std::printf("AP f%llu along %.2f y %.2f vd %.2f vy %.2f js %d buff %d left %.2f keep %d first %d plan:", (unsigned long long)engine.frameCount(),
-                    snapshot_.along, snapshot_.height, snapshot_.alongSpeed, snapshot_.upSpeed, (int)snapshot_.jump, (int)snapshot_.buff, snapshot_.buffLeft, (int)keep, first);
-        for (auto s : plan_) std::printf(" %d", (int)(s - base));
-        std::printf(" | blocks:");
-        for (auto& b : snapshot_.blocks) std::printf(" [%.2f-%.2f %.2f-%.2f r%.2f]", b.from, b.to, b.bottom, b.top, b.restBottom);
-        for (auto& p : snapshot_.pickups) std::printf(" box(%.2f %.2f k%d)", p.along, p.height, (int)p.kind);
-        std::printf("\n");
-    }
     // Obstacles pop out along a side during its first frames; until they all have, the player only
     // jumps for what is about to hit it.
     bool hold = false;

@@ -19,8 +19,8 @@ namespace {
 // How the car answers each buff (none, boost, slow), measured on the car with the default tuning
 // (radius 0.5): its speed up the ramp at each spin cap, how fast it gets there, and the speed a
 // landing leaves it with. A second jump's landing comes down hard and nearly stops the car.
-constexpr float kRollSpeed[3] = {11.5f, 22.9f, 2.17f};
-constexpr float kRollAccel[3] = {16.0f, 36.0f, 16.0f};
+constexpr float kRollSpeed[3] = {11.6f, 23.1f, 2.2f};
+constexpr float kRollAccel[3] = {16.0f, 36.0f, 15.0f};
 constexpr float kLandSingle[3] = {3.3f, 8.6f, 1.35f};
 constexpr float kLandDouble[3] = {0.3f, 0.5f, 0.3f};
 constexpr float kMeasuredRadius = 0.5f;

@@ -16,9 +16,9 @@ namespace rr {
 namespace {
 
 constexpr double kFrameTime = 1.0 / 60.0;
-// 60 frames and 50 physics steps a second meet again every 6 frames: every run starts on the
-// same frame of that rhythm.
-constexpr std::uint64_t kRhythm = 6;
+// A frame longer than the engine's catch-up allows: the physics clock then gives up the backlog
+// and starts again level with the frame clock.
+constexpr double kCatchUpFrame = 1.0;
 constexpr std::uint64_t kTrialSeed = 1;
 constexpr Quat kUnturned{};
 
@@ -100,6 +100,15 @@ void FloorTrials::renewPhysics() {
     for (SceneObject* o : roots_) o->setActive(true);
 }
 
+void FloorTrials::restartRhythm() {
+    // Frames of 1/60 s and physics steps of 1/50 s meet every 6 frames, and which frame then gets
+    // the step hangs on the last bit of two clocks that drift apart over a long session. Both
+    // clocks are brought level, then the frames are put half a frame off the steps, where no
+    // frame ever meets a step again: every trial has the same steps in the same frames.
+    engine_->frame(kCatchUpFrame);
+    engine_->frame(kFrameTime * 0.5);
+}
+
 TrialResult FloorTrials::run(int group, int index, const std::vector<int>& tapFrames, int frameLimit) {
     TrialResult r;
     if (!game_) return r;
@@ -118,7 +127,7 @@ TrialResult FloorTrials::run(int group, int index, const std::vector<int>& tapFr
     // not to the last bit, so every run starts it unturned.
     game.charController->transform().setRotation(kUnturned);
     renewPhysics();
-    while (e.frameCount() % kRhythm != kRhythm - 1) e.frame(kFrameTime);
+    restartRhythm();
 
     SceneObject* play = e.find("Canvas/TapToPlay");
     auto* button = play ? play->getComponent<ui::Button>() : nullptr;

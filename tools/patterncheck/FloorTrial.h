@@ -3,8 +3,8 @@
 // pattern, the car starts at the corner before it, and the run ends in EndSuccess at the floor's
 // end corner or in EndFail on a crash. One scene is built once and every trial sets the run up again
 // the way a restart does, so trials are cheap. Each trial also gets a fresh physics world with the
-// scene's bodies put in in the same order, the same random draws and the same place in the frame
-// and physics-step rhythm, so the same taps give the same run whatever was played before.
+// scene's bodies put in in the same order, the same random draws, an unturned ball and the same
+// rhythm of frames and physics steps, so the same taps give the same run whatever was played before.
 
 #include <cstdint>
 #include <filesystem>
@@ -58,6 +58,7 @@ public:
 
 private:
     void renewPhysics();
+    void restartRhythm();
 
     Log log_;
     std::filesystem::path dir_;

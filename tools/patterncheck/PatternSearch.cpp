@@ -1,8 +1,11 @@
 #include "tools/patterncheck/PatternSearch.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <map>
 
+#include "engine/base/Random.h"
 #include "tools/patterncheck/FloorTrial.h"
 
 namespace rr {
@@ -11,15 +14,12 @@ namespace {
 
 // A first tap this many frames before the crash usually puts the top of the jump over the obstacle.
 constexpr int kUsualLead = 9;
-// The second tap's usual delay: near the top of the first jump.
+// The second tap's usual delay: late in the first jump, for the longest flight.
 constexpr int kUsualSecond = 25;
-// Candidates the quick search plays before going on from the best of them.
-constexpr std::size_t kQuickBatch = 1;
-
-struct Candidate {
-    std::vector<int> taps;
-    int rank = 0;
-};
+// A jump's state shows a frame or two after its tap: the next first tap comes no sooner than this.
+constexpr int kNextJumpGap = 3;
+// Seed of the random schedules; with the pattern's place it makes each pattern's picks its own.
+constexpr std::uint64_t kShareSeed = 0x5eed;
 
 class Search {
 public:
@@ -27,20 +27,59 @@ public:
         : trials_(trials), group_(group), index_(index), s_(s) {}
 
     PatternProof run() {
-        TrialResult first = play({});
-        if (first.cleared()) {
-            proof_.proved = true;
-            proof_.share = 1;
-        } else {
-            descend({}, first, 1.0, 0);
-        }
+        const TrialResult& first = play({});
+        if (first.cleared())
+            finish({});
+        else
+            descend({}, 0);
+        if (s_.shareSamples > 0) proof_.share = sampleShare();
         return proof_;
     }
 
 private:
-    TrialResult play(const std::vector<int>& taps) {
+    // Runs are kept by their taps: the random schedules share their starts with each other and
+    // with the proof search.
+    const TrialResult& play(const std::vector<int>& taps) {
+        auto it = played_.find(taps);
+        if (it != played_.end()) return it->second;
         ++proof_.trials;
-        return trials_.run(group_, index_, taps, s_.frameLimit);
+        return played_.emplace(taps, trials_.run(group_, index_, taps, s_.frameLimit)).first->second;
+    }
+
+    // The next jumps to try after `taps`, whose run crashed, in the order of the usual timing.
+    std::vector<std::vector<int>> candidates(const std::vector<int>& taps, const TrialResult& r) const {
+        struct Ranked {
+            std::vector<int> taps;
+            int rank;
+        };
+        std::vector<Ranked> out;
+        const int crash = r.frames;
+        const int lo = std::max({1, crash - s_.lookBack, taps.empty() ? 1 : taps.back() + kNextJumpGap});
+        for (int t = crash - 1; t >= lo; t -= s_.takeoffStride) {
+            if (r.jumps[static_cast<std::size_t>(t - 1)] != JumpState::Ground) continue;
+            for (int delay : s_.secondDelays) {
+                Ranked c{taps, 0};
+                c.taps.push_back(t);
+                if (delay > 0) c.taps.push_back(t + delay);
+                const int secondRank = delay > 0 ? 1 + std::abs(delay - kUsualSecond) / 3 : 0;
+                c.rank = std::abs(crash - kUsualLead - t) + 4 * secondRank;
+                out.push_back(std::move(c));
+            }
+        }
+        std::stable_sort(out.begin(), out.end(), [](const Ranked& a, const Ranked& b) { return a.rank < b.rank; });
+        std::vector<std::vector<int>> lists;
+        lists.reserve(out.size());
+        for (Ranked& c : out) lists.push_back(std::move(c.taps));
+        return lists;
+    }
+
+    static bool gotPast(const TrialResult& next, const TrialResult& before) {
+        return next.cleared() || next.frames > before.frames;
+    }
+
+    void finish(const std::vector<int>& taps) {
+        proof_.proved = true;
+        proof_.taps = taps;
     }
 
     bool spent() {
@@ -49,76 +88,48 @@ private:
         return true;
     }
 
-    // The next jumps to try after `taps`, whose run crashed at frame `crash`.
-    std::vector<Candidate> candidates(const std::vector<int>& taps, const TrialResult& r) const {
-        std::vector<Candidate> out;
-        const int crash = r.frames;
-        const int lo = std::max({1, crash - s_.lookBack, taps.empty() ? 1 : taps.back() + 1});
-        for (int t = crash - 1; t >= lo; t -= s_.takeoffStride) {
-            if (r.jumps[static_cast<std::size_t>(t - 1)] != JumpState::Ground) continue;
-            for (std::size_t d = 0; d < s_.secondDelays.size(); ++d) {
-                Candidate c;
-                c.taps = taps;
-                c.taps.push_back(t);
-                const int delay = s_.secondDelays[d];
-                if (delay > 0) c.taps.push_back(t + delay);
-                const int secondRank = delay > 0 ? 1 + std::abs(delay - kUsualSecond) / 3 : 0;
-                c.rank = std::abs(crash - kUsualLead - t) + 4 * secondRank;
-                out.push_back(std::move(c));
+    bool descend(const std::vector<int>& taps, int jumps) {
+        if (jumps >= s_.maxJumps) return false;
+        const TrialResult here = play(taps);
+        for (const std::vector<int>& c : candidates(taps, here)) {
+            if (spent()) return false;
+            const TrialResult& next = play(c);
+            if (next.cleared()) {
+                finish(c);
+                return true;
             }
-        }
-        std::stable_sort(out.begin(), out.end(), [](const Candidate& a, const Candidate& b) { return a.rank < b.rank; });
-        return out;
-    }
-
-    bool finish(const std::vector<int>& taps, double share) {
-        proof_.proved = true;
-        proof_.taps = taps;
-        proof_.share = share;
-        return true;
-    }
-
-    bool descend(const std::vector<int>& taps, const TrialResult& r, double share, int jumps) {
-        if (jumps >= s_.maxJumps || spent()) return false;
-        const int crash = r.frames;
-        std::vector<Candidate> list = candidates(taps, r);
-        if (list.empty()) return false;
-        // The thorough search plays the whole list at once; the quick one a batch of the usual
-        // timings at a time. Each batch goes on from its clears first, then from the schedules
-        // that get furthest.
-        const std::size_t batch = s_.thorough ? list.size() : kQuickBatch;
-        for (std::size_t from = 0; from < list.size(); from += batch) {
-            std::vector<Played> ahead;
-            const std::size_t to = std::min(list.size(), from + batch);
-            for (std::size_t i = from; i < to; ++i) {
-                if (spent()) return false;
-                TrialResult next = play(list[i].taps);
-                if (next.cleared() || next.frames > crash) ahead.push_back({&list[i], std::move(next)});
-            }
-            const double here =
-                s_.thorough ? share * static_cast<double>(ahead.size()) / static_cast<double>(list.size()) : 0.0;
-            std::stable_sort(ahead.begin(), ahead.end(), [](const Played& a, const Played& b) {
-                if (a.r.cleared() != b.r.cleared()) return a.r.cleared();
-                return a.r.frames > b.r.frames;
-            });
-            for (const Played& p : ahead) {
-                if (p.r.cleared()) return finish(p.c->taps, here);
-                if (descend(p.c->taps, p.r, here, jumps + 1)) return true;
-                if (proof_.budgetSpent) return false;
-            }
+            if (gotPast(next, here) && descend(c, jumps + 1)) return true;
         }
         return false;
     }
 
-    struct Played {
-        const Candidate* c;
-        TrialResult r;
-    };
+    double sampleShare() {
+        Random pick(kShareSeed + static_cast<std::uint64_t>(group_) * 1000 + static_cast<std::uint64_t>(index_));
+        int cleared = 0;
+        for (int n = 0; n < s_.shareSamples; ++n) {
+            std::vector<int> taps;
+            for (int jumps = 0; jumps <= s_.maxJumps; ++jumps) {
+                const TrialResult here = play(taps);
+                if (here.cleared()) {
+                    ++cleared;
+                    if (!proof_.proved) finish(taps);
+                    break;
+                }
+                std::vector<std::vector<int>> list = candidates(taps, here);
+                if (list.empty()) break;
+                std::vector<int> next = list[static_cast<std::size_t>(pick.range(0, static_cast<int>(list.size())))];
+                if (!gotPast(play(next), here)) break;
+                taps = std::move(next);
+            }
+        }
+        return static_cast<double>(cleared) / static_cast<double>(s_.shareSamples);
+    }
 
     FloorTrials& trials_;
     int group_, index_;
     const SearchSettings& s_;
     PatternProof proof_;
+    std::map<std::vector<int>, TrialResult> played_;
 };
 
 } // namespace
@@ -128,18 +139,18 @@ SearchSettings SearchSettings::full() {
     s.takeoffStride = 2;
     s.secondDelays = {0, 6, 9, 12, 15, 18, 21, 24, 27};
     s.lookBack = 50;
-    s.thorough = true;
     s.trialBudget = 6000;
+    s.shareSamples = 200;
     return s;
 }
 
 SearchSettings SearchSettings::quick() {
     SearchSettings s;
     s.takeoffStride = 2;
-    s.secondDelays = {0, 14, 18, 22, 26};
+    s.secondDelays = {0, 18, 22, 26};
     s.lookBack = 40;
-    s.thorough = false;
     s.trialBudget = 400;
+    s.shareSamples = 0;
     return s;
 }
 

@@ -1,8 +1,8 @@
 // patterncheck: proves that every authored obstacle pattern can be cleared. Each pattern's floor is
 // played in the real game, headless, in the single-floor testing mode, and tap schedules are
 // searched until one clears it. Prints, per group, how many patterns were proved and the share of
-// searched schedules that clear (the lower, the harder). Exit 0 when every pattern was proved,
-// 1 when one was not, 2 on a bad command line or pattern file.
+// random schedules on the search grid that clear (the lower, the harder), averaged over the group.
+// Exit 0 when every pattern was proved, 1 when one was not, 2 on a bad command line or pattern file.
 
 #include <chrono>
 #include <cstdio>
@@ -27,8 +27,7 @@ struct Args {
 
 const char* kUsage = R"(usage: patterncheck [options]
   --patterns FILE   the pattern file to check (default: the game's content/obstacle_patterns.json)
-  --quick           a quick search: usual timings first, stop at the first clearing schedule;
-                    no difficulty figures
+  --quick           a quick search on a coarser grid, without the difficulty figures
   --group G         only group G
   --index I         with --group: only pattern I of that group
   --verbose         one line per pattern with its trials, share and clearing taps
@@ -124,7 +123,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const SearchSettings settings = args.quick ? SearchSettings::quick() : SearchSettings::full();
-    std::printf("patterncheck: %s, %s search\n", file.string().c_str(), args.quick ? "quick" : "thorough");
+    std::printf("patterncheck: %s, %s search\n", file.string().c_str(), args.quick ? "quick" : "full");
     std::fflush(stdout);
 
     const auto started = std::chrono::steady_clock::now();
@@ -140,29 +139,27 @@ int main(int argc, char** argv) {
             PatternProof p = provePattern(trials, g, i, settings);
             ++groupTotal;
             groupTrials += p.trials;
-            if (p.proved) {
-                ++groupProved;
-                shareSum += p.share;
-            }
+            if (p.proved) ++groupProved;
+            if (p.share > 0) shareSum += p.share;
             if (!p.proved) {
                 std::printf("  group %d pattern %d: no clearing schedule found (%d trials%s)\n", g, i, p.trials,
                             p.budgetSpent ? ", search budget spent" : ", every branch tried");
             } else if (args.verbose) {
-                if (args.quick)
+                if (p.share < 0)
                     std::printf("  group %d pattern %d: proved in %d trials, taps %s\n", g, i, p.trials, taps(p.taps).c_str());
                 else
-                    std::printf("  group %d pattern %d: proved in %d trials, share %.4f, taps %s\n", g, i, p.trials, p.share,
-                                taps(p.taps).c_str());
+                    std::printf("  group %d pattern %d: proved in %d trials, clear share %.3f, taps %s\n", g, i, p.trials,
+                                p.share, taps(p.taps).c_str());
             }
             std::fflush(stdout);
         }
         proved += groupProved;
         total += groupTotal;
-        if (args.quick) {
+        if (settings.shareSamples == 0) {
             std::printf("group %d: %d of %d patterns proved (%d trials)\n", g, groupProved, groupTotal, groupTrials);
         } else {
-            const double share = groupProved ? shareSum / groupProved : 0.0;
-            std::printf("group %d: %d of %d patterns proved, clear share %.4f, difficulty %.4f (%d trials)\n", g, groupProved,
+            const double share = groupTotal ? shareSum / groupTotal : 0.0;
+            std::printf("group %d: %d of %d patterns proved, clear share %.3f, difficulty %.3f (%d trials)\n", g, groupProved,
                         groupTotal, share, 1.0 - share, groupTrials);
             // Group 0 only serves the testing mode; from group 1 on each group should be harder.
             if (g > 1 && lastShare >= 0 && share > lastShare)
