@@ -1,4 +1,6 @@
-// Cost of the game scene: one level setup, and one Playing frame (scripts, physics, sweep, UI).
+// Cost of the game scene: one level setup, and one Playing frame (scripts, physics, sweep, UI) with
+// the car rolling up the ramp; it never taps, so a run ends at the first obstacle and starts again
+// outside the timing.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -16,6 +18,7 @@
 #include "game/flow/GameController.h"
 #include "game/flow/RunStats.h"
 #include "game/scenes/Scenes.h"
+#include "game/vehicle/CharacterControl.h"
 
 namespace rr {
 namespace {
@@ -88,6 +91,7 @@ void BM_PlayingFrame(benchmark::State& state) {
             // A run that ended is set up and started again outside the timing.
             state.PauseTiming();
             game->InitializeGame();
+            game->charController->InitializeCharacter();
             game->TapToPlayClick();
             state.ResumeTiming();
         }

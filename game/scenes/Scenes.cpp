@@ -66,6 +66,9 @@ ColorGroup sceneTheme(SceneArt& art) {
 }
 
 void buildGameScene(Engine& engine, SceneArt& art) {
+    // Room for the pools at their largest and every routine a busy run keeps going at once, so no
+    // run grows these lists halfway through.
+    engine.reserve(4096, 1024);
     provideSprites(engine, art);
     UiKit kit{engine, art};
     const GameWorldParts world = buildGameWorld(engine, art);

@@ -57,14 +57,14 @@ struct CarRun : CarFixture {
     }
 
     /// Runs the rampart program headless on the game scene; returns its summary line.
-    std::string runProgram(const std::string& script, int frameCount) {
+    std::string runProgram(const std::string& script, int frameCount, const std::string& extraArgs = "") {
         const auto content = dir / "content";
         std::filesystem::create_directories(content);
         std::ofstream(content / "obstacle_patterns.json") << planContentJson();
         std::ofstream(dir / "input.txt") << script;
         const std::string cmd = "RAMPART_CONTENT_DIR='" + content.string() + "' '" RAMPART_BINARY "' --headless --scene 1 --seed 1 --frames " +
                                 std::to_string(frameCount) + " --input '" + (dir / "input.txt").string() + "' --data-dir '" +
-                                (dir / "data").string() + "' 2>&1";
+                                (dir / "data").string() + "' " + extraArgs + " 2>&1";
         std::string out;
         if (FILE* p = ::popen(cmd.c_str(), "r")) {
             char buf[512];
@@ -113,6 +113,19 @@ TEST_F(CarRun, TheProgramPlaysAnInputScriptToTheEndOfTheRun) {
     const std::string crashed = runProgram("2 press Canvas/TapToPlay\n", 600);
     EXPECT_NE(crashed.find("\"state\":\"EndFail\""), std::string::npos) << crashed;
     EXPECT_NE(crashed.find("\"runsFailed\":1"), std::string::npos) << crashed;
+}
+
+TEST_F(CarRun, AScreenshotMidRunShowsTheCarUnderTheFollowCamera) {
+    // Frame 200 of the planned run: the car has jumped the first obstacle and rolls on, the follow
+    // camera behind and above it.
+    std::string taps = "2 press Canvas/TapToPlay\n";
+    for (int f : kPlannedTaps) taps += std::to_string(f + 1) + " tap\n";
+    const auto png = dir / "run.png";
+    const std::string out = runProgram(taps, 200, "--size 540x960 --screenshot '" + png.string() + "'");
+    EXPECT_NE(out.find("\"state\":\"Playing\""), std::string::npos) << out;
+    ASSERT_TRUE(std::filesystem::exists(png)) << out;
+    // Sky, tower, ramp, car and the run's texts: far from a flat picture.
+    EXPECT_GT(std::filesystem::file_size(png), 40000u);
 }
 
 } // namespace

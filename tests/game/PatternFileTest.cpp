@@ -35,26 +35,20 @@ TEST(PatternFile, EveryGroupTwoFloorsInARowCanDrawHasTwoPatterns) {
     for (int g : repeated) EXPECT_GE(groups[static_cast<std::size_t>(g)].ObstaclePatterns.size(), 2u) << "group " << g;
 }
 
-// What a floor of a group asks of the player, measured on its patterns.
+// What a floor of a group asks of the player, read off its patterns. The measured difficulty of
+// every pattern comes from tools/patterncheck; these are the shapes the groups are authored with.
 struct GroupShape {
-    float maxY = 0;          // tallest point
-    bool stacks = false;     // two points at the same x
-    float minGap = 1e9f;     // smallest distance between obstacles at different x
-    std::size_t maxCount = 0;
+    float maxY = 0;            // tallest point
+    std::size_t maxCount = 0;  // most obstacles on one floor
+    double meanCount = 0;      // obstacles per floor
 };
 
 GroupShape shapeOf(const ObstaclePatternGroup& g) {
     GroupShape s;
     for (const auto& p : g.ObstaclePatterns) {
         s.maxCount = std::max(s.maxCount, p.Obstacles.size());
-        for (std::size_t i = 0; i < p.Obstacles.size(); ++i) {
-            s.maxY = std::max(s.maxY, p.Obstacles[i].y);
-            for (std::size_t j = 0; j < i; ++j) {
-                float dx = std::abs(p.Obstacles[i].x - p.Obstacles[j].x);
-                if (dx == 0) s.stacks = true;
-                else s.minGap = std::min(s.minGap, dx);
-            }
-        }
+        s.meanCount += static_cast<double>(p.Obstacles.size()) / static_cast<double>(g.ObstaclePatterns.size());
+        for (const auto& o : p.Obstacles) s.maxY = std::max(s.maxY, o.y);
     }
     return s;
 }
@@ -62,26 +56,26 @@ GroupShape shapeOf(const ObstaclePatternGroup& g) {
 TEST(PatternFile, DifficultyRisesWithTheGroup) {
     const auto& groups = shipped();
     ASSERT_EQ(groups.size(), 14u);
-    // Early groups: lone low obstacles, far apart.
+    auto shape = [&](int g) { return shapeOf(groups[static_cast<std::size_t>(g)]); };
+    // The first groups hold single pieces: at most two blocks, nothing above a stack of two.
     for (int g = 1; g <= 2; ++g) {
-        GroupShape s = shapeOf(groups[static_cast<std::size_t>(g)]);
-        EXPECT_EQ(s.maxY, 0) << "group " << g;
-        EXPECT_FALSE(s.stacks) << "group " << g;
-        EXPECT_GE(s.minGap, 7) << "group " << g;
+        EXPECT_LE(shape(g).maxCount, 2u) << "group " << g;
+        EXPECT_LE(shape(g).maxY, 1.2f) << "group " << g;
     }
-    // Rows (obstacles one unit apart) from group 3, stacks from group 5, tall models from group 7 on:
-    // above 3 by group 7, above 5 by group 10, above 7 by group 12.
-    EXPECT_LE(shapeOf(groups[3]).minGap, 1);
-    EXPECT_TRUE(shapeOf(groups[5]).stacks);
-    for (int g = 1; g < 7; ++g) EXPECT_LE(shapeOf(groups[static_cast<std::size_t>(g)]).maxY, 3) << "group " << g;
-    EXPECT_GT(shapeOf(groups[7]).maxY, 3);
-    EXPECT_GT(shapeOf(groups[10]).maxY, 5);
-    EXPECT_GT(shapeOf(groups[12]).maxY, 7);
-    EXPECT_GT(shapeOf(groups[13]).maxY, 7);
-    // The most obstacles a floor holds never falls from one group to the next (1 to 13).
-    for (int g = 2; g <= 13; ++g)
-        EXPECT_GE(shapeOf(groups[static_cast<std::size_t>(g)]).maxCount, shapeOf(groups[static_cast<std::size_t>(g - 1)]).maxCount)
-            << "group " << g;
+    // The tall blocks that drop from above come late, and do come.
+    float tallest = 0;
+    for (int g = 1; g < 8; ++g) EXPECT_LE(shape(g).maxY, 3) << "group " << g;
+    for (int g = 8; g <= 13; ++g) tallest = std::max(tallest, shape(g).maxY);
+    EXPECT_GT(tallest, 3);
+    // Floors fill up as the groups climb: the early, middle and late groups on average.
+    auto mean = [&](int from, int to) {
+        double sum = 0;
+        for (int g = from; g <= to; ++g) sum += shape(g).meanCount;
+        return sum / (to - from + 1);
+    };
+    EXPECT_LT(mean(1, 4), mean(5, 9));
+    EXPECT_LT(mean(5, 9), mean(10, 13));
+    EXPECT_GE(shape(13).maxCount, shape(1).maxCount + 4);
 }
 
 std::string fourteenGroups(const std::string& third) {

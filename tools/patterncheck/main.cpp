@@ -5,6 +5,7 @@
 // Exit 0 when every pattern was proved, 1 when one was not, 2 on a bad command line or pattern file.
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ struct Args {
     bool quick = false;
     int group = -1;         // -1: every group
     int index = -1;         // -1: every pattern of the group
+    int samples = -1;       // -1: the search's own number of random schedules
     bool verbose = false;
     bool help = false;
     std::string error;
@@ -30,9 +32,11 @@ const char* kUsage = R"(usage: patterncheck [options]
   --quick           a quick search on a coarser grid, without the difficulty figures
   --group G         only group G
   --index I         with --group: only pattern I of that group
+  --samples N       random schedules per pattern for the difficulty figures (0: no figures)
   --verbose         one line per pattern with its trials, share and clearing taps
   --help            this text
-Exit status: 0 every pattern proved, 1 some pattern has no clearing schedule, 2 bad input.
+Exit status: 0 every pattern proved (and, with figures for the whole file, difficulty rising with
+the group), 1 some pattern has no clearing schedule or the difficulty does not rise, 2 bad input.
 )";
 
 bool wholeNumber(const std::string& s, int& out) {
@@ -65,6 +69,9 @@ Args parse(int argc, char** argv) {
         } else if (arg == "--index") {
             std::string v = value();
             if (a.error.empty() && !wholeNumber(v, a.index)) a.error = "--index needs a pattern number, got \"" + v + "\"";
+        } else if (arg == "--samples") {
+            std::string v = value();
+            if (a.error.empty() && !wholeNumber(v, a.samples)) a.error = "--samples needs a number of schedules, got \"" + v + "\"";
         } else if (arg == "--verbose") {
             a.verbose = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -75,6 +82,28 @@ Args parse(int argc, char** argv) {
     }
     if (a.error.empty() && a.index >= 0 && a.group < 0) a.error = "--index needs --group";
     return a;
+}
+
+// Spearman's rank correlation between the values and their positions 0, 1, 2, ...
+double rankCorrelationWithOrder(const std::vector<double>& values) {
+    const std::size_t n = values.size();
+    std::vector<double> rank(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        double below = 0, equal = 0;
+        for (double v : values) {
+            if (v < values[i]) ++below;
+            else if (v == values[i]) ++equal;
+        }
+        rank[i] = below + (equal + 1) / 2;  // ties share their mean rank
+    }
+    double mean = (static_cast<double>(n) + 1) / 2, sxy = 0, sxx = 0, syy = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double x = static_cast<double>(i + 1) - mean, y = rank[i] - mean;
+        sxy += x * y;
+        sxx += x * x;
+        syy += y * y;
+    }
+    return syy > 0 ? sxy / std::sqrt(sxx * syy) : 0;
 }
 
 std::string taps(const std::vector<int>& frames) {
@@ -122,13 +151,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "patterncheck: %s\n", trials.error().c_str());
         return 2;
     }
-    const SearchSettings settings = args.quick ? SearchSettings::quick() : SearchSettings::full();
+    SearchSettings settings = args.quick ? SearchSettings::quick() : SearchSettings::full();
+    if (args.samples >= 0) settings.shareSamples = args.samples;
     std::printf("patterncheck: %s, %s search\n", file.string().c_str(), args.quick ? "quick" : "full");
     std::fflush(stdout);
 
     const auto started = std::chrono::steady_clock::now();
     int proved = 0, total = 0;
     double lastShare = -1;
+    std::vector<double> groupShares;  // groups 1 on, in order
     for (int g = 0; g < groupCount; ++g) {
         if (args.group >= 0 && g != args.group) continue;
         const auto& patterns = groups[static_cast<std::size_t>(g)].ObstaclePatterns;
@@ -164,12 +195,23 @@ int main(int argc, char** argv) {
             // Group 0 only serves the testing mode; from group 1 on each group should be harder.
             if (g > 1 && lastShare >= 0 && share > lastShare)
                 std::printf("  note: group %d is easier than group %d\n", g, g - 1);
-            if (g >= 1) lastShare = share;
+            if (g >= 1) {
+                lastShare = share;
+                groupShares.push_back(share);
+            }
         }
         std::fflush(stdout);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (proved == total) {
+    bool rising = true;
+    if (settings.shareSamples > 0 && args.group < 0 && groupShares.size() >= 3) {
+        const double rho = rankCorrelationWithOrder(groupShares);
+        // Shares fall as difficulty rises: a correlation near -1 is what the groups are meant to show.
+        rising = rho <= -0.8;
+        std::printf("difficulty %s with the group (rank correlation of share and group %.2f)\n",
+                    rising ? "rises" : "does not rise", rho);
+    }
+    if (proved == total && rising) {
         std::printf("all %d patterns proved (%lld trials, %.1f s)\n", total, trials.trials(), seconds);
         return 0;
     }
