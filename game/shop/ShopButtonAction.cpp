@@ -55,13 +55,14 @@ void ShopButtonAction::itemSelect() {
         }
     }
     shop->isSelectedCatBtn = false;
-    if (shop->SELECT_STATUS == ShopController::SELECT::NONE) {
-        productNumber = car;
-        kv->setInt(Values::selectIndex, car);
-        kv->save();
-        shop->SELECT_STATUS = ShopController::SELECT::SELECT;
-        shop->carNumber = car;
-    }
+    // While the preview swaps cars the tap is ignored, equipping included: carNumber still names
+    // the car being swapped in, which need not be owned.
+    if (shop->SELECT_STATUS != ShopController::SELECT::NONE) return;
+    productNumber = car;
+    kv->setInt(Values::selectIndex, car);
+    kv->save();
+    shop->SELECT_STATUS = ShopController::SELECT::SELECT;
+    shop->carNumber = car;
     if (kv->getInt(unlockKey(car)) == kOwnedValue) {
         shop->equipSoundOn();
         shop->setEquipNumber(car);
