@@ -50,10 +50,11 @@ struct ShopFixture : GameFixture {
         return b && b->press();
     }
     bool press(const std::string& path) { return press(engine.findAny(path)); }
-    /// Taps a car's entry and lets the next frame redraw.
+    /// Taps a car's entry and runs two frames: the swap takes the new car in the first, the
+    /// buttons follow it in the second.
     void tapCar(int car) {
         ASSERT_TRUE(press(entry(car))) << "car " << car;
-        frames(1);
+        frames(2);
     }
 
     int key(const std::string& k) const { return store->getInt(k); }
