@@ -40,9 +40,10 @@ TEST_F(ShopFixture, AFreshStoreOpensOnCarZeroOwnedEquippedAndHighlighted) {
         ASSERT_NE(shop.carUnloockSprite[static_cast<std::size_t>(car)], nullptr);
         EXPECT_NE(shop.carUnloockSprite[static_cast<std::size_t>(car)]->rgba,
                   shop.carLockedSprite[static_cast<std::size_t>(car)]->rgba);
-        if (car > 0)
+        if (car > 0) {
             EXPECT_NE(shop.carUnloockSprite[static_cast<std::size_t>(car)]->rgba,
                       shop.carUnloockSprite[static_cast<std::size_t>(car - 1)]->rgba);
+        }
     }
     const auto lines = analyticsLines();
     auto logged = [&](const std::string& part) {
