@@ -32,6 +32,8 @@ GameRuntime::GameRuntime(const Options& options, const std::filesystem::path& da
     engine.provide<Analytics>(analytics.get());
     engine.provide(&localClock);
     engine.provide(&stats);
+    debug.on = options.debug;
+    engine.provide(&debug);
     engine.input().setScreenSize(options.width, options.height);
 }
 

@@ -16,6 +16,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/text/Font.h"
 #include "game/flow/RunStats.h"
+#include "game/shop/DebugSwitch.h"
 
 namespace rr {
 
@@ -29,6 +30,7 @@ struct GameRuntime {
     std::unique_ptr<Font> font;
     std::unique_ptr<Network> network;
     RunStats stats;
+    DebugSwitch debug;
     Engine engine;
     LocalClock localClock;
     std::unique_ptr<LocalAnalytics> analytics;

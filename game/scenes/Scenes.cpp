@@ -12,6 +12,7 @@
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/Palette.h"
 #include "game/scenes/SceneArt.h"
+#include "game/scenes/ShopScene.h"
 #include "game/scenes/UiKit.h"
 #include "game/services/MyAdManager.h"
 #include "game/vehicle/CharacterControl.h"
@@ -73,6 +74,13 @@ void buildGameScene(Engine& engine, SceneArt& art) {
     UiKit kit{engine, art};
     const GameWorldParts world = buildGameWorld(engine, art);
     const GameCanvasParts screen = buildGameCanvas(kit);
+    // Until the controller has a shop handler of its own, the shop button leaves for the shop here:
+    // the controller's object goes, then the shop scene loads.
+    if constexpr (![]<class G = GameController>() { return requires(G& g) { g.gotoShop(); }; }())
+        UiKit::onClick(screen.shopButton, [&engine] {
+            if (SceneObject* controller = engine.findAny("GameController")) engine.destroy(controller);
+            engine.loadScene(kShopScene);
+        });
 
     engine.create("AdManager")->addComponent<MyAdManager>();
 
@@ -119,7 +127,7 @@ void registerScenes(Engine& engine) {
     registerGameTemplates(engine, art);
     engine.registerScene(kLoadingScene, "Loading", [art](Engine& e) { buildLoadingScene(e, *art); });
     engine.registerScene(kGameScene, "Game", [art](Engine& e) { buildGameScene(e, *art); });
-    engine.registerScene(kShopScene, "Shop", [](Engine& e) { e.create("Shop"); });
+    engine.registerScene(kShopScene, "Shop", [art](Engine& e) { buildShopScene(e, *art); });
 }
 
 } // namespace rr

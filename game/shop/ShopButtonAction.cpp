@@ -1,0 +1,214 @@
+#include "game/shop/ShopButtonAction.h"
+
+#include <charconv>
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/services/Analytics.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Button.h"
+#include "game/scenes/Scenes.h"
+#include "game/shop/ShopAdManager.h"
+#include "game/shop/ShopController.h"
+#include "game/shop/Values.h"
+
+namespace rr {
+
+namespace {
+
+constexpr int kDebugGemsSmall = 21;
+constexpr int kDebugGemsLarge = 350;
+
+void hideWhenShown(SceneObject* o) {
+    if (o && o->activeSelf()) o->setActive(false);
+}
+
+// The car number an entry's name carries, or -1 when the name is not one.
+int carFromName(const std::string& name) {
+    int car = -1;
+    const char* end = name.data() + name.size();
+    auto [ptr, ec] = std::from_chars(name.data(), end, car);
+    return ec == std::errc() && ptr == end && isCarNumber(car) ? car : -1;
+}
+
+} // namespace
+
+ShopController* ShopButtonAction::controller() {
+    shopControl = shopLogicObject ? shopLogicObject->getComponent<ShopController>() : nullptr;
+    return shopControl;
+}
+
+KeyValueStore* ShopButtonAction::store() const { return engine().service<KeyValueStore>(); }
+
+void ShopButtonAction::itemSelect() {
+    ShopController* shop = controller();
+    KeyValueStore* kv = store();
+    const int car = carFromName(object().name());
+    if (!shop || !kv || car < 0) return;
+    if (carCategory(car) == CarCategory::Special) {
+        const std::string badgeKey = newCarBadgeKey(car - (kUniqueLimitNumber + 1));
+        if (kv->getInt(badgeKey) == 0) {
+            hideWhenShown(object().child(ShopController::kNewCarBadge));
+            kv->setInt(badgeKey, 1);
+            kv->save();
+        }
+    }
+    shop->isSelectedCatBtn = false;
+    // While the preview swaps cars the tap is ignored, equipping included: carNumber still names
+    // the car being swapped in, which need not be owned.
+    if (shop->SELECT_STATUS != ShopController::SELECT::NONE) return;
+    productNumber = car;
+    kv->setInt(Values::selectIndex, car);
+    kv->save();
+    shop->SELECT_STATUS = ShopController::SELECT::SELECT;
+    shop->carNumber = car;
+    if (kv->getInt(unlockKey(car)) == kOwnedValue) {
+        shop->equipSoundOn();
+        shop->setEquipNumber(car);
+        if (shop->startPlayBtn) shop->startPlayBtn->setActive(true);
+        shop->isPurchasedAndEquip = false;
+        shop->isSelectedCatBtn = false;
+        kv->setInt(Values::characterIndex, shop->carNumber);
+        kv->save();
+    } else {
+        shop->selectSoundOn();
+    }
+}
+
+void ShopButtonAction::itemPurchased() {
+    ShopController* shop = controller();
+    KeyValueStore* kv = store();
+    if (!shop || !kv) return;
+    shop->isSelectedCatBtn = false;
+    const int car = shop->carNumber;
+    // Only priced cars that are not owned yet can be bought: never charge twice for one car.
+    if (car < 1 || car > kUniqueLimitNumber || isCarOwned(*kv, car)) return;
+    const int balance = kv->getInt(Values::gem);
+    const int price = priceSet[static_cast<std::size_t>(car)];
+    if (balance < price) return;
+    if (Analytics* analytics = engine().service<Analytics>(); analytics && shop->networkReachable())
+        analytics->logSpendVirtualCurrency(numberedKey(car <= kNomalLimitNumber ? "NOC_" : "SPC_", car), "GEM", price);
+    shop->purchaseSoundOn();
+    kv->setInt(unlockKey(car), kOwnedValue);
+    kv->setInt(Values::gem, balance - price);
+    kv->setInt(Values::characterIndex, car);
+    kv->save();
+    shop->playPurchaseEffect(car);
+    object().setActive(false);
+    shop->isPurchasedAndEquip = true;
+}
+
+void ShopButtonAction::itemEquip() {
+    ShopController* shop = controller();
+    KeyValueStore* kv = store();
+    if (!shop || !kv) return;
+    shop->equipSoundOn();
+    shop->isPurchasedAndEquip = false;
+    shop->isSelectedCatBtn = false;
+    kv->setInt(Values::characterIndex, shop->carNumber);
+    kv->save();
+}
+
+void ShopButtonAction::showRewardvideo() {
+    ShopController* shop = controller();
+    if (!shop) return;
+    if (shop->networkReachable()) {
+        auto* ads = shop->ShopAdManager ? shop->ShopAdManager->getComponent<rr::ShopAdManager>() : nullptr;
+        if (!ads) return;
+        if (shop->carNumber == 10) ads->showRewardOne();
+        if (shop->carNumber == 11) ads->showRewardTwo();
+    } else if (shop->networkDialog && !shop->networkDialog->activeSelf()) {
+        shop->networkDialog->setActive(true);
+    }
+}
+
+void ShopButtonAction::allCanvasHide() {
+    ShopController* shop = controller();
+    if (scrollGroupParent)
+        for (int i = 0; i < 3; ++i) hideWhenShown(scrollGroupParent->child(i));
+    if (buttonList)
+        for (int i = 0; i < buttonList->childCount(); ++i) hideWhenShown(buttonList->child(i));
+    if (!shop) return;
+    shop->selectSoundOn();
+    shop->isSelectedCatBtn = true;
+}
+
+void ShopButtonAction::openCategory(int list) {
+    allCanvasHide();
+    if (SceneObject* o = scrollGroupParent ? scrollGroupParent->child(list) : nullptr) o->setActive(true);
+}
+
+void ShopButtonAction::openNomalCanvas() { openCategory(0); }
+void ShopButtonAction::openSportsCanvas() { openCategory(1); }
+
+void ShopButtonAction::openVVIPCanvas() {
+    openCategory(2);
+    hideWhenShown(object().child(1));
+    if (KeyValueStore* kv = store(); kv && kv->getInt(kSpecialCategoryClickKey) == 0) {
+        kv->setInt(kSpecialCategoryClickKey, 1);
+        kv->save();
+    }
+}
+
+void ShopButtonAction::CloseNetworkDialog() {
+    SceneObject* box = object().parent();
+    if (SceneObject* dialog = box ? box->parent() : nullptr) dialog->setActive(false);
+}
+
+void ShopButtonAction::playGameScene() {
+    KeyValueStore* kv = store();
+    if (kv && kv->getInt(Values::sound) == 0)
+        if (auto* sound = object().getComponent<AudioSource>()) sound->play();
+    if (auto* button = object().getComponent<ui::Button>()) button->setInteractable(false);
+    startRoutine("startSound", startSound());
+}
+
+Routine ShopButtonAction::startSound() {
+    co_await seconds(kPlayDelay);
+    engine().loadScene(kLoadingScene);
+}
+
+void ShopButtonAction::gotoGameScene() { engine().loadScene(kLoadingScene); }
+
+void ShopButtonAction::addGem21() {
+    if (KeyValueStore* kv = store()) {
+        kv->setInt(Values::gem, kv->getInt(Values::gem) + kDebugGemsSmall);
+        kv->save();
+    }
+}
+
+void ShopButtonAction::DebugButton() {
+    if (KeyValueStore* kv = store()) {
+        kv->setInt(Values::gem, kv->getInt(Values::gem) + kDebugGemsLarge);
+        kv->save();
+    }
+}
+
+void ShopButtonAction::resetButton() {
+    KeyValueStore* kv = store();
+    if (!kv) return;
+    kv->setInt(Values::gem, 0);
+    for (int n = 0; n < kShopCarCount; ++n) kv->setInt(unlockKey(n), 0);
+    for (int j = 0; j < 2; ++j) {
+        kv->setInt(newCarBadgeKey(j), 0);
+        kv->setInt(videoCountKey(j), 0);
+    }
+    kv->setInt(kSpecialCategoryClickKey, 0);
+    kv->save();
+    engine().loadScene(kShopScene);
+}
+
+void ShopButtonAction::debugButtonUnlock() {
+    KeyValueStore* kv = store();
+    if (!kv) return;
+    kv->setInt(videoCountKey(0), 0);
+    kv->setInt(videoCountKey(1), 0);
+    for (int n = 1; n < kShopCarCount; ++n) {
+        kv->setInt(unlockKey(n), kOwnedValue);
+        kv->save();
+    }
+    engine().loadScene(kShopScene);
+}
+
+} // namespace rr

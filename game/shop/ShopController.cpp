@@ -1,0 +1,330 @@
+#include "game/shop/ShopController.h"
+
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Network.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Animation.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/scenes/Scenes.h"
+#include "game/shop/Values.h"
+
+namespace rr {
+
+namespace {
+
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kGray{0.55f, 0.55f, 0.6f, 1};
+constexpr int kTargetFrameRate = 60;
+constexpr const char* kUnlockLabel = "UNLOCK";
+
+void setActive(SceneObject* o, bool on) {
+    if (o && o->activeSelf() != on) o->setActive(on);
+}
+
+SceneObject* childOf(SceneObject* o, int index) { return o ? o->child(index) : nullptr; }
+
+void setText(SceneObject* o, const std::string& s) {
+    if (auto* t = o ? o->getComponent<ui::Text>() : nullptr) t->setText(s);
+}
+
+void setImage(SceneObject* o, const Image* sprite) {
+    if (auto* img = o ? o->getComponent<ui::Image>() : nullptr) img->sprite = sprite;
+}
+
+AudioSource* sourceAt(SceneObject* o, int index) {
+    if (!o) return nullptr;
+    std::vector<AudioSource*> sources;
+    o->getComponents(sources);
+    return index < static_cast<int>(sources.size()) ? sources[static_cast<std::size_t>(index)] : nullptr;
+}
+
+// The analytics name of a car's catalogue entry: "NOC_" normal, "SPC_" unique, "UNIC_" special.
+std::string catalogueEventName(int car) {
+    switch (carCategory(car)) {
+    case CarCategory::Normal: return numberedKey("NOC_", car);
+    case CarCategory::Unique: return numberedKey("SPC_", car);
+    case CarCategory::Special: return numberedKey("UNIC_", car);
+    }
+    return {};
+}
+
+} // namespace
+
+bool ShopController::networkReachable() const {
+    const Network* network = engine().service<Network>();
+    return network && network->reachable();
+}
+
+void ShopController::playWhenSoundOn(AudioSource* sound) {
+    if (sound && store_ && store_->getInt(Values::sound) == 0) sound->play();
+}
+
+void ShopController::selectSoundOn() { playWhenSoundOn(selectItem); }
+void ShopController::equipSoundOn() { playWhenSoundOn(equipSound); }
+void ShopController::purchaseSoundOn() { playWhenSoundOn(purchasedSound); }
+
+SceneObject* ShopController::categoryList(CarCategory category) const {
+    switch (category) {
+    case CarCategory::Normal: return nomalGroup;
+    case CarCategory::Unique: return uniqueGroup;
+    case CarCategory::Special: return specialGroup;
+    }
+    return nullptr;
+}
+
+SceneObject* ShopController::entry(int car) const {
+    if (!isCarNumber(car)) return nullptr;
+    SceneObject* content = childOf(childOf(categoryList(carCategory(car)), 0), 0);
+    return childOf(content, entryIndexInCategory(car));
+}
+
+SceneObject* ShopController::previewCar(int car) const { return childOf(previewObject, validCarOr0(car)); }
+
+// A stored car number used as an index; a number that names no car (a damaged save) counts as car 0.
+int ShopController::storedCar(std::string_view key) const {
+    const int car = store_->getInt(key);
+    if (!isCarNumber(car)) {
+        engine().log().write("SHOP", std::string(key) + " holds " + std::to_string(car) + ", no car; car 0 is shown");
+        return 0;
+    }
+    return car;
+}
+
+void ShopController::playPurchaseEffect(int car) {
+    SceneObject* effect = childOf(entry(car), kPurchaseEffect);
+    if (!effect) return;
+    auto burst = [](SceneObject* o) {
+        if (!o) return;
+        o->setActive(true);
+        if (auto* a = o->getComponent<ui::Animation>()) a->play("Burst");
+    };
+    burst(effect);
+    for (int i = 0; i < 4; ++i) burst(effect->child(i));
+}
+
+void ShopController::onStart() {
+    store_ = engine().service<KeyValueStore>();
+    if (!store_) {
+        engine().log().write("SHOP", "no key-value store; the shop stays still");
+        setEnabled(false);
+        return;
+    }
+    store_->setInt(unlockKey(0), kOwnedValue);
+    store_->save();
+
+    bgm = sourceAt(bgmObject, 0);
+    purchasedSound = sourceAt(sfxObject, 0);
+    equipSound = sourceAt(sfxObject, 1);
+    selectItem = sourceAt(sfxObject, 2);
+    startRoutine("bgmController", bgmController());
+
+    adsCountSet[0] = store_->getInt(videoCountKey(0));
+    adsCountSet[1] = store_->getInt(videoCountKey(1));
+    unlockChar.fill(0);
+
+    setActive(purchaseBtn, false);
+    setActive(adsBtn, false);
+    setActive(startPlayBtn, true);
+
+    const int equipped = storedCar(Values::characterIndex);
+    equipNumber = equipped;
+    gems = store_->getInt(Values::gem);
+    targetCar = previewCar(equipped);
+    if (targetCar) {
+        targetCar->setActive(true);
+        targetCar->transform().setLocalPosition({0, 0, 0});
+    }
+    selectNumber = carNumber = equipped;
+
+    setActive(categoryList(carCategory(equipped)), true);
+    logCatalogue();
+    engine().setTargetFrameRate(kTargetFrameRate);
+}
+
+void ShopController::logCatalogue() {
+    unlockChar[0] = kOwnedValue;
+    Analytics* analytics = engine().service<Analytics>();
+    const bool online = analytics && networkReachable();
+    for (int n = 1; n < kShopCarCount; ++n) {
+        unlockChar[static_cast<std::size_t>(n)] = store_->getInt(unlockKey(n));
+        const int value = unlockChar[static_cast<std::size_t>(n)];
+        if (online) analytics->logEvent(catalogueEventName(n), value == 0 ? "LOCKED" : "UNLOCKED", value);
+    }
+    if (online) analytics->logEarnVirtualCurrency("GEM", store_->getInt(Values::gem));
+}
+
+Routine ShopController::bgmController() {
+    if (bgm) {
+        if (store_->getInt(Values::sound) == 0) {
+            if (!bgm->isPlaying()) bgm->play();
+        } else if (bgm->isPlaying()) {
+            bgm->stop();
+        }
+    }
+    co_await seconds(1);
+}
+
+void ShopController::onUpdate() {
+    if (engine().input().backHeld()) engine().loadScene(kGameScene);
+    drawBadges();
+    drawSpecialCounters();
+    drawPrices();
+    setText(currentGem, std::to_string(gems));
+    equipNumber = store_->getInt(Values::characterIndex);
+    itemSpriteStatusLogic();
+    buttonPriceLogic();
+    runSwap();
+}
+
+void ShopController::drawBadges() {
+    setActive(childOf(catbuttonList[2], 1), store_->getInt(kSpecialCategoryClickKey) != 1);
+    for (int j = 0; j < 2; ++j)
+        if (store_->getInt(newCarBadgeKey(j)) == 1) setActive(childOf(entry(10 + j), kNewCarBadge), false);
+    for (int car : {10, 11})
+        if (store_->getInt(unlockKey(car)) == kOwnedValue) setActive(childOf(entry(car), kAffordableMarker), false);
+}
+
+void ShopController::drawSpecialCounters() {
+    adsCountSet[0] = store_->getInt(videoCountKey(0));
+    adsCountSet[1] = store_->getInt(videoCountKey(1));
+    for (int m = 0; m < 2; ++m) {
+        SceneObject* row = childOf(entry(10 + m), kPriceRow);
+        if (store_->getInt(unlockKey(10 + m)) == kOwnedValue)
+            for (int c = 0; c < 3; ++c) setActive(childOf(row, c), false);
+        const int count = adsCountSet[static_cast<std::size_t>(m)];
+        if ((m == 0 && count < 3) || (m == 1 && count <= 3)) setText(childOf(row, 0), std::to_string(count));
+    }
+}
+
+void ShopController::drawPrices() {
+    gems = store_->getInt(Values::gem);
+    int affordableNormal = 0, affordableUnique = 0;
+    for (int n = 1; n <= kUniqueLimitNumber; ++n) {
+        const auto i = static_cast<std::size_t>(n);
+        unlockChar[i] = store_->getInt(unlockKey(n));
+        SceneObject* e = entry(n);
+        SceneObject* row = childOf(e, kPriceRow);
+        if (unlockChar[i] == 0) {
+            const bool affordable = gems >= priceSet[i];
+            SceneObject* price = childOf(row, 1);
+            setText(price, std::to_string(priceSet[i]));
+            if (auto* t = price ? price->getComponent<ui::Text>() : nullptr) t->color = affordable ? kWhite : kGray;
+            setActive(childOf(e, kAffordableMarker), affordable);
+            if (affordable) ++(carCategory(n) == CarCategory::Normal ? affordableNormal : affordableUnique);
+        } else {
+            setActive(childOf(e, kAffordableMarker), false);
+            setActive(childOf(row, 0), false);
+            setActive(childOf(row, 1), false);
+        }
+    }
+    setActive(childOf(catbuttonList[0], 1), affordableNormal > 0);
+    setActive(childOf(catbuttonList[1], 1), affordableUnique > 0);
+}
+
+void ShopController::itemSpriteStatusLogic() {
+    for (int n = 0; n < kShopCarCount; ++n) {
+        SceneObject* e = entry(n);
+        if (!e) continue;
+        setActive(e->child(kHighlight), n == selectNumber);
+        const bool owned = unlockChar[static_cast<std::size_t>(n)] == kOwnedValue;
+        const bool shownOwned = n == equipNumber || owned;
+        setImage(e->child(kCarPicture), shownOwned ? carUnloockSprite[static_cast<std::size_t>(n)]
+                                                   : carLockedSprite[static_cast<std::size_t>(n)]);
+        setImage(e->child(kStatusIcon), n == equipNumber ? selectImage : owned ? unlockImage : lockImage);
+        setImage(e, buttonImage[shownOwned ? 0 : 1]);
+    }
+}
+
+void ShopController::buttonPriceLogic() {
+    for (int n = 1; n < kShopCarCount; ++n) unlockChar[static_cast<std::size_t>(n)] = store_->getInt(unlockKey(n));
+    if (isSelectedCatBtn) return;
+    const int selected = validCarOr0(selectNumber);
+    if (unlockChar[static_cast<std::size_t>(selected)] == kOwnedValue) {
+        setActive(startPlayBtn, equipNumber == carNumber);
+        setActive(purchaseBtn, false);
+        setActive(adsBtn, false);
+    } else if (carCategory(selected) == CarCategory::Special) {
+        setActive(purchaseBtn, false);
+        setActive(adsBtn, true);
+        setActive(startPlayBtn, false);
+    } else {
+        if (purchaseBtn && !purchaseBtn->activeSelf()) {
+            purchaseBtn->setActive(true);
+        } else if (purchaseBtn) {
+            const bool affordable = gems >= priceSet[static_cast<std::size_t>(selected)];
+            const Color tint = affordable ? kWhite : kGray;
+            if (auto* img = purchaseBtn->getComponent<ui::Image>()) img->color = tint;
+            SceneObject* label = purchaseBtn->child(0);
+            if (auto* t = label ? label->getComponent<ui::Text>() : nullptr) {
+                t->color = tint;
+                t->setText(kUnlockLabel);
+            }
+            if (auto* anim = purchaseBtn->getComponent<ui::Animation>()) anim->setEnabled(affordable);
+            setActive(purchaseBtn->child(1), affordable);
+        }
+        setActive(startPlayBtn, false);
+        setActive(adsBtn, false);
+    }
+}
+
+void ShopController::previewProductRotate() {
+    if (previewObject)
+        previewObject->transform().rotate({0, kPreviewTurn * static_cast<float>(engine().deltaTime()), 0}, Space::Self);
+}
+
+void ShopController::runSwap() {
+    switch (SELECT_STATUS) {
+    case SELECT::NONE:
+        previewProductRotate();
+        break;
+    case SELECT::SELECT:
+        targetCar = previewCar(selectNumber);
+        if (previewObject) previewObject->transform().setLocalRotation({});
+        SELECT_STATUS = SELECT::WAIT;
+        startRoutine("goneCorutine", goneCorutine());
+        selectNumber = storedCar(Values::selectIndex);
+        break;
+    case SELECT::NEW_CAR_COME:
+        selectNumber = storedCar(Values::selectIndex);
+        targetCar = previewCar(selectNumber);
+        if (targetCar) targetCar->setActive(true);
+        SELECT_STATUS = SELECT::WAIT;
+        startRoutine("selectCarCome", selectCarCome());
+        break;
+    case SELECT::DONE:
+        if (targetCar) targetCar->transform().setLocalPosition({0, 0, 0});
+        if (previewObject) previewObject->transform().setLocalRotation({});
+        SELECT_STATUS = SELECT::NONE;
+        break;
+    case SELECT::WAIT:
+    case SELECT::CAR_GONE:
+        break;
+    }
+}
+
+Routine ShopController::goneCorutine() {
+    while (targetCar && targetCar->transform().position().x < kGoneX) {
+        targetCar->transform().translate({kSwapSpeed * static_cast<float>(engine().deltaTime()), 0, 0}, Space::World);
+        co_await seconds(kSwapStep);
+    }
+    SELECT_STATUS = SELECT::NEW_CAR_COME;
+    if (targetCar) {
+        targetCar->setActive(false);
+        targetCar->transform().setLocalPosition({kComeFromX, 0, 0});
+    }
+}
+
+Routine ShopController::selectCarCome() {
+    while (targetCar && targetCar->transform().position().x < kArriveX) {
+        targetCar->transform().translate({kSwapSpeed * static_cast<float>(engine().deltaTime()), 0, 0}, Space::World);
+        co_await seconds(kSwapStep);
+    }
+    SELECT_STATUS = SELECT::DONE;
+}
+
+} // namespace rr

@@ -1,0 +1,122 @@
+#pragma once
+// The shop scene's one controller. At scene start it loads the catalogue state from the saved
+// data; on every frame it redraws the list entries, the bottom buttons and the gem counter from
+// the store and runs the small machine that swaps the car on the 3D preview stand. The button
+// handlers (ShopButtonAction) change the data; the next frame shows the change.
+
+#include <array>
+
+#include "engine/base/Image.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Routine.h"
+#include "game/shop/Catalogue.h"
+
+namespace rr {
+
+class AudioSource;
+class KeyValueStore;
+class SceneObject;
+
+class ShopController : public Behaviour {
+public:
+    enum class SELECT { NONE = 0, SELECT = 1, WAIT = 2, CAR_GONE = 3, NEW_CAR_COME = 4, DONE = 5 };
+    enum class MOVE_CATEGORY { NONE = 0, PREV = 1, NEXT = 2 };
+
+    /// Children of a list entry.
+    enum EntryChild : int {
+        kCarPicture = 0,
+        kStatusIcon = 1,
+        kNewCarBadge = 2,
+        kPriceRow = 3,
+        kPurchaseEffect = 4,
+        kHighlight = 5,
+        kAffordableMarker = 6,  ///< special cars: the hint hidden once owned
+    };
+    /// Preview cars move this far along world x per second during a swap.
+    static constexpr float kSwapSpeed = 300;
+    /// Seconds between the steps of a swap.
+    static constexpr double kSwapStep = 0.03;
+    /// World x the old car leaves at, the x the new car starts from (local) and arrives at.
+    static constexpr float kGoneX = 30, kComeFromX = -20, kArriveX = -3;
+    /// Degrees per second the idle preview turns about its vertical axis.
+    static constexpr float kPreviewTurn = -50;
+
+    int nomalLimitNumber = kNomalLimitNumber;
+    int uniqueLimitNumber = kUniqueLimitNumber;
+    int specialLimitNumber = kSpecialLimitNumber;  ///< not read
+    SceneObject* bgmObject = nullptr;              ///< scene: the music player
+    SceneObject* sfxObject = nullptr;              ///< scene: [0] purchase, [1] equip, [2] select
+    AudioSource* bgm = nullptr;
+    AudioSource* equipSound = nullptr;
+    AudioSource* purchasedSound = nullptr;
+    AudioSource* selectItem = nullptr;
+    SceneObject* ShopAdManager = nullptr;          ///< scene: holds the shop's rewarded videos
+    bool isSelectedCatBtn = false;                 ///< a category was opened; bottom buttons stay hidden
+    SceneObject* networkDialog = nullptr;          ///< scene
+    SceneObject* currentGem = nullptr;             ///< scene: the gem counter's text
+    const Image* unlockImage = nullptr;            ///< scene: status icon of an owned car
+    const Image* lockImage = nullptr;              ///< scene: status icon of a locked car
+    const Image* selectImage = nullptr;            ///< scene: status icon of the equipped car
+    SceneObject* scrolObject = nullptr;            ///< not read
+    SceneObject* scrollbar = nullptr;              ///< not read
+    SceneObject* Canvas = nullptr;                 ///< not read
+    SceneObject* previewObject = nullptr;          ///< scene: parent of the twelve preview cars
+    SELECT SELECT_STATUS = SELECT::NONE;
+    MOVE_CATEGORY MOVE_CAT = MOVE_CATEGORY::NONE;  ///< not read
+    int selectNumber = 0;                          ///< highlighted car whose buttons are shown
+    SceneObject* targetCar = nullptr;              ///< preview car being moved
+    SceneObject* nomalGroup = nullptr;             ///< scene: the three category lists
+    SceneObject* uniqueGroup = nullptr;
+    SceneObject* specialGroup = nullptr;
+    int gems = 0;
+    int carNumber = 0;                             ///< car the button handlers act on
+    std::array<int, kShopCarCount> unlockChar{};
+    int equipNumber = 0;
+    SceneObject* purchaseBtn = nullptr;            ///< scene: label child 0, decoration child 1, an Animation
+    SceneObject* adsBtn = nullptr;                 ///< scene
+    SceneObject* startPlayBtn = nullptr;           ///< scene
+    std::array<const Image*, kShopCarCount> carUnloockSprite{};  ///< scene: pictures of owned cars
+    std::array<const Image*, kShopCarCount> carLockedSprite{};   ///< scene: pictures of locked cars
+    std::array<const Image*, 2> buttonImage{};     ///< scene: entry background [0] owned, [1] locked
+    std::array<int, 10> priceSet = kCarPrices;
+    std::array<int, 4> adsCountSet{};              ///< [0] videos toward car 10, [1] toward car 11
+    std::array<SceneObject*, 3> catbuttonList{};   ///< scene: normal, unique, special; badge child 1
+    bool isPurchasedAndEquip = false;              ///< not read
+
+    void setEquipNumber(int number) { equipNumber = number; }
+    void selectSoundOn();
+    void equipSoundOn();
+    void purchaseSoundOn();
+
+    void itemSpriteStatusLogic();
+    void buttonPriceLogic();
+    void previewProductRotate();
+    Routine goneCorutine();
+    Routine selectCarCome();
+    Routine bgmController();
+
+    /// The list of a category, and the list entry of a car (null when the scene lacks it).
+    SceneObject* categoryList(CarCategory category) const;
+    SceneObject* entry(int car) const;
+    /// Shows an entry's purchase effect: child 4 and its children 0 to 3.
+    void playPurchaseEffect(int car);
+    /// Whether the platform reports the network reachable (false without a network service).
+    bool networkReachable() const;
+
+    void onStart() override;
+    void onUpdate() override;
+
+private:
+    void playWhenSoundOn(AudioSource* sound);
+    void logCatalogue();
+    void drawBadges();
+    void drawSpecialCounters();
+    void drawPrices();
+    void runSwap();
+    SceneObject* previewCar(int car) const;
+    int storedCar(std::string_view key) const;
+
+    KeyValueStore* store_ = nullptr;
+};
+
+} // namespace rr

@@ -1,0 +1,133 @@
+// The shop screen drawn from the saved data: a fresh store, prices and affordability, the preview.
+#include "game/shop/Catalogue.h"
+#include "tests/shop/ShopFixture.h"
+
+namespace rr::test {
+namespace {
+
+constexpr Color kWhite{1, 1, 1, 1};
+
+TEST_F(ShopFixture, AFreshStoreOpensOnCarZeroOwnedEquippedAndHighlighted) {
+    ShopController& shop = openShop();
+    EXPECT_EQ(key("UNLOCK_C0"), 10);
+    EXPECT_EQ(shop.equipNumber, 0);
+    EXPECT_EQ(shop.selectNumber, 0);
+    EXPECT_TRUE(shop.nomalGroup->activeSelf());
+    EXPECT_FALSE(shop.uniqueGroup->activeSelf());
+    for (int car = 0; car < kShopCarCount; ++car) {
+        EXPECT_EQ(part(car, ShopController::kHighlight)->activeSelf(), car == 0) << car;
+        EXPECT_EQ(sprite(part(car, ShopController::kStatusIcon)), car == 0 ? shop.selectImage : shop.lockImage) << car;
+        EXPECT_EQ(sprite(part(car, ShopController::kCarPicture)),
+                  car == 0 ? shop.carUnloockSprite[0] : shop.carLockedSprite[static_cast<std::size_t>(car)]);
+    }
+    for (int car = 1; car <= 9; ++car) {
+        SceneObject* price = part(car, ShopController::kPriceRow)->child(1);
+        EXPECT_EQ(text(price), std::to_string(kCarPrices[static_cast<std::size_t>(car)]));
+        EXPECT_NE(textColor(price).r, kWhite.r) << "gray while unaffordable: car " << car;
+        EXPECT_FALSE(part(car, ShopController::kAffordableMarker)->activeSelf());
+    }
+    for (int car : {10, 11}) EXPECT_EQ(text(part(car, ShopController::kPriceRow)->child(0)), "0");
+    EXPECT_EQ(text(engine.findAny("ShopCanvas/Gem/Balance")), "0");
+    EXPECT_TRUE(playShown());
+    EXPECT_FALSE(purchaseShown());
+    EXPECT_FALSE(videoShown());
+    EXPECT_FALSE(shop.catbuttonList[0]->child(1)->activeSelf());
+    EXPECT_TRUE(shop.catbuttonList[2]->child(1)->activeSelf()) << "the special tab has not been opened yet";
+    // Only the equipped car stands on the preview.
+    for (int car = 0; car < kShopCarCount; ++car) EXPECT_EQ(shop.previewObject->child(car)->activeSelf(), car == 0);
+    // Every car's pictures come from its model: owned and locked differ, and no two cars share one.
+    for (int car = 0; car < kShopCarCount; ++car) {
+        ASSERT_NE(shop.carUnloockSprite[static_cast<std::size_t>(car)], nullptr);
+        EXPECT_NE(shop.carUnloockSprite[static_cast<std::size_t>(car)]->rgba,
+                  shop.carLockedSprite[static_cast<std::size_t>(car)]->rgba);
+        if (car > 0) {
+            EXPECT_NE(shop.carUnloockSprite[static_cast<std::size_t>(car)]->rgba,
+                      shop.carUnloockSprite[static_cast<std::size_t>(car - 1)]->rgba);
+        }
+    }
+    const auto lines = analyticsLines();
+    auto logged = [&](const std::string& part) {
+        for (const auto& l : lines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(logged("\"NOC_1\",\"params\":{\"LOCKED\":0}"));
+    EXPECT_TRUE(logged("\"SPC_5\""));
+    EXPECT_TRUE(logged("\"UNIC_11\""));
+}
+
+TEST_F(ShopFixture, PricesTurnWhiteAndMarkersShowFromExactlyThePrice) {
+    set("Gem", 200);
+    ShopController& shop = openShop();
+    auto affordable = [&](int car) { return part(car, ShopController::kAffordableMarker)->activeSelf(); };
+    // Car 5 (200) is affordable before car 4 (210); a balance equal to the price counts.
+    EXPECT_TRUE(affordable(5));
+    EXPECT_FALSE(affordable(4));
+    EXPECT_EQ(textColor(part(5, ShopController::kPriceRow)->child(1)).g, kWhite.g);
+    EXPECT_TRUE(shop.catbuttonList[1]->child(1)->activeSelf());
+    set("Gem", 199);
+    frames(1);
+    EXPECT_FALSE(affordable(5));
+    EXPECT_FALSE(shop.catbuttonList[1]->child(1)->activeSelf());
+    EXPECT_TRUE(shop.catbuttonList[0]->child(1)->activeSelf()) << "cars 1 to 3 are still affordable";
+    // An owned car hides its price and marker.
+    set("UNLOCK_C1", 10);
+    frames(1);
+    EXPECT_FALSE(affordable(1));
+    EXPECT_FALSE(part(1, ShopController::kPriceRow)->child(1)->activeSelf());
+    EXPECT_EQ(sprite(part(1, ShopController::kStatusIcon)), shop.unlockImage);
+    EXPECT_EQ(text(engine.findAny("ShopCanvas/Gem/Balance")), "199");
+}
+
+TEST_F(ShopFixture, CheapestAffordableCarNotOwned) {
+    struct Case {
+        int gems;
+        std::vector<int> owned;
+        int expected;
+    } cases[] = {{0, {}, -1}, {69, {}, -1}, {70, {}, 1}, {200, {1, 2, 3}, 5}, {210, {1, 2, 3, 5}, 4},
+                 {5000, {1, 2, 3, 4, 5, 6, 7, 8, 9}, -1}};
+    for (const Case& c : cases) {
+        for (int car = 1; car <= 11; ++car) set(unlockKey(car), 0);
+        for (int car : c.owned) set(unlockKey(car), 10);
+        set("Gem", c.gems);
+        EXPECT_EQ(cheapestAffordableCar(*store), c.expected) << c.gems << " gems";
+    }
+}
+
+TEST_F(ShopFixture, SelectingACarSwapsThePreviewAndTheSameCarSwapsToo) {
+    ShopController& shop = openShop();
+    tapCar(3);
+    EXPECT_EQ(key("SelectIndex"), 3);
+    EXPECT_EQ(shop.SELECT_STATUS, ShopController::SELECT::WAIT);
+    EXPECT_TRUE(shop.previewObject->child(0)->activeSelf()) << "the old car drives off first";
+    finishSwap();
+    EXPECT_FALSE(shop.previewObject->child(0)->activeSelf());
+    EXPECT_TRUE(shop.previewObject->child(3)->activeSelf());
+    EXPECT_EQ(shop.previewObject->child(3)->transform().localPosition(), (Vec3{0, 0, 0}));
+    EXPECT_TRUE(part(3, ShopController::kHighlight)->activeSelf());
+    EXPECT_TRUE(purchaseShown());
+    EXPECT_EQ(key("CharacterIndex"), 0) << "a locked car is only looked at";
+    // The car already shown still leaves and comes back.
+    tapCar(3);
+    bool wentAway = false;
+    for (int i = 0; i < 300 && shop.SELECT_STATUS != ShopController::SELECT::NONE; ++i) {
+        frames(1);
+        wentAway = wentAway || !shop.previewObject->child(3)->activeSelf();
+    }
+    EXPECT_TRUE(wentAway);
+    EXPECT_TRUE(shop.previewObject->child(3)->activeSelf());
+}
+
+TEST_F(ShopFixture, AStoredCarNumberThatNamesNoCarOpensOnCarZero) {
+    set("CharacterIndex", 99);
+    set("SelectIndex", -4);
+    ShopController& shop = openShop();
+    EXPECT_EQ(shop.selectNumber, 0);
+    EXPECT_TRUE(shop.previewObject->child(0)->activeSelf());
+    tapCar(2);
+    finishSwap();
+    EXPECT_TRUE(shop.previewObject->child(2)->activeSelf());
+}
+
+} // namespace
+} // namespace rr::test
