@@ -106,7 +106,10 @@ void priceRow(UiKit& kit, SceneObject* entry, int car) {
     kit.label(row, "Count", "0", anchor::centre, {-40, -2}, {80, 66}, count);
     LabelStyle of = inked(50);
     of.hAlign = ui::HAlign::Left;
-    kit.label(row, "Needed", "/" + std::to_string(needed), anchor::centre, {30, -2}, {60, 66}, of);
+    // Built up in two steps: g++ 12 warns (falsely) on "/" + std::to_string(...) here.
+    std::string neededText = "/";
+    neededText += std::to_string(needed);
+    kit.label(row, "Needed", neededText, anchor::centre, {30, -2}, {60, 66}, of);
     kit.picture(row, "Video", icon::video, anchor::centre, {100, 0}, {56, 56});
 }
 
