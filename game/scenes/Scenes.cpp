@@ -13,6 +13,8 @@
 #include "game/scenes/Palette.h"
 #include "game/scenes/SceneArt.h"
 #include "game/scenes/UiKit.h"
+#include "game/services/AdManager.h"
+#include "game/services/DebugMode.h"
 #include "game/services/MyAdManager.h"
 #include "game/vehicle/CharacterControl.h"
 #include "game/vehicle/SmoothFollow.h"
@@ -71,7 +73,8 @@ void buildGameScene(Engine& engine, SceneArt& art) {
     const GameWorldParts world = buildGameWorld(engine, art);
     const GameCanvasParts screen = buildGameCanvas(kit);
 
-    engine.create("AdManager")->addComponent<MyAdManager>();
+    const auto* debug = engine.service<DebugMode>();
+    engine.create("AdManager")->addComponent<MyAdManager>()->isDebugMode = debug && debug->on;
 
     // Game behaviours go on last, once every object they look up exists.
     auto* car = world.character->addComponent<CharacterControl>();
@@ -105,6 +108,9 @@ void buildGameScene(Engine& engine, SceneArt& art) {
     gc->m_scoreFontMaterial = screen.scoreFontMaterial;
     gc->m_bonusLabelClip = "BonusStage";
     gc->m_colorGroups.push_back(sceneTheme(art));
+
+    // After the controller, so its debug flag is set when the ad requests start.
+    engine.create(kAdManagerObject)->addComponent<AdManager>();
 }
 
 } // namespace
