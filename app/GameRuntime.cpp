@@ -70,6 +70,7 @@ GameRuntime::GameRuntime(const Options& options, const std::filesystem::path& da
     ads = std::make_unique<LocalAdService>(*overlay, adSettings);
     LocalGameService::Settings gameSettings;
     gameSettings.playerName = services.playerName;
+    gameSettings.signInOnActivate = true;
     gameSettings.leaderboards = leaderboardTitles(services);
     gameSettings.achievements = achievementTitles(services);
     gameService = std::make_unique<LocalGameService>(*overlay, network.get(), dataDir / "gameservice.db",

@@ -68,6 +68,7 @@ public:
     void load() override {
         auto core = core_.lock();
         if (!core || state_ == State::Destroyed || state_ == State::Showing) return;
+        core->overlay.root();  // its ticks report the request's outcome
         state_ = State::Loading;
         failReported_ = false;
         readyAt_ = core->now() + core->settings.timing.loadSeconds;

@@ -94,7 +94,10 @@ bool LocalGameService::online() const { return !network_ || network_->reachable(
 
 void LocalGameService::initialize(const GameServiceClientConfig& config) { client_ = config; }
 
-void LocalGameService::activate() { active_ = true; }
+void LocalGameService::activate() {
+    active_ = true;
+    if (settings_.signInOnActivate) signIn({});
+}
 
 void LocalGameService::signIn(Done done) {
     const bool ok = online();

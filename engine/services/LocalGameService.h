@@ -24,6 +24,8 @@ class LocalGameService : public GameService {
 public:
     struct Settings {
         std::string playerName = "Player";
+        /// Signs the local player in when the service is activated (as the platform does at launch).
+        bool signInOnActivate = false;
         /// The leaderboard and achievements the screens list, as (title, identifier).
         std::vector<std::pair<std::string, std::string>> leaderboards;
         std::vector<std::pair<std::string, std::string>> achievements;
