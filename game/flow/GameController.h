@@ -362,6 +362,7 @@ public:
 
 private:
     friend struct GameControllerProbe;  // tests
+    friend struct ServicesProbe;        // tests
     friend class ReviveOffer;           // the game-over screen's continue button
 
     KeyValueStore* store() const;
