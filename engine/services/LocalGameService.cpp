@@ -167,7 +167,7 @@ void LocalGameService::showScreen(const std::string& title, const std::string& b
     if (!screen || screen->destroyPending()) {
         screen = overlay_.layer(overlay_.root(), "GameServiceScreen", kScreenShade);
         overlay_.label(screen, "Title", "", {0.5f, 0}, {0, 180}, {1000, 120}, 80);
-        ui::Text* list = overlay_.label(screen, "Body", "", {0.5f, 0}, {0, 1000}, {1000, 1500}, 40);
+        ui::Text* list = overlay_.label(screen, "Body", "", {0.5f, 0}, {0, 320}, {1000, 1300}, 46);
         list->vAlign = ui::VAlign::Top;
         overlay_.button(screen, "Close", "CLOSE", {0.5f, 1}, {0, -120}, {420, 140}, kCloseFace, [this] { closeScreen(); });
         screen_ = screen->handle();
