@@ -15,6 +15,9 @@ namespace {
 
 using nlohmann::json;
 
+// A value as it stands in the text, for messages (bytes that are not UTF-8 are replaced).
+std::string shown(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+
 struct Reader {
     std::string_view source;
     std::string error;
@@ -41,7 +44,7 @@ struct Reader {
         if (!std::isfinite(v) || below || v > hi) {
             std::ostringstream range;
             range << (openLow ? "above " : "from ") << lo << " to " << hi;
-            return fail(path, "must be " + range.str() + ", found " + j.dump());
+            return fail(path, "must be " + range.str() + ", found " + shown(j));
         }
         out = v;
         return true;
@@ -104,7 +107,7 @@ ServicesConfigLoad parseServicesConfig(std::string_view text, const ServicesConf
                  if (mode == "system") c.network = NetworkMode::System;
                  else if (mode == "online") c.network = NetworkMode::Online;
                  else if (mode == "offline") c.network = NetworkMode::Offline;
-                 else return r.fail(p, "must be \"system\", \"online\" or \"offline\", found " + j.dump());
+                 else return r.fail(p, "must be \"system\", \"online\" or \"offline\", found " + shown(j));
                  return true;
              }},
             {"storePageUrl", str(c.storePageUrl)},

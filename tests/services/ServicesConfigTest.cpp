@@ -35,7 +35,7 @@ TEST(ServicesConfig, AnOverrideReplacesOnlyTheKeysItHas) {
     base.ads.banner = "p/1";
     base.ads.interstitial = "p/2";
     base.storePageUrl = "https://store/page";
-    base.serviceIds["a"] = "1";
+    base.serviceIds.emplace("a", "1");
     ServicesConfigLoad load = parseServicesConfig(R"({"ads": {"banner": "mine/9"}, "serviceIds": {"b": "2"}})", base);
     ASSERT_TRUE(load.ok()) << load.error;
     EXPECT_EQ(load.config.ads.banner, "mine/9");
