@@ -107,13 +107,14 @@ public:
     }
 
     void destroy() override {
+        // Handlers first: a destroyed ad calls none, not even while it is taken off the screen.
+        onRewardEarned = nullptr;
+        onClosed = nullptr;
+        onFailedToLoad = nullptr;
         auto core = core_.lock();
         if (core && state_ == State::Showing) core->close(false);
         if (core && core->banner.lock().get() == this) core->showBannerStrip(nullptr);
         state_ = State::Destroyed;
-        onRewardEarned = nullptr;
-        onClosed = nullptr;
-        onFailedToLoad = nullptr;
     }
 
     // ---- what the service drives -----------------------------------------------------------------

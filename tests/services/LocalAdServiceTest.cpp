@@ -149,5 +149,21 @@ TEST_F(AdFixture, AnAdReleasedWhileShownTakesItsPanelAlong) {
     EXPECT_EQ(panel(), nullptr);
 }
 
+TEST_F(AdFixture, ADestroyedAdLeavesTheScreenWithoutCallingItsHandlers) {
+    make(1.0, false);
+    AdHandle ad = watched(ads->createRewarded("pub/1"));
+    ad->load();
+    seconds(1.1);
+    ad->show();
+    seconds(6);  // watched: rewarded, waiting for its close button
+    ASSERT_EQ(rewards, 1);
+    ad->destroy();
+    EXPECT_EQ(panel(), nullptr);
+    EXPECT_EQ(closes, 0);
+    ad->load();
+    seconds(1.1);
+    EXPECT_FALSE(ad->isLoaded());
+}
+
 } // namespace
 } // namespace rr
