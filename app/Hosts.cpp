@@ -1,5 +1,7 @@
 #include "app/Hosts.h"
 
+#include <SDL.h>
+
 #include "app/GameRuntime.h"
 #include "app/HeadlessHost.h"
 #include "engine/host/WindowHost.h"
@@ -27,7 +29,9 @@ bool runWindowed(GameRuntime& rt, const Options& o, const volatile std::sig_atom
     WindowHost host(rt.log, cb);
     WindowHostOptions wo;
     if (!host.open(wo, error)) return false;
+    rt.share->setClipboard([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
     frames = host.run(rt.engine, o.frames ? *o.frames : -1, interrupted);
+    rt.share->setClipboard({});
     host.close();
     return true;
 }

@@ -105,7 +105,13 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, onSignal);
 
     rr::GameRuntime rt(opt, dataDir, log, *store);
+    if (!rt.servicesError.empty()) {
+        std::fprintf(stderr, "rampart: %s\n", rt.servicesError.c_str());
+        return 1;
+    }
     bool windowed = !opt.headless && rr::displayAvailable();
+    // Without a window nobody can close an ad: each one plays out by itself.
+    if (!windowed) rt.ads->setPlayOutByThemselves(true);
     if (windowed)
         rt.audio.open();
     else
@@ -146,7 +152,10 @@ int main(int argc, char** argv) {
     bool ok = true;
     if (windowed) {
         ok = rr::runWindowed(rt, opt, gInterrupted, frames, hostError);
-        if (!ok) log.write("HOST", "cannot open a window (" + hostError + "); running headless");
+        if (!ok) {
+            log.write("HOST", "cannot open a window (" + hostError + "); running headless");
+            rt.ads->setPlayOutByThemselves(true);
+        }
     }
     if (!windowed || !ok) {
         if (!opt.screenshot.empty()) {

@@ -11,6 +11,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Color.h"
@@ -294,14 +295,53 @@ public:
     bool IsRevived() const { return m_isRevived; }
 
     // ---- ads, social, settings, scenery -------------------------------------------------------------
+    /// Draws the minutes the chance button offers (1, 3 or 5) and shows it with its text.
     void chanceSetup();
+    /// Counts the ad-free period down once a second and ends it at buffEndTime.
     Routine timeScheduler();
+    /// The chance button: plays the main-chance video (the network dialog when none can play).
+    void mainChanceAdsShow();
+    /// The main-chance video was watched: logs it and starts (or lengthens) an ad-free period.
+    void mainAdsSuccess();
+    void ShowMainChanceReWards();
+    void mainNoadsBuffActivator();
+    void noAdsBuffActivator();
+    void stopTimeScedule();
+    /// Forgets the stored ad-free period's times.
+    void resetTime();
+    /// The restart's interstitial, unless an ad-free period runs or the network is unreachable.
+    void ShowInterstitialAd();
+    /// The shop button: removes this controller and loads the shop scene.
+    void gotoShop();
     void SocialInit();
+    Routine AfterStart();
+    /// Signs in when nobody is signed in; a success is remembered in "isSocialLoggedIn".
+    void ServiceAuth();
+    void LeaderBoardClick();
+    void AchievementClick();
+    /// The sign-in watcher: shows the sign-in panel for about 5 s while it retries.
+    Routine RunSocialLoginCheck(bool isLeader);
+    /// Reports the saved "Stage" to the leaderboard.
+    void LeaderboardUpdate();
+    /// Reports every stage, death and gem achievement whose threshold is reached.
+    void AchievementUpdate();
+    /// Reports one achievement as complete unless its key says it was confirmed.
+    void SendAchievement(const std::string& id);
+    /// The clear screen paid this many gems: the gem achievements' running total grows by it.
+    void AddEarnedGems(int amount);
+    void SettingsClick();
     void SetSoundOn();
     void SetSoundOff();
     void SetNotificationOn();
     void SetNotificationOff();
-    Routine AfterStart();
+    void ShareClick();
+    void OnTokenReceived(const std::string& token);
+    void OnMessageReceived(const std::string& message);
+    void DebugLevelInputEndEdit();
+    void DebugPatternDiffInputEnd();
+    void DebugPatternIndexInputEnd();
+    void DebugGetMoneyClick();
+    void DebugReset();
     Routine oceanWave();
 
     // ---- read access for the level dump, the car and tests ------------------------------------------
@@ -322,6 +362,8 @@ public:
 
 private:
     friend struct GameControllerProbe;  // tests
+    friend struct ServicesProbe;        // tests
+    friend class ReviveOffer;           // the game-over screen's continue button
 
     KeyValueStore* store() const;
     bool soundOn() const;
@@ -333,6 +375,15 @@ private:
     void takeSceneReferences();
     void runDayCounter();
     void restoreAdFreePeriod();
+    /// Clears the stored ad-free period and hides its widget.
+    void endAdFreePeriod();
+    void startAdFreeCountdown();
+    bool networkReachable() const;
+    /// An analytics event that is logged only while the network is reachable.
+    void logOnline(std::string_view event);
+    void registerPushHandlers();
+    void rebuildForDebug();
+    void resetTestingMode();
     void setLevelLabel();
     void releaseSweep();
     void updateProgressBar();

@@ -142,7 +142,8 @@ void GameController::onStart() {
     else
         SetNotificationOff();
 
-    // The push-messaging notifications and the analytics dependency check have no work here.
+    // The analytics dependency check has no work here.
+    registerPushHandlers();
 
     if (SceneObject* debug = canvasChild(CanvasChild::Debug); debug && debug->activeSelf()) m_isDebuging = true;
 
@@ -168,15 +169,14 @@ void GameController::restoreAdFreePeriod() {
     auto begin = parseDateTime(start, &error);
     auto end = begin ? parseDateTime(s->getString(Values::NOADS_END), &error) : std::nullopt;
     if (!begin || !end) {
-        // An unreadable period is dropped rather than counted down from a made-up time.
-        engine().log().write("GAME", "ignoring the saved ad-free period: " + error);
-        if (noAdsBuffObject) noAdsBuffObject->setActive(false);
+        // An unreadable period ends here rather than counting down from a made-up time.
+        engine().log().write("GAME", "ending the saved ad-free period, its time is unreadable: " + error);
+        endAdFreePeriod();
         return;
     }
     buffStartTime = *begin;
     buffEndTime = *end;
-    if (noAdsBuffObject) noAdsBuffObject->setActive(true);
-    startRoutine("timeScheduler", timeScheduler());
+    startAdFreeCountdown();
 }
 
 } // namespace rr

@@ -21,6 +21,8 @@
 #include "game/scenes/Palette.h"
 #include "game/scenes/SceneWidgets.h"
 #include "game/scenes/UiKit.h"
+#include "game/services/DebugMode.h"
+#include "game/services/ReviveOffer.h"
 #include "game/shop/Values.h"
 
 namespace rr {
@@ -318,7 +320,9 @@ void debugPanel(UiKit& kit, SceneObject* canvas) {
     SceneObject* reset = kit.button(o, "Reset", anchor::top, {0, 700}, {420, 100}, pal::uiPink, pal::uiPinkDark,
                                     "RESET SAVE", 44);
     UiKit::onClick(reset, controllerCall(e, RR_HANDLER(DebugReset)));
-    o->setActive(false);
+    // Shown from the start with --debug: the controller reads it at its scene start.
+    const auto* debug = e.service<DebugMode>();
+    o->setActive(debug && debug->on);
 }
 
 void soundButton(UiKit& kit, SceneObject* canvas) {
@@ -564,6 +568,7 @@ GameCanvasParts buildGameCanvas(UiKit& kit) {
     tapToPlay(kit, canvas);                       // 0
     levelLabel(kit, canvas, parts);               // 1
     failPanel(kit, canvas);                       // 2
+    buildReviveOffer(kit, canvas->child(static_cast<int>(CanvasChild::Fail)));
     successPanel(kit, canvas);                    // 3
     stageSlider(kit, canvas);                     // 4
     debugPanel(kit, canvas);                      // 5

@@ -14,6 +14,8 @@
 #include "game/scenes/SceneArt.h"
 #include "game/scenes/ShopScene.h"
 #include "game/scenes/UiKit.h"
+#include "game/services/AdManager.h"
+#include "game/services/DebugMode.h"
 #include "game/services/MyAdManager.h"
 #include "game/vehicle/CharacterControl.h"
 #include "game/vehicle/SmoothFollow.h"
@@ -74,15 +76,9 @@ void buildGameScene(Engine& engine, SceneArt& art) {
     UiKit kit{engine, art};
     const GameWorldParts world = buildGameWorld(engine, art);
     const GameCanvasParts screen = buildGameCanvas(kit);
-    // Until the controller has a shop handler of its own, the shop button leaves for the shop here:
-    // the controller's object goes, then the shop scene loads.
-    if constexpr (![]<class G = GameController>() { return requires(G& g) { g.gotoShop(); }; }())
-        UiKit::onClick(screen.shopButton, [&engine] {
-            if (SceneObject* controller = engine.findAny("GameController")) engine.destroy(controller);
-            engine.loadScene(kShopScene);
-        });
 
-    engine.create("AdManager")->addComponent<MyAdManager>();
+    const auto* debug = engine.service<DebugMode>();
+    engine.create("AdManager")->addComponent<MyAdManager>()->isDebugMode = debug && debug->on;
 
     // Game behaviours go on last, once every object they look up exists.
     auto* car = world.character->addComponent<CharacterControl>();
@@ -116,6 +112,9 @@ void buildGameScene(Engine& engine, SceneArt& art) {
     gc->m_scoreFontMaterial = screen.scoreFontMaterial;
     gc->m_bonusLabelClip = "BonusStage";
     gc->m_colorGroups.push_back(sceneTheme(art));
+
+    // After the controller, so its debug flag is set when the ad requests start.
+    engine.create(kAdManagerObject)->addComponent<AdManager>();
 }
 
 } // namespace

@@ -16,7 +16,7 @@
 #include "game/scenes/ShopIcons.h"
 #include "game/scenes/UiKit.h"
 #include "game/services/MyAdManager.h"
-#include "game/shop/DebugSwitch.h"
+#include "game/services/DebugMode.h"
 #include "game/shop/ShopAdManager.h"
 #include "game/shop/ShopController.h"
 #include "game/vehicle/CarController.h"
@@ -97,7 +97,7 @@ SceneObject* buildSounds(Engine& e, SceneArt& art, SceneObject*& sfx) {
 void buildShopScene(Engine& engine, SceneArt& art) {
     art.paintSprites();
     UiKit kit{engine, art};
-    const DebugSwitch* debug = engine.service<DebugSwitch>();
+    const DebugMode* debug = engine.service<DebugMode>();
     const bool debugOn = debug && debug->on;
 
     // The ad manager lives from the first scene on (a second one removes itself); the shop may be

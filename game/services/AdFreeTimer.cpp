@@ -1,13 +1,173 @@
-// The main-screen chance button and the ad-free countdown. Filled in with the ad-free reward.
+// The main-screen chance button, the ad-free period it earns and its countdown, the restart's
+// interstitial conditions, and the shop and network-dialog buttons.
 
+#include <cstdio>
+
+#include "engine/core/Engine.h"
+#include "engine/core/LocalClock.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Network.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/flow/GameController.h"
+#include "game/scenes/Scenes.h"
+#include "game/services/MyAdManager.h"
+#include "game/shop/Values.h"
 
 namespace rr {
 
-// Will draw the minutes the chance button offers (1, 3 or 5) and show it with its text.
-void GameController::chanceSetup() {}
+namespace {
 
-// Will count the ad-free period down once a second and end it at buffEndTime.
-Routine GameController::timeScheduler() { co_return; }
+constexpr int kAdFreeReward = 10;  // "NOADS_REWARD" while a period runs
+
+DateTime localTime(const Engine& engine) {
+    if (const auto* clock = engine.service<LocalClock>()) return clock->now();
+    return localNow();
+}
+
+ui::Image* countdownRing(SceneObject* widget) {
+    SceneObject* holder = widget ? widget->child(0) : nullptr;
+    SceneObject* ring = holder ? holder->child(0) : nullptr;
+    return ring ? ring->getComponent<ui::Image>() : nullptr;
+}
+
+ui::Text* countdownText(SceneObject* widget) {
+    SceneObject* holder = widget ? widget->child(0) : nullptr;
+    SceneObject* text = holder ? holder->child(1) : nullptr;
+    return text ? text->getComponent<ui::Text>() : nullptr;
+}
+
+} // namespace
+
+bool GameController::networkReachable() const {
+    const Network* n = engine().service<Network>();
+    return n && n->reachable();
+}
+
+void GameController::logOnline(std::string_view event) {
+    if (!networkReachable()) return;
+    if (Analytics* a = engine().service<Analytics>()) a->logEvent(event);
+}
+
+void GameController::chanceSetup() {
+    const int r = engine().random().range(0, 100);
+    const char* text;
+    if (r < 26) {
+        USER_GET_CHANE_TIME = 3;
+        text = "Remove \nAds 3 Min";
+    } else if (r <= 94) {
+        USER_GET_CHANE_TIME = 1;
+        text = "Remove \nAds 1 Min";
+    } else {
+        USER_GET_CHANE_TIME = 5;
+        text = "Remove \nAds 5 Min";
+    }
+    SceneObject* button = canvasChild(kChanceButtonChild);
+    if (!button) return;
+    SceneObject* label = button->child(0);
+    if (auto* t = label ? label->getComponent<ui::Text>() : nullptr) t->setText(text);
+    button->setActive(true);
+}
+
+void GameController::mainChanceAdsShow() {
+    MyAdManager* ads = MyAdManager::myAdManager;
+    if (!networkReachable() || !ads || !ads->isLoadedMainChance()) {
+        if (networkDialog) networkDialog->setActive(true);
+        return;
+    }
+    ads->ShowMainChanceVideo();
+}
+
+void GameController::mainAdsSuccess() {
+    if (Analytics* a = engine().service<Analytics>()) a->logEvent("main_RewardedAds");
+    KeyValueStore* s = store();
+    if (!s) return;
+    const DateTime now = localTime(engine());
+    // A period that still runs is lengthened; otherwise a new one starts now.
+    const bool running = s->getInt(Values::NOADS_REWARD) == kAdFreeReward && buffEndTime > now;
+    if (!running) buffStartTime = now;
+    buffEndTime = (running ? buffEndTime : now) + TimeSpan::fromMinutes(USER_GET_CHANE_TIME);
+    s->setString(Values::NOADS_START, buffStartTime.format());
+    s->setString(Values::NOADS_END, buffEndTime.format());
+    s->setInt(Values::NOADS_REWARD, kAdFreeReward);
+    s->save();
+    startAdFreeCountdown();
+}
+
+void GameController::startAdFreeCountdown() {
+    if (noAdsBuffObject) noAdsBuffObject->setActive(true);
+    stopRoutine("timeScheduler");
+    startRoutine("timeScheduler", timeScheduler());
+}
+
+void GameController::endAdFreePeriod() {
+    if (KeyValueStore* s = store()) {
+        s->setInt(Values::NOADS_REWARD, 0);
+        s->setString(Values::NOADS_START, "");
+        s->setString(Values::NOADS_END, "");
+        s->save();
+    }
+    if (noAdsBuffObject && noAdsBuffObject->activeSelf()) noAdsBuffObject->setActive(false);
+}
+
+Routine GameController::timeScheduler() {
+    char text[32];
+    for (;;) {
+        buffTimeSpan = buffEndTime - localTime(engine());
+        if (buffTimeSpan.micros <= 0) {
+            endAdFreePeriod();
+            co_return;
+        }
+        const int m = buffTimeSpan.minutes();
+        const int sec = buffTimeSpan.seconds();
+        if (ui::Image* ring = countdownRing(noAdsBuffObject)) {
+            if (m >= 8)
+                ring->color = {0, 0, 1, 1};
+            else if (m >= 6)
+                ring->color = {0, 1, 0, 1};
+            else if (m >= 4)
+                ring->color = {255, 128, 0, 1};  // as the colour was authored, not scaled to 0..1
+            else if (m >= 2)
+                ring->color = {1, 0.9215686f, 0.01568628f, 1};
+            else
+                ring->color = {1, 0, 0, 1};
+            ring->fillAmount = static_cast<float>(sec) / 60.0f * 0.97f;
+        }
+        if (m == 0)
+            std::snprintf(text, sizeof text, "%d s", sec);
+        else if (m >= 10)
+            std::snprintf(text, sizeof text, "MAX");
+        else
+            std::snprintf(text, sizeof text, "%dmin", m);
+        if (ui::Text* t = countdownText(noAdsBuffObject)) t->setText(text);
+        co_await seconds(1);
+    }
+}
+
+void GameController::ShowMainChanceReWards() {}
+void GameController::mainNoadsBuffActivator() {}
+void GameController::noAdsBuffActivator() {}
+void GameController::stopTimeScedule() {}
+
+void GameController::resetTime() {
+    if (KeyValueStore* s = store()) {
+        s->setString(Values::NOADS_START, "");
+        s->setString(Values::NOADS_END, "");
+        s->save();
+    }
+}
+
+void GameController::ShowInterstitialAd() {
+    KeyValueStore* s = store();
+    if (s && s->getInt(Values::NOADS_REWARD) == kAdFreeReward) return;
+    if (!networkReachable()) return;
+    if (MyAdManager* ads = MyAdManager::myAdManager) ads->ShowInterstitial();
+}
+
+void GameController::gotoShop() {
+    if (SceneObject* self = engine().findAny("GameController")) engine().destroy(self);
+    engine().loadScene(kShopScene);
+}
 
 } // namespace rr

@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/shop/DebugSwitch.h"
+#include "game/services/DebugMode.h"
 #include "game/shop/ShopController.h"
 #include "tests/game/GameFixture.h"
 #include "tests/shop/FakeAdService.h"
@@ -18,13 +18,20 @@ namespace rr::test {
 struct ShopFixture : GameFixture {
     FakeAdService ads;
     ServicesConfig config;
-    DebugSwitch debug;
+    DebugMode debug;
 
     ShopFixture() {
         config.ads.rewardShop = "shop/0000000001";
         engine.provide<AdService>(&ads);
         engine.provide<ServicesConfig>(&config);
-        engine.provide<DebugSwitch>(&debug);
+        engine.provide<DebugMode>(&debug);
+    }
+    ~ShopFixture() override {
+        // These services go before the base fixture tears the scene down; whatever scene is
+        // loaded then must not find them.
+        engine.provide<AdService>(nullptr);
+        engine.provide<ServicesConfig>(nullptr);
+        engine.provide<DebugMode>(nullptr);
     }
 
     /// Loads the shop and runs its first frame (scene start and the first redraw).

@@ -1,0 +1,173 @@
+#include "game/services/AdManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/services/ServicesConfig.h"
+#include "game/flow/GameController.h"
+#include "game/services/MyAdManager.h"
+#include "game/services/ReviveOffer.h"
+
+namespace rr {
+
+AdManager* findAdManager(const Engine& engine) {
+    SceneObject* o = engine.find(kAdManagerObject);
+    return o ? o->getComponent<AdManager>() : nullptr;
+}
+
+AdService* AdManager::service() const { return engine().service<AdService>(); }
+
+bool AdManager::debug() const {
+    return GameController::_instance && GameController::_instance->m_isDebuging;
+}
+
+std::string AdManager::unitFor(const std::string& production, AdKind kind) const {
+    AdService* ads = service();
+    if (debug() && ads) return ads->testUnitId(kind);
+    return production;
+}
+
+namespace {
+const AdUnitIds& unitIds(const Engine& e) {
+    static const AdUnitIds none;
+    const auto* config = e.service<ServicesConfig>();
+    return config ? config->ads : none;
+}
+} // namespace
+
+void AdManager::onStart() {
+    const AdUnitIds& ids = unitIds(engine());
+    rewardMainId = unitFor(ids.rewardMain, AdKind::Rewarded);
+    mainChanceRewarded = requestVideoAds(rewardMainId, "MAIN_CHANCE");
+    rewardDieId = unitFor(ids.rewardDie, AdKind::Rewarded);
+    rewardBasedVideo = requestVideoAds(rewardDieId, "DIE_CHANCE");
+    // The clear screen's double button needs a loaded video, so it is requested here as well.
+    RequestDouble();
+    RequestInterstitial();
+    RequestBanner();
+    hideBanner();
+}
+
+void AdManager::onDestroy() {
+    // The banner belongs to the game screen; it does not stay up over another scene.
+    if (bannerView) bannerView->hide();
+    if (interstitial) interstitial->destroy();
+}
+
+AdHandle AdManager::requestVideoAds(const std::string& appid, std::string_view target) {
+    AdService* ads = service();
+    if (!ads) return nullptr;
+    AdHandle ad = ads->createRewarded(appid);
+    if (target == "DOUBLE") {
+        ad->onRewardEarned = [this](const AdReward& r) { HandleDoubleRewarded(r); };
+        ad->onClosed = [this] { HandleDoubleClosed(); };
+    } else if (target == "DIE_CHANCE") {
+        ad->onRewardEarned = [this](const AdReward& r) { HandleRewardBasedVideoRewarded(r); };
+        ad->onClosed = [this] { HandleRewardBasedVideoClosed(); };
+    } else if (target == "MAIN_CHANCE") {
+        ad->onRewardEarned = [this](const AdReward& r) { HandleMainChanceRewarded(r); };
+        ad->onClosed = [this] { HandleMainChanceClosed(); };
+    }
+    ad->onFailedToLoad = [this](const std::string& message) {
+        if (MyAdManager* my = MyAdManager::myAdManager) my->HandleRewardedAdFailedToLoad(message);
+    };
+    ad->load();
+    return ad;
+}
+
+void AdManager::RequestBanner() {
+    bannerId = unitFor(unitIds(engine()).banner, AdKind::Banner);
+    AdService* ads = service();
+    if (!ads) return;
+    bannerView = ads->createBanner(bannerId);
+    bannerView->load();
+}
+
+void AdManager::RequestInterstitial() {
+    interstialId = unitFor(unitIds(engine()).interstitial, AdKind::Interstitial);
+    AdService* ads = service();
+    if (!ads) return;
+    if (interstitial) interstitial->destroy();
+    interstitial = ads->createInterstitial(interstialId);
+    interstitial->onClosed = [this] { HandleOnAdClosed(); };
+    interstitial->load();
+}
+
+void AdManager::RequestRewardBasedVideo() {
+    rewardDieId = unitFor(unitIds(engine()).rewardDie, AdKind::Rewarded);
+    rewardBasedVideo = requestVideoAds(rewardDieId, "DIE_CHANCE");
+}
+
+void AdManager::RequestDouble() {
+    rewardDoubleId = unitFor(unitIds(engine()).rewardDouble, AdKind::Rewarded);
+    doubleRewardVideo = requestVideoAds(rewardDoubleId, "DOUBLE");
+}
+
+void AdManager::RequestAds() {
+    RequestRewardBasedVideo();
+    RequestInterstitial();
+}
+
+void AdManager::show(const AdHandle& ad) {
+    if (ad && ad->isLoaded()) ad->show();
+}
+
+void AdManager::showBanner() { show(bannerView); }
+
+void AdManager::hideBanner() {
+    if (bannerView) bannerView->hide();
+}
+
+void AdManager::ShowDoubleRewardAds() { show(doubleRewardVideo); }
+void AdManager::ShowInterstitial() { show(interstitial); }
+void AdManager::ShowMainChanceVideo() { show(mainChanceRewarded); }
+void AdManager::ShowReviveAd() { show(rewardBasedVideo); }
+
+bool AdManager::isLoadedMainChance() {
+    if (!mainChanceRewarded) {
+        engine().log().write("ADS", "MAIN -HI");
+        return false;
+    }
+    return mainChanceRewarded->isLoaded();
+}
+
+bool AdManager::isLoadDieChance() {
+    if (!rewardBasedVideo) {
+        engine().log().write("ADS", "DIE -HI");
+        return false;
+    }
+    return rewardBasedVideo->isLoaded();
+}
+
+bool AdManager::isDoubleRewardVideo() {
+    if (!doubleRewardVideo) {
+        engine().log().write("ADS", "double -HI");
+        return false;
+    }
+    return doubleRewardVideo->isLoaded();
+}
+
+bool AdManager::isLoadedInterstitial() { return interstitial && interstitial->isLoaded(); }
+
+void AdManager::HandleMainChanceRewarded(const AdReward&) {
+    if (GameController* gc = GameController::_instance) gc->mainAdsSuccess();
+}
+
+void AdManager::HandleRewardBasedVideoRewarded(const AdReward&) {
+    if (GameController* gc = GameController::_instance) ReviveOffer::grant(*gc);
+}
+
+void AdManager::HandleDoubleRewarded(const AdReward&) {
+    if (GameController* gc = GameController::_instance) gc->CLEAR_UI_STATUS = GameController::ClearUI_STATUS::DOUBLE_REWARD;
+}
+
+void AdManager::HandleMainChanceClosed() {
+    rewardMainId = unitFor(unitIds(engine()).rewardMain, AdKind::Rewarded);
+    mainChanceRewarded = requestVideoAds(rewardMainId, "MAIN_CHANCE");
+}
+
+void AdManager::HandleRewardBasedVideoClosed() { RequestRewardBasedVideo(); }
+
+void AdManager::HandleDoubleClosed() { RequestDouble(); }
+
+void AdManager::HandleOnAdClosed() { RequestInterstitial(); }
+
+} // namespace rr

@@ -1,0 +1,120 @@
+#include "game/services/ReviveOffer.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/Engine.h"
+#include "engine/services/Network.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/flow/GameController.h"
+#include "game/scenes/Icons.h"
+#include "game/scenes/Palette.h"
+#include "game/scenes/UiKit.h"
+#include "game/services/MyAdManager.h"
+
+namespace rr {
+
+void ReviveOffer::grant(GameController& game) {
+    if (game.m_gameState != GameState::EndFail) {
+        game.engine().log().write("GAME", "revive video rewarded after the game-over screen closed; no revive");
+        return;
+    }
+    [](auto& g) {
+        if constexpr (requires { g.ReviveAdSuccess(); }) g.ReviveAdSuccess();
+    }(game);
+    game.m_isRevived = true;
+    [](auto& g) {
+        if constexpr (requires { g.AfterAdClose(); })
+            g.startRoutine("AfterAdClose", g.AfterAdClose());
+        else
+            g.engine().log().write("GAME", "revive granted; the revive routine AfterAdClose is missing");
+    }(game);
+}
+
+bool ReviveOffer::offering() const {
+    SceneObject* b = engine().resolve(button);
+    return b && b->activeSelf();
+}
+
+void ReviveOffer::setOffered(bool on) {
+    SceneObject* b = engine().resolve(button);
+    if (b && b->activeSelf() != on) b->setActive(on);
+}
+
+void ReviveOffer::onUpdate() {
+    GameController* gc = GameController::_instance;
+    if (!gc) return;
+    if (gc->m_gameState != GameState::EndFail) {
+        // Remembered until the run ends: the game-over screen clears the revive flag.
+        runWasRevive_ = gc->m_isRevived;
+        offered_ = false;
+        setOffered(false);
+        return;
+    }
+    if (gc->UI_STATUS != GameController::OVER_UI_STATUS::DONE || runWasRevive_) return;
+    if (!offered_) {
+        offered_ = true;
+        left_ = GameController::REVIVE_TIME_MAX;
+        shownSeconds_ = -1;
+        setOffered(true);
+    } else if (offering()) {
+        left_ -= static_cast<float>(engine().deltaTime());
+    }
+    if (!offering()) return;
+    if (left_ <= 0) {
+        setOffered(false);
+        return;
+    }
+    SceneObject* b = engine().resolve(button);
+    const int seconds = static_cast<int>(std::ceil(left_));
+    if (seconds != shownSeconds_) {
+        shownSeconds_ = seconds;
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "CONTINUE  %d", seconds);
+        if (auto* t = b->child(0) ? b->child(0)->getComponent<ui::Text>() : nullptr) t->setText(buf);
+    }
+    if (auto* ring = b->child(1) ? b->child(1)->getComponent<ui::Image>() : nullptr)
+        ring->fillAmount = left_ / GameController::REVIVE_TIME_MAX;
+}
+
+void ReviveOffer::click() {
+    GameController* gc = GameController::_instance;
+    if (!gc || !offering()) return;
+    const Network* network = engine().service<Network>();
+    MyAdManager* ads = MyAdManager::myAdManager;
+    if (!network || !network->reachable() || !ads || !ads->isLoadDieChance()) {
+        if (gc->networkDialog) gc->networkDialog->setActive(true);
+        return;
+    }
+    setOffered(false);  // the offer is taken
+    ads->ShowReviveAd();
+}
+
+void buildReviveOffer(UiKit& kit, SceneObject* failPanel) {
+    namespace pal = palette;
+    SceneObject* b = kit.button(failPanel, "Continue", anchor::centre, {0, 590}, {620, 170}, pal::uiPurple,
+                                pal::uiPurpleDark, "", 0);
+    SceneObject* label = kit.node(b, "Label", anchor::centre, {50, -8}, {480, 120});
+    LabelStyle s = UiKit::heading(64, pal::white);
+    s.outline = pal::uiInk;
+    s.outlineWidth = 5;
+    kit.text(label, "CONTINUE  5", s);
+    SceneObject* ring = kit.picture(b, "Ring", icon::ring, anchor::left, {90, -8}, {110, 110}, pal::white);
+    auto* img = ring->getComponent<ui::Image>();
+    img->fillMethod = ui::FillMethod::Radial360;
+    img->fillOrigin = ui::FillOrigin::RadialTop;
+    kit.picture(b, "Video", icon::video, anchor::left, {110, -8}, {70, 70});
+    b->setActive(false);
+
+    SceneObject* runner = kit.engine.create("ReviveOffer");
+    auto* offer = runner->addComponent<ReviveOffer>();
+    offer->button = b->handle();
+    UiKit::onClick(b, [&e = kit.engine, h = runner->handle()] {
+        if (SceneObject* o = e.resolve(h))
+            if (auto* r = o->getComponent<ReviveOffer>()) r->click();
+    });
+}
+
+} // namespace rr

@@ -1,0 +1,41 @@
+#pragma once
+// The game-over screen's continue button: once the screen of a run that was not itself a revive
+// is complete, it offers the die-chance video for REVIVE_TIME_MAX seconds with a countdown. The
+// video's reward revives the run: ReviveAdSuccess, m_isRevived, then AfterAdClose sets the
+// stage up again on the floor where the car failed.
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/SceneObject.h"
+
+namespace rr {
+
+class GameController;
+struct UiKit;
+
+class ReviveOffer : public Behaviour {
+public:
+    ObjectHandle button{};  ///< the continue button (child 0 its countdown text, child 1 its ring)
+
+    void onUpdate() override;
+    /// The button: plays the die-chance video, or shows the network dialog when none can play.
+    void click();
+
+    /// The die-chance video was watched to the end.
+    static void grant(GameController& game);
+
+    bool offering() const;
+    float timeLeft() const { return left_; }
+
+private:
+    void setOffered(bool on);
+
+    bool runWasRevive_ = false;
+    bool offered_ = false;
+    float left_ = 0;
+    int shownSeconds_ = -1;
+};
+
+/// Builds the continue button on the game-over panel and the object that runs the offer.
+void buildReviveOffer(UiKit& kit, SceneObject* failPanel);
+
+} // namespace rr

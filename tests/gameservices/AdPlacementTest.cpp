@@ -1,0 +1,134 @@
+// The ad placements on the real game scene: requests at scene start, shows through MyAdManager,
+// rewards routed to the controller, a fresh ad after each view, one manager per process.
+
+#include "engine/ui/Button.h"
+#include "tests/gameservices/ServicesFixture.h"
+
+namespace rr::test {
+namespace {
+
+using ServicesAds = ServicesFixture;
+using Clear = GameController::ClearUI_STATUS;
+
+TEST_F(ServicesAds, AnEmptyOrLoadingPlacementGrantsNothing) {
+    GameController* game = startGame();
+    ASSERT_NE(game, nullptr);
+    AdManager* ads = adManager();
+    ASSERT_NE(ads, nullptr);
+    EXPECT_FALSE(MyAdManager::myAdManager->isDoubleRewardVideo());  // still loading
+    MyAdManager::myAdManager->ShowDoubleRewardAds();
+    EXPECT_EQ(this->ads->showing(), nullptr);
+    seconds(6);
+    EXPECT_EQ(game->CLEAR_UI_STATUS, Clear::NONE);
+
+    // A placement whose request found no ad never shows.
+    makeAds(0.0);
+    ads->RequestDouble();
+    seconds(2);
+    EXPECT_FALSE(ads->isDoubleRewardVideo());
+    ads->ShowDoubleRewardAds();
+    EXPECT_EQ(this->ads->showing(), nullptr);
+    EXPECT_TRUE(log.contains("HandleRewardedAdFailedToLoad event received with message: no fill"));
+
+    // Without any ad the queries say so in the log and answer false.
+    ads->mainChanceRewarded.reset();
+    ads->rewardBasedVideo.reset();
+    ads->doubleRewardVideo.reset();
+    EXPECT_FALSE(ads->isLoadedMainChance());
+    EXPECT_FALSE(ads->isLoadDieChance());
+    EXPECT_FALSE(ads->isDoubleRewardVideo());
+    EXPECT_TRUE(log.contains("MAIN -HI"));
+    EXPECT_TRUE(log.contains("DIE -HI"));
+    EXPECT_TRUE(log.contains("double -HI"));
+}
+
+TEST_F(ServicesAds, AWatchedDoubleVideoDoublesAndTheNextOneIsRequested) {
+    GameController* game = startGame();
+    AdManager* ads = adManager();
+    seconds(1.1);
+    ASSERT_TRUE(MyAdManager::myAdManager->isDoubleRewardVideo());
+    AdHandle watched = ads->doubleRewardVideo;
+    AdHandle die = ads->rewardBasedVideo;
+    MyAdManager::myAdManager->ShowDoubleRewardAds();
+    EXPECT_EQ(this->ads->showing(), watched.get());
+    seconds(5.1);
+    EXPECT_EQ(game->CLEAR_UI_STATUS, Clear::DOUBLE_REWARD);
+    EXPECT_EQ(this->ads->showing(), nullptr);
+    EXPECT_NE(ads->doubleRewardVideo, watched);
+    EXPECT_FALSE(ads->doubleRewardVideo->isLoaded());  // the new one is loading
+    EXPECT_EQ(ads->rewardBasedVideo, die);            // the die chance keeps its own ad
+    seconds(1.1);
+    EXPECT_TRUE(ads->isDoubleRewardVideo());
+}
+
+TEST_F(ServicesAds, ClosingAVideoEarlyGrantsNothingAndRequestsANewAd) {
+    makeAds(1.0, false);
+    GameController* game = startGame();
+    AdManager* ads = adManager();
+    seconds(1.1);
+    AdHandle first = ads->mainChanceRewarded;
+    SceneObject* chance = canvasChild(kChanceButtonChild);
+    ASSERT_TRUE(chance->getComponent<ui::Button>()->press());
+    ASSERT_EQ(this->ads->showing(), first.get());
+    seconds(2);
+    this->ads->closeShowing();
+    EXPECT_EQ(count("main_RewardedAds"), 0);
+    EXPECT_EQ(kv().getInt(Values::NOADS_REWARD), 0);
+    EXPECT_EQ(kv().getString(Values::NOADS_START), "");
+    EXPECT_NE(ads->mainChanceRewarded, first);
+    EXPECT_EQ(ads->mainChanceRewarded->unitId(), "pub/main");
+    EXPECT_EQ(game->CLEAR_UI_STATUS, Clear::NONE);
+}
+
+TEST_F(ServicesAds, ASecondManagerRemovesItselfAndTheFirstDrivesTheNewScene) {
+    startGame();
+    MyAdManager* first = MyAdManager::myAdManager;
+    ASSERT_NE(first, nullptr);
+    engine.loadSceneNow(kGameScene);
+    frames(2);
+    EXPECT_EQ(MyAdManager::myAdManager, first);
+    int managers = 0;
+    engine.forEachObject([&](SceneObject& o) { managers += o.getComponent<MyAdManager>() != nullptr; });
+    EXPECT_EQ(managers, 1);
+    seconds(1.1);
+    EXPECT_TRUE(first->isLoadedInterstitial());  // the new scene's requests
+}
+
+TEST_F(ServicesAds, TheBannerShowsWhenARunEndsAndHidesAtTheNextSetup) {
+    GameController* game = startGame();
+    seconds(1.1);
+    EXPECT_FALSE(ads->bannerVisible());
+    game->GameEndFail();
+    frames(2);
+    EXPECT_TRUE(ads->bannerVisible());
+    game->InitializeGame();
+    frames(2);
+    EXPECT_FALSE(ads->bannerVisible());
+}
+
+TEST_F(ServicesAds, DebugModeUsesTheTestIdentifiers) {
+    DebugMode debug{true};
+    engine.provide<DebugMode>(&debug);
+    GameController* game = startGame();
+    EXPECT_TRUE(game->m_isDebuging);
+    AdManager* ads = adManager();
+    EXPECT_EQ(ads->rewardMainId, "test/rewarded");
+    EXPECT_EQ(ads->rewardDoubleId, "test/rewarded");
+    EXPECT_EQ(ads->interstialId, "test/inter");
+    EXPECT_EQ(ads->bannerId, "test/banner");
+    EXPECT_TRUE(MyAdManager::myAdManager->isDebugMode);
+    engine.provide<DebugMode>(nullptr);
+}
+
+TEST_F(ServicesAds, WithoutDebugModeTheProductionIdentifiersAreUsed) {
+    GameController* game = startGame();
+    EXPECT_FALSE(game->m_isDebuging);
+    EXPECT_FALSE(canvasChild(static_cast<int>(CanvasChild::Debug))->activeSelf());
+    AdManager* ads = adManager();
+    EXPECT_EQ(ads->rewardMainId, "pub/main");
+    EXPECT_EQ(ads->rewardDieId, "pub/die");
+    EXPECT_EQ(ads->bannerId, "pub/banner");
+}
+
+} // namespace
+} // namespace rr::test

@@ -1,0 +1,104 @@
+// The game-over screen's continue button: when it is offered, for how long, and what its video's
+// reward does.
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/services/ReviveOffer.h"
+#include "tests/gameservices/ServicesFixture.h"
+
+namespace rr::test {
+namespace {
+
+using Over = GameController::OVER_UI_STATUS;
+
+struct Revive : ServicesFixture {
+    GameController* game = nullptr;
+    void SetUp() override {
+        game = startGame();
+        ASSERT_NE(game, nullptr);
+    }
+    SceneObject* button() { return engine.findAny("Canvas/Fail/Continue"); }
+    std::string caption() { return button()->child(0)->getComponent<ui::Text>()->text(); }
+    // The run ends and its game-over screen (panel shown) completes.
+    void fail() {
+        game->GameEndFail();
+        canvasChild(static_cast<int>(CanvasChild::Fail))->setActive(true);
+        frames(1);
+        game->UI_STATUS = Over::DONE;
+        frames(1);
+    }
+};
+
+TEST_F(Revive, TheOfferWaitsForTheCompleteScreenAndLastsFiveSeconds) {
+    game->GameEndFail();
+    frames(3);
+    EXPECT_FALSE(button()->activeSelf());  // the screen is still running
+    game->UI_STATUS = Over::DONE;
+    frames(1);
+    ASSERT_TRUE(button()->activeSelf());
+    EXPECT_EQ(caption(), "CONTINUE  5");
+    seconds(1.5);
+    EXPECT_EQ(caption(), "CONTINUE  4");
+    seconds(3.3);
+    EXPECT_TRUE(button()->activeSelf());
+    seconds(0.3);
+    EXPECT_FALSE(button()->activeSelf());
+    seconds(2);
+    EXPECT_FALSE(button()->activeSelf());  // offered once per game over
+}
+
+TEST_F(Revive, ARunThatWasItselfARevivesGetsNoOffer) {
+    ServicesProbe::revived(*game) = true;
+    frames(1);
+    game->GameEndFail();
+    frames(1);
+    ServicesProbe::revived(*game) = false;  // the screen clears the flag before it completes
+    game->UI_STATUS = Over::DONE;
+    frames(2);
+    EXPECT_FALSE(button()->activeSelf());
+}
+
+TEST_F(Revive, TheWatchedVideoRevivesTheRun) {
+    seconds(1.1);  // the die-chance video has loaded
+    fail();
+    ASSERT_TRUE(button()->getComponent<ui::Button>()->press());
+    EXPECT_FALSE(button()->activeSelf());  // the offer is taken
+    EXPECT_NE(ads->showing(), nullptr);
+    EXPECT_FALSE(ServicesProbe::revived(*game));
+    seconds(5.1);
+    EXPECT_TRUE(ServicesProbe::revived(*game));
+    EXPECT_EQ(ads->showing(), nullptr);
+    EXPECT_EQ(adManager()->rewardBasedVideo->unitId(), "pub/die");  // the next one is requested
+}
+
+TEST_F(Revive, AVideoClosedEarlyRevivesNothing) {
+    makeAds(1.0, false);
+    engine.loadSceneNow(kGameScene);  // a new AdManager on the new service
+    frames(1);
+    seconds(1.1);
+    fail();
+    button()->getComponent<ui::Button>()->press();
+    ASSERT_NE(ads->showing(), nullptr);
+    seconds(2);
+    ads->closeShowing();
+    EXPECT_FALSE(ServicesProbe::revived(*game));
+    EXPECT_EQ(game->m_gameState, GameState::EndFail);
+}
+
+TEST_F(Revive, WithoutNetworkTheButtonShowsTheNetworkDialog) {
+    seconds(1.1);
+    fail();
+    network.setReachable(false);
+    button()->getComponent<ui::Button>()->press();
+    EXPECT_EQ(ads->showing(), nullptr);
+    EXPECT_TRUE(game->networkDialog->activeSelf());
+    EXPECT_TRUE(button()->activeSelf());  // still on offer
+}
+
+TEST_F(Revive, ARewardAfterTheScreenClosedIsIgnored) {
+    ReviveOffer::grant(*game);  // the run is not over
+    EXPECT_FALSE(ServicesProbe::revived(*game));
+}
+
+} // namespace
+} // namespace rr::test

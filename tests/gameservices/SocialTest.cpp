@@ -1,0 +1,193 @@
+// Sign-in, the leaderboard and achievement reports, the settings menu and switches, sharing, and
+// which button events reach the analytics log.
+
+#include "engine/ui/Animation.h"
+#include "engine/ui/Button.h"
+#include "tests/gameservices/ServicesFixture.h"
+
+namespace rr::test {
+namespace {
+
+using Social = ServicesFixture;
+
+SceneObject* settingsMenu(Social& f) { return f.canvasChild(static_cast<int>(CanvasChild::Settings)); }
+SceneObject* soundSwitch(Social& f) { return settingsMenu(f)->child(0)->child(0); }
+SceneObject* notificationSwitch(Social& f) { return settingsMenu(f)->child(0)->child(3); }
+// Which icon of a switch shows: "on", "off", or "both"/"none" for a broken switch.
+std::string icon(SceneObject* sw) {
+    const bool on = sw->child(0)->activeSelf(), off = sw->child(1)->activeSelf();
+    return on && !off ? "on" : off && !on ? "off" : on ? "both" : "none";
+}
+
+TEST_F(Social, APlayerWith25DeathsReportsTheFirstTwoDeathAchievementsOnce) {
+    GameController* game = startGame();
+    gameService->signIn({});
+    kv().setInt(Values::achievementDied, 25);
+    game->AchievementUpdate();
+    EXPECT_EQ(gameService->progressReports(), 2);
+    EXPECT_DOUBLE_EQ(gameService->progress("died_10"), 100);
+    EXPECT_DOUBLE_EQ(gameService->progress("died_20"), 100);
+    EXPECT_EQ(kv().getInt("died_10"), 1);
+    EXPECT_EQ(kv().getInt("died_20"), 1);
+    game->AchievementUpdate();
+    game->AchievementUpdate();
+    EXPECT_EQ(gameService->progressReports(), 2);  // confirmed ones are not sent again
+    kv().setInt(Values::achievementDied, 50);
+    game->AchievementUpdate();
+    EXPECT_EQ(gameService->progressReports(), 3);
+    EXPECT_EQ(kv().getInt("died_50"), 1);
+}
+
+TEST_F(Social, AFailedReportIsRetriedAndNobodySignedInReportsNothing) {
+    GameController* game = startGame();
+    kv().setInt(Values::achievementDied, 12);
+    game->AchievementUpdate();
+    EXPECT_EQ(gameService->progressReports(), 0);
+    gameService->signIn({});
+    network.setReachable(false);  // the report fails
+    game->AchievementUpdate();
+    EXPECT_EQ(kv().getInt("died_10"), 0);
+    network.setReachable(true);
+    game->AchievementUpdate();
+    EXPECT_EQ(kv().getInt("died_10"), 1);
+    EXPECT_EQ(gameService->progressReports(), 1);
+}
+
+TEST_F(Social, EveryReachedThresholdReportsItsAchievement) {
+    GameController* game = startGame();
+    gameService->signIn({});
+    kv().setInt(Values::stage, 150);
+    kv().setInt(Values::achievementDied, 500);
+    game->AddEarnedGems(1999);
+    game->AddEarnedGems(-5);  // nothing is taken away
+    EXPECT_EQ(kv().getInt(Values::achievementGem), 1999);
+    game->AchievementUpdate();
+    // Stages 20..150 (4), deaths 10..500 (6), gems 10..1000 (7).
+    EXPECT_EQ(gameService->progressReports(), 17);
+    EXPECT_EQ(kv().getInt(serviceId(config, ServiceIds::achievement_level_150_clear)), 1);
+    EXPECT_EQ(kv().getInt(serviceId(config, ServiceIds::achievement_level_200_clear)), 0);
+    EXPECT_EQ(kv().getInt(serviceId(config, ServiceIds::achievement_1000_gem_earned)), 1);
+    EXPECT_EQ(kv().getInt(serviceId(config, ServiceIds::achievement_2000_gem_earned)), 0);
+}
+
+TEST_F(Social, TheLeaderboardGetsTheSavedStageWhenSignedIn) {
+    GameController* game = startGame();
+    kv().setInt(Values::stage, 7);
+    game->LeaderboardUpdate();
+    EXPECT_EQ(gameService->bestScore("lb_level"), -1);
+    gameService->signIn({});
+    game->LeaderboardUpdate();
+    EXPECT_EQ(gameService->bestScore("lb_level"), 7);
+}
+
+TEST_F(Social, ARememberedSignInIsRepeatedShortlyAfterStart) {
+    kv().setInt("isSocialLoggedIn", 1);
+    startGame();
+    EXPECT_FALSE(gameService->isSignedIn());
+    seconds(0.15);
+    EXPECT_TRUE(gameService->isSignedIn());
+}
+
+TEST_F(Social, TheAchievementsButtonSignsInRemembersItAndShowsTheScreen) {
+    GameController* game = startGame();
+    game->AchievementClick();
+    EXPECT_TRUE(gameService->isSignedIn());
+    EXPECT_EQ(kv().getInt("isSocialLoggedIn"), 1);
+    EXPECT_EQ(gameService->popupPosition(), GameServicePopup::Top);
+    EXPECT_NE(gameService->screenText().find("ACHIEVEMENTS"), std::string::npos);
+    EXPECT_EQ(count("AchievementButton"), 1);
+    EXPECT_TRUE(gameService->active());
+}
+
+TEST_F(Social, TheSignInWatcherShowsItsPanelForAboutFiveSecondsWhileOffline) {
+    network.setReachable(false);
+    GameController* game = startGame();
+    SceneObject* panel = canvasChild(static_cast<int>(CanvasChild::SocialLoadingPanel));
+    game->AchievementClick();
+    EXPECT_TRUE(panel->activeSelf());
+    seconds(5.0);
+    EXPECT_TRUE(panel->activeSelf());
+    seconds(0.3);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_EQ(ServicesProbe::socialLoginTime(*game), 0.0f);
+    EXPECT_FALSE(gameService->isSignedIn());
+    EXPECT_EQ(kv().getInt("isSocialLoggedIn"), 0);
+}
+
+TEST_F(Social, TheLeaderboardButtonSignsInAndShowsTheBoard) {
+    GameController* game = startGame();
+    game->LeaderBoardClick();
+    EXPECT_TRUE(gameService->isSignedIn());
+    EXPECT_NE(gameService->screenText().find("LEADERBOARD"), std::string::npos);
+}
+
+TEST_F(Social, TheSettingsButtonIgnoresAPressWhileItsClipPlays) {
+    GameController* game = startGame();
+    auto* button = settingsMenu(*this)->getComponent<ui::Button>();
+    ASSERT_TRUE(button->press());
+    frames(2);
+    ASSERT_TRUE(settingsMenu(*this)->getComponent<ui::Animation>()->isPlaying("Settings.Open"));
+    button->press();  // ignored: the opening clip plays
+    EXPECT_TRUE(ServicesProbe::settingsOpen(*game));
+    EXPECT_EQ(count("SettingsButtonOpen"), 1);
+    EXPECT_EQ(count("SettingsButtonClose"), 0);
+    seconds(0.5);
+    button->press();
+    EXPECT_FALSE(ServicesProbe::settingsOpen(*game));
+    EXPECT_TRUE(settingsMenu(*this)->getComponent<ui::Animation>()->isPlaying("Settings.Close"));
+    EXPECT_EQ(count("SettingsButtonClose"), 1);
+}
+
+TEST_F(Social, SoundOffThenOnMovesTheMenuIconsAndLeavesTheRoundButtonOff) {
+    GameController* game = startGame();
+    SceneObject* round = canvasChild(static_cast<int>(CanvasChild::Sound));
+    EXPECT_EQ(icon(soundSwitch(*this)), "on");
+    game->SetSoundOff();
+    EXPECT_EQ(kv().getInt(Values::sound), 1);
+    EXPECT_EQ(icon(soundSwitch(*this)), "off");
+    EXPECT_EQ(icon(round), "off");
+    game->SetSoundOn();
+    EXPECT_EQ(kv().getInt(Values::sound), 0);
+    EXPECT_EQ(icon(soundSwitch(*this)), "on");
+    EXPECT_EQ(icon(round), "off");
+    EXPECT_EQ(count("SoundOffButton"), 1);
+    EXPECT_EQ(count("SoundOnButton"), 2);  // also at scene start
+
+    game->SetNotificationOff();
+    EXPECT_EQ(kv().getInt(Values::notification), 1);
+    EXPECT_EQ(icon(notificationSwitch(*this)), "off");
+    game->SetNotificationOn();
+    EXPECT_EQ(icon(notificationSwitch(*this)), "on");
+}
+
+TEST_F(Social, SharingPassesTheStorePageOnAndLogsIt) {
+    GameController* game = startGame();
+    game->ShareClick();
+    EXPECT_EQ(share->lastText(), "https://store.example/rampart");
+    EXPECT_NE(share->toastText(), "");
+    EXPECT_EQ(count("ShareButton"), 1);
+}
+
+TEST_F(Social, WithoutNetworkNoButtonEventIsLoggedButTheFirstDayIs) {
+    network.setReachable(false);
+    GameController* game = startGame();
+    auto* settings = settingsMenu(*this)->getComponent<ui::Button>();
+    settings->press();
+    seconds(0.5);
+    settings->press();
+    game->SetSoundOff();
+    game->SetSoundOn();
+    game->ShareClick();
+    game->AchievementClick();
+    EXPECT_EQ(events(), std::vector<std::string>{"D0"});
+    EXPECT_EQ(share->lastText(), "https://store.example/rampart");  // sharing itself still works
+}
+
+TEST_F(Social, ThePushTokenReachesTheControllerOnce) {
+    startGame();
+    frames(3);
+    EXPECT_EQ(push.tokensDelivered(), 1);
+}
+
+} // namespace
+} // namespace rr::test

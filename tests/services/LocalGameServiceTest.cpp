@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/services/LocalGameService.h"
+#include "engine/services/Network.h"
+#include "engine/services/PushMessaging.h"
+#include "engine/services/ServiceOverlay.h"
+#include "engine/services/ShareSheet.h"
+#include "engine/ui/Button.h"
+
+namespace rr {
+namespace {
+
+struct GameServiceFixture : ::testing::Test {
+    Log log;
+    Engine engine{quiet(log)};
+    ServiceOverlay overlay{engine};
+    FixedNetwork network{true};
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("rampart-gs-" + std::to_string(::getpid()) + "-" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+
+    static Log& quiet(Log& l) {
+        l.setEcho(false);
+        return l;
+    }
+    GameServiceFixture() {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    ~GameServiceFixture() override { std::filesystem::remove_all(dir); }
+
+    LocalGameService::Settings settings() {
+        LocalGameService::Settings s;
+        s.playerName = "Ana";
+        s.leaderboards = {{"Highest level", "lb"}};
+        s.achievements = {{"Clear level 20", "a20"}, {"Fall 10 times", "d10"}};
+        return s;
+    }
+};
+
+TEST_F(GameServiceFixture, SignInFailsOfflineAndReportsNeedASignedInPlayer) {
+    network.setReachable(false);
+    LocalGameService g(overlay, &network, dir / "gs.db", settings(), log);
+    int results = 0;
+    bool last = true;
+    g.signIn([&](bool ok) { ++results, last = ok; });
+    EXPECT_EQ(results, 1);
+    EXPECT_FALSE(last);
+    EXPECT_FALSE(g.isSignedIn());
+    g.reportScore("lb", 5, [&](bool ok) { last = ok; });
+    EXPECT_FALSE(last);
+    EXPECT_EQ(g.bestScore("lb"), -1);
+
+    network.setReachable(true);
+    g.signIn([&](bool ok) { last = ok; });
+    EXPECT_TRUE(last);
+    EXPECT_TRUE(g.isSignedIn());
+}
+
+TEST_F(GameServiceFixture, BestScoresAndProgressAreKeptInTheFileAcrossStarts) {
+    {
+        LocalGameService g(overlay, &network, dir / "gs.db", settings(), log);
+        g.signIn({});
+        bool ok = false;
+        g.reportScore("lb", 12, [&](bool r) { ok = r; });
+        EXPECT_TRUE(ok);
+        g.reportScore("lb", 7);  // a lower score keeps the best
+        g.reportProgress("a20", 100, [&](bool r) { ok = r; });
+        EXPECT_TRUE(ok);
+        g.reportProgress("d10", 40);
+        g.reportProgress("d10", 250);  // clamped to 100
+        g.reportScore("lb'); DROP TABLE scores; --", 3);  // an odd identifier is only data
+    }
+    LocalGameService again(overlay, &network, dir / "gs.db", settings(), log);
+    EXPECT_EQ(again.bestScore("lb"), 12);
+    EXPECT_DOUBLE_EQ(again.progress("a20"), 100);
+    EXPECT_DOUBLE_EQ(again.progress("d10"), 100);
+    EXPECT_EQ(again.bestScore("lb'); DROP TABLE scores; --"), 3);
+}
+
+TEST_F(GameServiceFixture, TheScreensListThePlayersScoresAndAchievements) {
+    LocalGameService g(overlay, &network, dir / "gs.db", settings(), log);
+    g.showLeaderboard();
+    EXPECT_EQ(g.screenText(), "");  // nobody signed in
+    g.signIn({});
+    g.reportScore("lb", 9);
+    g.reportProgress("a20", 100);
+    g.showLeaderboard();
+    std::string board = g.screenText();
+    EXPECT_NE(board.find("LEADERBOARD"), std::string::npos);
+    EXPECT_NE(board.find("Ana   9"), std::string::npos) << board;
+    g.showAchievements();
+    std::string list = g.screenText();
+    EXPECT_NE(list.find("Clear level 20   100%"), std::string::npos) << list;
+    EXPECT_NE(list.find("Fall 10 times   0%"), std::string::npos) << list;
+    engine.find("Services/GameServiceScreen/Close")->getComponent<ui::Button>()->press();
+    EXPECT_EQ(g.screenText(), "");
+}
+
+TEST_F(GameServiceFixture, AFileThatCannotBeOpenedLeavesTheServiceWorkingInMemory) {
+    LocalGameService g(overlay, &network, dir / "no" / "such" / "dir" / "gs.db", settings(), log);
+    g.signIn({});
+    g.reportScore("lb", 4);
+    EXPECT_EQ(g.bestScore("lb"), 4);
+}
+
+TEST_F(GameServiceFixture, PushDeliversTheTokenOnceToEachHandler) {
+    LocalPushMessaging push("tok");
+    int a = 0, b = 0;
+    std::string got;
+    push.addTokenHandler([&](const std::string& t) { ++a, got = t; });
+    push.tick();
+    push.tick();
+    push.addTokenHandler([&](const std::string&) { ++b; });
+    push.tick();
+    push.tick();
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(got, "tok");
+}
+
+TEST_F(GameServiceFixture, SharingPutsTheTextOnTheClipboardOrInAFileAndToastsBriefly) {
+    LocalShareSheet share(overlay, dir / "shared.txt", log);
+    overlay.addTick([&](double dt) { share.tick(dt); });
+    share.share("https://store/page");
+    std::ifstream in(dir / "shared.txt");
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "https://store/page");
+    EXPECT_EQ(share.toastText(), "Saved to shared.txt");
+
+    std::string clip;
+    share.setClipboard([&](const std::string& t) {
+        clip = t;
+        return true;
+    });
+    share.share("again");
+    EXPECT_EQ(clip, "again");
+    EXPECT_EQ(share.toastText(), "Copied to the clipboard");
+    for (int i = 0; i < 100; ++i) engine.frame(1.0 / 60.0);
+    EXPECT_NE(share.toastText(), "");
+    for (int i = 0; i < 30; ++i) engine.frame(1.0 / 60.0);
+    EXPECT_EQ(share.toastText(), "");
+}
+
+} // namespace
+} // namespace rr
