@@ -22,6 +22,7 @@
 #include "game/scenes/SceneWidgets.h"
 #include "game/scenes/UiKit.h"
 #include "game/shop/Values.h"
+#include "game/vehicle/GemCollect.h"
 
 namespace rr {
 
@@ -507,11 +508,14 @@ void gemStorage(UiKit& kit, SceneObject* canvas, GameCanvasParts& parts) {
     SceneObject* o = kit.node(canvas, "GemStorage", anchor::centre, {0, 0}, {0, 0});
     const Image* gem = kit.art.sprites.find(icon::gem);
     AudioClipPtr pick = kit.art.clip("gem");
+    // They fly into the gem counter's icon.
+    SceneObject* counterIcon = canvas->child(static_cast<int>(CanvasChild::Gem))->child(0);
     for (int i = 0; i < kGemImageCount; ++i) {
         SceneObject* g = kit.node(o, "GemImage", anchor::centre, {0, 0}, {90, 90});
         kit.image(g, Color{1, 1, 1, 1}, gem);
         g->addComponent<AudioSource>(pick, 0.5f);
         g->setActive(false);
+        g->addComponent<GemCollect>()->targetImage = counterIcon;
     }
     parts.gemStorage = o;
 }

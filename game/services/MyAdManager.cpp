@@ -25,4 +25,8 @@ void MyAdManager::showBanner() { ++showBannerRequests_; }
 
 void MyAdManager::hideBanner() { ++hideBannerRequests_; }
 
+void MyAdManager::ShowInterstitial() { ++interstitialRequests_; }
+
+void MyAdManager::ShowDoubleRewardAds() { ++doubleRewardRequests_; }
+
 } // namespace rr

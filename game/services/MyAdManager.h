@@ -24,14 +24,23 @@ public:
     void showBanner();
     /// Hides the top banner.
     void hideBanner();
+    /// Shows the interstitial when one has loaded; none loads in this build.
+    void ShowInterstitial();
+    /// Shows the clear screen's doubling video when one has loaded; none loads in this build, so
+    /// the reward (CLEAR_UI_STATUS := DOUBLE_REWARD) never arrives from here.
+    void ShowDoubleRewardAds();
 
     /// Banner requests made so far, for the debug summary and tests.
     int showBannerRequests() const { return showBannerRequests_; }
     int hideBannerRequests() const { return hideBannerRequests_; }
+    int interstitialRequests() const { return interstitialRequests_; }
+    int doubleRewardRequests() const { return doubleRewardRequests_; }
 
 private:
     int showBannerRequests_ = 0;
     int hideBannerRequests_ = 0;
+    int interstitialRequests_ = 0;
+    int doubleRewardRequests_ = 0;
 };
 
 } // namespace rr

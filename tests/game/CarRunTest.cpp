@@ -106,7 +106,8 @@ TEST_F(CarRun, TheProgramPlaysAnInputScriptToTheEndOfTheRun) {
     std::string taps = "2 press Canvas/TapToPlay\n";
     for (int f : kPlannedTaps) taps += std::to_string(f + 1) + " tap\n";  // the program counts its first frame as 1
     const std::string cleared = runProgram(taps, kRunFrames);
-    EXPECT_NE(cleared.find("\"state\":\"EndSuccess\""), std::string::npos) << cleared;
+    // By the last frame the end-of-stage animation is over and the clear screen is up.
+    EXPECT_NE(cleared.find("\"state\":\"WAIT_FOR_INPUT\""), std::string::npos) << cleared;
     EXPECT_NE(cleared.find("\"stagesCleared\":1"), std::string::npos) << cleared;
 
     std::filesystem::remove_all(dir / "data");
