@@ -36,6 +36,8 @@ struct GameControllerProbe {
     static int carNumber(const GameController& g) { return g.carNumber; }
     static float sliderFloorStandard(const GameController& g) { return g.m_sliderFloorStandard; }
     static AudioSource* soundPop(const GameController& g) { return g.m_soundPop; }
+    static float& progress(GameController& g) { return g.gameProgressValue; }
+    static bool rewarded(const GameController& g) { return g.isRewarded; }
 };
 
 /// Sets the car's private state that its movement will own.
