@@ -239,10 +239,12 @@ void successPanel(UiKit& kit, SceneObject* canvas) {
 
     SceneObject* title = kit.node(o, "Title", anchor::centre, {0, -420}, {1000, 200});
     kit.text(title, "STAGE CLEAR!", outlined(112, pal::uiYellow, 0.07f));
+    title->addComponent<FitTextWidth>();  // the last stage's title is longer
 
     SceneObject* claim = kit.button(o, "Claim", anchor::centre, {0, 470}, {560, 160}, pal::uiGreen, pal::uiGreenDark,
                                     "CLAIM", 76);
     UiKit::onClick(claim, controllerCall(e, RR_HANDLER(GetGemsClick)));
+    claim->child(0)->addComponent<FitTextWidth>();
     claim->setActive(false);
 
     SceneObject* extra = kit.node(o, "Bonus", anchor::centre, {0, 100}, {900, 80});
