@@ -136,7 +136,12 @@ void GameController::logStageClear() {
     if (!network || !network->reachable() || !analytics || !s) return;
     const int day = s->getInt(Values::day);
     const int stage = s->getInt(Values::stage);
-    if (day <= 1 && sampledStageEvent(stage)) analytics->logEvent("D" + intText(day) + "_" + intText(stage));
+    if (day <= 1 && sampledStageEvent(stage)) {
+        // Built by appending: g++ 12 gives a false -Wrestrict warning on "D" + std::string.
+        std::string event = "D";
+        event.append(intText(day)).append("_").append(intText(stage));
+        analytics->logEvent(event);
+    }
     analytics->logEvent("Success", "Level", stage);
 }
 

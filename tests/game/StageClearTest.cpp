@@ -180,6 +180,18 @@ TEST_F(StageClear, TheLastStageSaysMoreAreComingAndIsPlayedAgain) {
         EXPECT_EQ(f.patternDifficulty, game->stagePatterns()[last][static_cast<std::size_t>(f.number - 1)]);
 }
 
+TEST_F(StageClear, PatternTestingShowsTapToPlayAndReportsNothing) {
+    ASSERT_TRUE(start({{12, 0}}, [](GameController& g) { g.m_isTestingLevel = true; }));
+    play();
+    step();
+    game->GameEndSuccess();
+    ASSERT_TRUE(until([&] { return game->m_gameState == GameState::WAIT_FOR_INPUT; }, 200));
+    EXPECT_TRUE(panel()->activeSelf());
+    EXPECT_EQ(textOf(panel()->child(0)), "");
+    EXPECT_EQ(textOf(claim()), "TAP TO PLAY!");
+    for (const std::string& line : analyticsLines()) EXPECT_EQ(line.find("Success"), std::string::npos) << line;
+}
+
 TEST_F(StageClear, AtTenFramesASecondThePayoutIsStillTheWholeReward) {
     dt = 0.1;
     clearStage(6, 30, 12);
