@@ -341,6 +341,7 @@ void Engine::loadSceneNow(int index) {
         sweep();
     }
     sceneIndex_ = index;
+    ++sceneLoads_;
     SceneBuilder builder = entry->builder;  // a builder may register scenes
     beginBatch();
     builder(*this);

@@ -96,6 +96,9 @@ public:
     /// Loads right away (host start-up, tests).
     void loadSceneNow(int index);
     int sceneIndex() const { return sceneIndex_; }
+    /// How many scenes have been loaded so far: tells objects kept across loads whether the scene
+    /// they were made with is still the one around them.
+    int sceneLoads() const { return sceneLoads_; }
     std::string sceneName() const;
 
     /// Application settings that hosts read.
@@ -187,6 +190,7 @@ private:
     };
     std::vector<SceneEntry> scenes_;
     int sceneIndex_ = -1;
+    int sceneLoads_ = 0;
     int pendingScene_ = -1;
 
     int targetFrameRate_ = 60;

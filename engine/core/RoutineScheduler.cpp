@@ -8,6 +8,8 @@ namespace {
 // Frame times add up in steps of 1/60, which are not exact in binary; a wait that lands on a frame
 // boundary must still resume on that frame.
 constexpr double kTimeSlack = 1e-7;
+// The longest routine name a slot holds without asking for memory.
+constexpr std::size_t kNameRoom = 47;
 } // namespace
 
 RoutineScheduler::RoutineScheduler(const Clock& clock) : clock_(clock) {}
@@ -33,6 +35,8 @@ RoutineId RoutineScheduler::start(Behaviour* owner, std::string_view name, Routi
     } else {
         index = static_cast<std::uint32_t>(slots_.size());
         slots_.emplace_back();
+        // Room for any routine name, so a reused slot never grows its name later.
+        slots_.back().name.reserve(kNameRoom);
         // Every slot may be free at once later; grow the free list now, while growing anyway.
         if (freeSlots_.capacity() < slots_.capacity()) freeSlots_.reserve(slots_.capacity());
     }

@@ -4,9 +4,12 @@
 #include <cstdio>
 
 #include "engine/core/Engine.h"
+#include "engine/services/LocalAdService.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "game/flow/AutoplayView.h"
 #include "game/flow/GameController.h"
+#include "game/shop/Values.h"
 #include "game/vehicle/CharacterControl.h"
 
 namespace rr {
@@ -15,6 +18,7 @@ namespace {
 
 constexpr const char* kTapToPlay = "Canvas/TapToPlay";
 constexpr const char* kClaim = "Canvas/Success/Claim";
+constexpr const char* kDouble = "Canvas/Success/Double";
 constexpr const char* kRestart = "Canvas/Fail/Restart";
 // The release sweep passes a whole side in 37 frames; the last obstacle then needs a few frames to slide out.
 constexpr int kRevealFrames = 40;
@@ -113,12 +117,27 @@ void Autoplay::changeState(Engine& engine, GameController& game, GameState from,
         buffSeen_ = 0;
         return;
     }
+    if (to == GameState::Ready) {
+        if (from == GameState::WAIT_FOR_INPUT) {
+            const KeyValueStore* store = engine.service<KeyValueStore>();
+            const int paid = store ? store->getInt(Values::gem) - balanceAtClear_ : 0;
+            say("stage " + std::to_string(runStage_) + " claimed " + std::to_string(paid) + " gems");
+        }
+        // A cleared stage ends once its reward is stored and the next stage is set up.
+        if (from == GameState::WAIT_FOR_INPUT && settings_.stages > 0 && stagesCleared_ >= settings_.stages)
+            finish(engine, "");
+        return;
+    }
+    if (to == GameState::WAIT_FOR_INPUT) {
+        askedDouble_ = false;
+        const KeyValueStore* store = engine.service<KeyValueStore>();
+        balanceAtClear_ = store ? store->getInt(Values::gem) : 0;
+    }
     if (from != GameState::Playing) return;
     const std::string took = oneDecimal(now - runStart_);
     if (to == GameState::EndSuccess) {
         ++stagesCleared_;
         say("stage " + std::to_string(runStage_) + " cleared in " + took + " s");
-        if (settings_.stages > 0 && stagesCleared_ >= settings_.stages) finish(engine, "");
     } else if (to == GameState::EndFail) {
         ++runsFailed_;
         say("stage " + std::to_string(runStage_) + " failed on floor " + std::to_string(lastFloor_) + " after " + took +
@@ -127,8 +146,23 @@ void Autoplay::changeState(Engine& engine, GameController& game, GameState from,
 }
 
 void Autoplay::afterRun(Engine& engine, GameState state) {
-    // The clear screen's claim and the game-over screen's restart, once they are offered.
-    if (press(engine, kClaim) || press(engine, kRestart)) {
+    // While an ad is on the screen the player watches it; nothing under it can be pressed.
+    if (const auto* ads = dynamic_cast<const LocalAdService*>(engine.service<AdService>()); ads && ads->showing()) {
+        stateSince_ = engine.time();
+        return;
+    }
+    // The clear screen's double (once: a video that grants nothing leaves the claim), then its
+    // claim, and the game-over screen's restart, once they are offered.
+    if (!askedDouble_ && press(engine, kDouble)) {
+        askedDouble_ = true;
+        stateSince_ = engine.time();
+        return;
+    }
+    if (press(engine, kClaim)) {
+        stateSince_ = engine.time();
+        return;
+    }
+    if (press(engine, kRestart)) {
         stateSince_ = engine.time();
         return;
     }

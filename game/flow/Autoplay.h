@@ -1,10 +1,11 @@
 #pragma once
 // The built-in player (--autoplay). Installed as the engine's frame-start hook, it looks at the game
 // the way a player does and acts only through the game's input: it presses the tap-to-play button,
-// taps the screen centre to jump, and presses the claim and restart buttons where the run-ending
-// screens offer them. It counts cleared stages and failed runs, reports one line per run end, and
-// asks the engine to quit once it has cleared the stages it was asked for or when a run has ended
-// and nothing offers a way on. Same seed, same taps: it keeps no clock of its own.
+// taps the screen centre to jump, and presses the double, claim and restart buttons where the
+// run-ending screens offer them. It counts cleared stages and failed runs, reports one line per run
+// end and per claimed reward, and asks the engine to quit once it has cleared the stages it was
+// asked for and the last one's reward is stored, or when a run has ended and nothing offers a way
+// on. Same seed, same taps: it keeps no clock of its own.
 
 #include <cstdint>
 #include <functional>
@@ -66,6 +67,8 @@ private:
     int runStage_ = 0;
     int lastFloor_ = 0;
     bool finished_ = false;
+    bool askedDouble_ = false;  ///< the double button was pressed on this clear screen
+    int balanceAtClear_ = 0;    ///< "Gem" when the clear screen opened: the claim is what it grew by
     int stagesCleared_ = 0;
     int runsFailed_ = 0;
     int taps_ = 0;

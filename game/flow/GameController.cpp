@@ -20,12 +20,21 @@ int GameController::m_frameCount = 0;
 
 void GameController::onWake() {
     if (_instance && _instance != this && !_instance->object().destroyPending()) {
-        // A second controller (a game scene loaded while the first lives) removes itself.
-        engine().destroy(&object());
-        setEnabled(false);
-        return;
+        if (_instance->sceneLoad_ == engine().sceneLoads()) {
+            // A second controller in the scene of the first removes itself.
+            engine().destroy(&object());
+            setEnabled(false);
+            return;
+        }
+        // The live controller was kept from a game scene that has gone with this load: the objects
+        // it refers to are gone too, so the new scene's controller takes over and the old one leaves.
+        GameController* old = _instance;
+        old->stopAllRoutines();
+        old->setEnabled(false);
+        engine().destroy(&old->object());
     }
     _instance = this;
+    sceneLoad_ = engine().sceneLoads();
     engine().setKeepScreenAwake(true);
     SocialInit();
     engine().keepOnLoad(&object());

@@ -281,18 +281,59 @@ public:
     void InitBoostAndSlow();
 
     // ---- stage clear and game over ------------------------------------------------------------------
+    /// The car finished the last floor: the end-of-stage animation follows.
     void GameEndSuccess();
+    /// Pauses the music and plays the success sound when the saved "Sound" is 0.
+    void PlaySuccessSound();
+    /// Opens the clear panel: success sound, leaderboard texts, analytics, the last stage's texts.
     void ShowClearDialogs();
+    /// The finish animation's objects back to their start values; CLEAR_END := INIT.
     void objectResetOption();
     /// One step of the end-of-stage animation by CLEAR_END.
     void ClearEndSequenceStep();
     /// One step of the clear screen by CLEAR_UI_STATUS.
     void ClearScreenStep();
+    /// The double button: asks the ad manager for the doubling video.
+    void DoubleRewardVideoShow();
+    /// The claim button: the gem images fly and the reward is paid.
+    void GetGemsClick();
+    /// The doubling video's reward: it doubles the stage's gems only while the clear screen still
+    /// offers the double; a reward that arrives later (the claim taken, another run under way) is
+    /// ignored, so it can never disturb the next clear screen.
+    void DoubleRewardGranted();
+    /// The car spins, shrinks and is pulled into the portal, 0.03 s a step; then EFFECT.
+    Routine clearEndMoveAndSmall();
+    /// The portal's four effects collapse, 0.03 s a step; then the warp fires and DONE.
+    Routine portalSmallAction();
+    /// Counts the clear panel's counter from 0 to number, then offers the double and claim buttons.
+    Routine textCount(int number);
+    /// Counts on from the collected gems to the doubled count and stores it under "GET_GEM".
+    Routine textDoubleCount(int count);
+    /// Activates count gem images at random places, 0.03 s apart; then SAVE_DATA.
+    Routine spawnGems(int count);
+    /// The save step's second; then NEXT_LEVEL.
+    Routine saveDelayCorutine();
+
+    /// The car hit an obstacle: the game-over screen opens.
     void GameEndFail();
-    /// The game-over screen's per-frame part.
+    /// Pauses the music and plays the fail sound when the saved "Sound" is 0.
+    void PlayFailSound();
+    /// The game-over screen's steps, one per frame at the end of the frame.
+    Routine GameOverCorutine();
+    /// The game-over screen's per-frame part: the cleared share and the delayed restart button.
     void GameOverScreenStep();
+    /// The restart button (and the clear screen's last step): interstitial decision, the same
+    /// stage (or the next, already saved) set up again, the car at its start.
     void TapToRestartClick();
     bool IsRevived() const { return m_isRevived; }
+    /// Buttons of the scene that do nothing.
+    void ReviveClick();
+    void ShowReviveAd();
+    /// The die-chance video was watched: logs "Die_RewardedAds" and, on the game-over screen,
+    /// grants the revive that AfterAdClose then sets up.
+    void ReviveAdSuccess();
+    /// Half a second later, the level setup and the car's setup (a revive when granted).
+    Routine AfterAdClose();
 
     // ---- ads, social, settings, scenery -------------------------------------------------------------
     /// Draws the minutes the chance button offers (1, 3 or 5) and shows it with its text.
@@ -392,8 +433,15 @@ private:
     void placeTowerTexts(int side, int piece);
     void recycleFloors();
     void publishState();
+    void payStageReward();
+    int sceneLoad_ = 0;  ///< the engine's scene load this controller was made with
+    /// The clear screen's direct report of the stage achievements at stages 20, 50, 100, 150, 200.
+    void reportStageAchievement(int stage);
+    void advanceStage();
+    void logStageClear();
 
     std::vector<std::vector<Obstacle>> m_obstacleListSpares;  ///< obstacle lists kept for the next stage
+    bool m_rewardPaid = false;  ///< this clear screen has stored its reward
 };
 
 } // namespace rr

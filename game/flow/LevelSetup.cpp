@@ -12,6 +12,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameController.h"
 #include "game/shop/Values.h"
@@ -75,6 +76,7 @@ void GameController::InitializeGame() {
         for (int i = 0; i < gemStorage->childCount(); ++i) {
             SceneObject* g = gemStorage->child(i);
             g->transform().setLocalPosition({0, 0, 0});
+            if (auto* rt = g->getComponent<ui::RectTransform>()) rt->anchoredPosition = {0, 0};
             if (g->activeSelf()) g->setActive(false);
         }
     }

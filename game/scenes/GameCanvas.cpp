@@ -24,6 +24,7 @@
 #include "game/services/DebugMode.h"
 #include "game/services/ReviveOffer.h"
 #include "game/shop/Values.h"
+#include "game/vehicle/GemCollect.h"
 
 namespace rr {
 
@@ -240,10 +241,12 @@ void successPanel(UiKit& kit, SceneObject* canvas) {
 
     SceneObject* title = kit.node(o, "Title", anchor::centre, {0, -420}, {1000, 200});
     kit.text(title, "STAGE CLEAR!", outlined(112, pal::uiYellow, 0.07f));
+    title->addComponent<FitTextWidth>();  // the last stage's title is longer
 
     SceneObject* claim = kit.button(o, "Claim", anchor::centre, {0, 470}, {560, 160}, pal::uiGreen, pal::uiGreenDark,
                                     "CLAIM", 76);
     UiKit::onClick(claim, controllerCall(e, RR_HANDLER(GetGemsClick)));
+    claim->child(0)->addComponent<FitTextWidth>();
     claim->setActive(false);
 
     SceneObject* extra = kit.node(o, "Bonus", anchor::centre, {0, 100}, {900, 80});
@@ -511,11 +514,14 @@ void gemStorage(UiKit& kit, SceneObject* canvas, GameCanvasParts& parts) {
     SceneObject* o = kit.node(canvas, "GemStorage", anchor::centre, {0, 0}, {0, 0});
     const Image* gem = kit.art.sprites.find(icon::gem);
     AudioClipPtr pick = kit.art.clip("gem");
+    // They fly into the gem counter's icon.
+    SceneObject* counterIcon = canvas->child(static_cast<int>(CanvasChild::Gem))->child(0);
     for (int i = 0; i < kGemImageCount; ++i) {
         SceneObject* g = kit.node(o, "GemImage", anchor::centre, {0, 0}, {90, 90});
         kit.image(g, Color{1, 1, 1, 1}, gem);
         g->addComponent<AudioSource>(pick, 0.5f);
         g->setActive(false);
+        g->addComponent<GemCollect>()->targetImage = counterIcon;
     }
     parts.gemStorage = o;
 }

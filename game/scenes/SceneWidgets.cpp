@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/text/Font.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -66,6 +67,17 @@ void FoldWhenHidden::onLateUpdate() {
     if (!rt) return;
     if (const auto* anim = object().getComponent<ui::Animation>(); anim && anim->isPlaying()) return;
     if (rt->scale.y != 0 && !anyVisibleGraphic(object())) rt->scale.y = 0;
+}
+
+void FitTextWidth::onLateUpdate() {
+    auto* text = object().getComponent<ui::Text>();
+    const auto* rt = object().getComponent<ui::RectTransform>();
+    const Font* font = text && text->font ? text->font : engine().service<Font>();
+    if (!text || !rt || !font) return;
+    if (fullSize <= 0) fullSize = text->fontSize;
+    const float wide = font->measure(text->text(), fullSize).x;
+    const float room = rt->sizeDelta.x;
+    text->fontSize = wide > room && wide > 0 ? fullSize * room / wide : fullSize;
 }
 
 void Pulse::onUpdate() {

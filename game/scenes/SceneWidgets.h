@@ -46,6 +46,15 @@ public:
     void onLateUpdate() override;
 };
 
+/// Shrinks the Text on its object while its one line is wider than the object's rectangle, so a
+/// long title stays on the screen; a text that fits keeps its full size.
+class FitTextWidth : public Behaviour {
+public:
+    float fullSize = 0;  ///< the text's size when it fits; 0 takes the size it has at first
+
+    void onLateUpdate() override;
+};
+
 /// Scales its widget up and down in a loop (the tap-to-play prompt, the level label).
 class Pulse : public Behaviour {
 public:

@@ -156,7 +156,7 @@ void AdManager::HandleRewardBasedVideoRewarded(const AdReward&) {
 }
 
 void AdManager::HandleDoubleRewarded(const AdReward&) {
-    if (GameController* gc = GameController::_instance) gc->CLEAR_UI_STATUS = GameController::ClearUI_STATUS::DOUBLE_REWARD;
+    if (GameController* gc = GameController::_instance) gc->DoubleRewardGranted();
 }
 
 void AdManager::HandleMainChanceClosed() {

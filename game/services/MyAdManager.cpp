@@ -53,10 +53,12 @@ void MyAdManager::hideBanner() {
 }
 
 void MyAdManager::ShowInterstitial() {
+    ++interstitialRequests_;
     if (AdManager* a = live()) a->ShowInterstitial();
 }
 
 void MyAdManager::ShowDoubleRewardAds() {
+    ++doubleRewardRequests_;
     if (AdManager* a = live()) a->ShowDoubleRewardAds();
 }
 
@@ -118,7 +120,7 @@ void MyAdManager::HandleRewardBasedVideoRewarded(const AdReward& reward) {
 }
 
 void MyAdManager::HandleDoubleRewarded(const AdReward&) {
-    if (GameController* gc = GameController::_instance) gc->CLEAR_UI_STATUS = GameController::ClearUI_STATUS::DOUBLE_REWARD;
+    if (GameController* gc = GameController::_instance) gc->DoubleRewardGranted();
 }
 
 // A view of this manager's own slots ended: the identifier is set again and the slot emptied.

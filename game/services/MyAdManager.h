@@ -56,9 +56,11 @@ public:
     void HandleOnAdClosed();
     void HandleRewardedAdFailedToLoad(const std::string& message);
 
-    /// Banner requests made so far, for the debug summary and tests.
+    /// Requests made so far, for the debug summary and tests.
     int showBannerRequests() const { return showBannerRequests_; }
     int hideBannerRequests() const { return hideBannerRequests_; }
+    int interstitialRequests() const { return interstitialRequests_; }
+    int doubleRewardRequests() const { return doubleRewardRequests_; }
 
 private:
     AdManager* live() const;
@@ -66,6 +68,8 @@ private:
 
     int showBannerRequests_ = 0;
     int hideBannerRequests_ = 0;
+    int interstitialRequests_ = 0;
+    int doubleRewardRequests_ = 0;
 };
 
 } // namespace rr

@@ -21,16 +21,9 @@ void ReviveOffer::grant(GameController& game) {
         game.engine().log().write("GAME", "revive video rewarded after the game-over screen closed; no revive");
         return;
     }
-    [](auto& g) {
-        if constexpr (requires { g.ReviveAdSuccess(); }) g.ReviveAdSuccess();
-    }(game);
+    game.ReviveAdSuccess();
     game.m_isRevived = true;
-    [](auto& g) {
-        if constexpr (requires { g.AfterAdClose(); })
-            g.startRoutine("AfterAdClose", g.AfterAdClose());
-        else
-            g.engine().log().write("GAME", "revive granted; the revive routine AfterAdClose is missing");
-    }(game);
+    game.startRoutine("AfterAdClose", game.AfterAdClose());
 }
 
 bool ReviveOffer::offering() const {

@@ -121,6 +121,16 @@ void GameController::SendAchievement(const std::string& id) {
     });
 }
 
+void GameController::reportStageAchievement(int stage) {
+    GameService* g = engine().service<GameService>();
+    if (!g) return;
+    for (const AchievementRule& rule : kAchievementRules)
+        if (rule.key == Values::stage && rule.threshold == stage) {
+            g->reportProgress(serviceId(engine(), rule.name), 100.0, [](bool) {});
+            return;
+        }
+}
+
 void GameController::AddEarnedGems(int amount) {
     KeyValueStore* s = store();
     if (!s || amount <= 0) return;

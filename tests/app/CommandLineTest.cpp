@@ -77,6 +77,23 @@ TEST_F(CommandLineTest, HeadlessScreenshotWritesAPictureOfTheScene) {
     EXPECT_EQ(run("--headless --frames 1 --screenshot /proc/nope/shot.png " + dataDir()).code, 1);
 }
 
+TEST_F(CommandLineTest, AutoplayClearsFourStagesAndStoresExactlyTheirRewards) {
+    Result r = run("--headless --autoplay --stages 4 --seed 1 " + dataDir());
+    EXPECT_EQ(r.code, 0) << r.out;
+    for (int stage = 1; stage <= 4; ++stage)
+        EXPECT_NE(r.out.find("stage " + std::to_string(stage) + " cleared in"), std::string::npos) << r.out;
+    // Each claim says what the run's gems were; the balance is their sum.
+    int claimed = 0, claims = 0;
+    for (std::size_t at = r.out.find(" claimed "); at != std::string::npos; at = r.out.find(" claimed ", at + 1)) {
+        claimed += std::stoi(r.out.substr(at + 9));
+        ++claims;
+    }
+    EXPECT_EQ(claims, 4) << r.out;
+    Result dump = run("--dump-store " + dataDir());
+    EXPECT_NE(dump.out.find("\"Stage\":5"), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("\"Gem\":" + std::to_string(claimed) + ","), std::string::npos) << dump.out << r.out;
+}
+
 TEST_F(CommandLineTest, DumpLevelPrintsTheEightFloorsOfTheSavedStage) {
     Result r = run(dataDir() + " --set Stage=7 --dump-level");
     EXPECT_EQ(r.code, 0);

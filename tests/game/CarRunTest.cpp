@@ -8,7 +8,11 @@
 // 6, 7 and 8). The taps are two per floor, a double jump, planned against this build's physics on
 // seed 1; each floor's pair sits in the middle of a window about 20 frames wide.
 
+#include <stb/stb_image.h>
+
 #include <array>
+#include <cstdlib>
+#include <set>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -57,14 +61,14 @@ struct CarRun : CarFixture {
     }
 
     /// Runs the rampart program headless on the game scene; returns its summary line.
-    std::string runProgram(const std::string& script, int frameCount, const std::string& extraArgs = "") {
+    std::string runProgram(const std::string& script, int frameCount, const std::string& extra = "") {
         const auto content = dir / "content";
         std::filesystem::create_directories(content);
         std::ofstream(content / "obstacle_patterns.json") << planContentJson();
         std::ofstream(dir / "input.txt") << script;
         const std::string cmd = "RAMPART_CONTENT_DIR='" + content.string() + "' '" RAMPART_BINARY "' --headless --scene 1 --seed 1 --frames " +
                                 std::to_string(frameCount) + " --input '" + (dir / "input.txt").string() + "' --data-dir '" +
-                                (dir / "data").string() + "' " + extraArgs + " 2>&1";
+                                (dir / "data").string() + "' " + extra + " 2>&1";
         std::string out;
         if (FILE* p = ::popen(cmd.c_str(), "r")) {
             char buf[512];
@@ -106,7 +110,8 @@ TEST_F(CarRun, TheProgramPlaysAnInputScriptToTheEndOfTheRun) {
     std::string taps = "2 press Canvas/TapToPlay\n";
     for (int f : kPlannedTaps) taps += std::to_string(f + 1) + " tap\n";  // the program counts its first frame as 1
     const std::string cleared = runProgram(taps, kRunFrames);
-    EXPECT_NE(cleared.find("\"state\":\"EndSuccess\""), std::string::npos) << cleared;
+    // By the last frame the end-of-stage animation is over and the clear screen is up.
+    EXPECT_NE(cleared.find("\"state\":\"WAIT_FOR_INPUT\""), std::string::npos) << cleared;
     EXPECT_NE(cleared.find("\"stagesCleared\":1"), std::string::npos) << cleared;
 
     std::filesystem::remove_all(dir / "data");
@@ -126,6 +131,60 @@ TEST_F(CarRun, AScreenshotMidRunShowsTheCarUnderTheFollowCamera) {
     ASSERT_TRUE(std::filesystem::exists(png)) << out;
     // Sky, tower, ramp, car and the run's texts: far from a flat picture.
     EXPECT_GT(std::filesystem::file_size(png), 40000u);
+}
+
+/// Pixels of a PNG (RGBA) and how many of them a test picks out; empty when it cannot be read.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+
+    static Picture load(const std::filesystem::path& file) {
+        Picture p;
+        int channels = 0;
+        if (unsigned char* data = stbi_load(file.c_str(), &p.width, &p.height, &channels, 4)) {
+            p.rgba.assign(data, data + static_cast<std::size_t>(p.width) * p.height * 4);
+            stbi_image_free(data);
+        }
+        return p;
+    }
+    template <class Pred>
+    int count(Pred&& pred) const {
+        int n = 0;
+        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) n += pred(&rgba[i]);
+        return n;
+    }
+    /// Distinct colours, coarsely: a blank or flat frame has a handful.
+    int shades() const {
+        std::set<int> seen;
+        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) seen.insert((rgba[i] >> 4) << 8 | (rgba[i + 1] >> 4) << 4 | rgba[i + 2] >> 4);
+        return static_cast<int>(seen.size());
+    }
+};
+
+TEST_F(CarRun, TheProgramPicturesTheGameOverAndTheClearScreens) {
+    const auto shot = [&](const std::string& script, int frameCount, const std::string& name) {
+        std::filesystem::remove_all(dir / "data");
+        const char* keep = std::getenv("RAMPART_SHOT_DIR");
+        const auto file = (keep && *keep ? std::filesystem::path(keep) : dir) / name;
+        const std::string out = runProgram(script, frameCount, "--size 540x960 --screenshot '" + file.string() + "'");
+        Picture p = Picture::load(file);
+        EXPECT_EQ(p.width, 540) << out;
+        EXPECT_GT(p.shades(), 200) << name << " is blank or flat";
+        return p;
+    };
+    const auto green = [](const unsigned char* px) { return px[1] > 170 && px[0] < 120 && px[2] < 160; };
+    const auto yellow = [](const unsigned char* px) { return px[0] > 220 && px[1] > 170 && px[2] < 110; };
+
+    // Never jumping: the game-over screen once its restart button is offered.
+    const Picture over = shot("2 press Canvas/TapToPlay\n", 420, "end_game_over.png");
+    EXPECT_GT(over.count(green), 6000) << "the restart button";
+
+    // The planned taps clear stage 1: the clear screen with its count and buttons.
+    std::string taps = "2 press Canvas/TapToPlay\n";
+    for (int f : kPlannedTaps) taps += std::to_string(f + 1) + " tap\n";
+    const Picture clear = shot(taps, 1560, "end_clear.png");
+    EXPECT_GT(clear.count(yellow), 1500) << "the title and its stars";
+    EXPECT_GT(clear.count(green), 6000) << "the claim button";
 }
 
 } // namespace

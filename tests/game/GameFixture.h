@@ -36,6 +36,8 @@ struct GameControllerProbe {
     static int carNumber(const GameController& g) { return g.carNumber; }
     static float sliderFloorStandard(const GameController& g) { return g.m_sliderFloorStandard; }
     static AudioSource* soundPop(const GameController& g) { return g.m_soundPop; }
+    static float& progress(GameController& g) { return g.gameProgressValue; }
+    static bool rewarded(const GameController& g) { return g.isRewarded; }
 };
 
 /// Sets the car's private state that its movement will own.
@@ -96,6 +98,9 @@ struct GameFixture : ::testing::Test {
     /// Null (and a failure) when the scene has no controller.
     template <class Configure>
     GameController* startGame(Configure&& configure) {
+        // The controller outlives scene loads; like the way to the shop, a fresh start takes the
+        // live one away first, so the new scene gets a controller of its own.
+        if (GameController::_instance) engine.destroy(&GameController::_instance->object());
         engine.loadSceneNow(kGameScene);
         GameController* game = GameController::_instance;
         if (!game) {

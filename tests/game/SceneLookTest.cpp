@@ -178,6 +178,9 @@ TEST_F(SceneLook, GameScreensShowTheirWidgets) {
     canvas->child(12)->setActive(true);
     for (int i = 1; i <= 4; ++i) clear->child(i)->setActive(true);
     clear->child(3)->child(0)->getComponent<ui::Text>()->setText("12");
+    // The last stage's texts, the longest the panel shows.
+    clear->child(0)->getComponent<ui::Text>()->setText("MORE LEVEL COMING SOON!");
+    clear->child(1)->getComponentInChildren<ui::Text>(true)->setText("TAP TO PLAY AGAIN!");
     clear->child(4)->child(0)->getComponent<ui::Text>()->setText("12 x 2 = 24");
     frames(1);
     Image cleared = picture(kW, kH);

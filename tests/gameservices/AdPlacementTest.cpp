@@ -49,10 +49,15 @@ TEST_F(ServicesAds, AWatchedDoubleVideoDoublesAndTheNextOneIsRequested) {
     ASSERT_TRUE(MyAdManager::myAdManager->isDoubleRewardVideo());
     AdHandle watched = ads->doubleRewardVideo;
     AdHandle die = ads->rewardBasedVideo;
+    // The clear screen offering the double, waiting on the player.
+    game->m_gameState = GameState::WAIT_FOR_INPUT;
+    game->CLEAR_UI_STATUS = Clear::WAIT;
+    canvasChild(3)->setActive(true);
+    canvasChild(3)->child(4)->setActive(true);
     MyAdManager::myAdManager->ShowDoubleRewardAds();
     EXPECT_EQ(this->ads->showing(), watched.get());
     seconds(5.1);
-    EXPECT_EQ(game->CLEAR_UI_STATUS, Clear::DOUBLE_REWARD);
+    EXPECT_TRUE(GameControllerProbe::rewarded(*game)) << "the clear screen took the doubling";
     EXPECT_EQ(this->ads->showing(), nullptr);
     EXPECT_NE(ads->doubleRewardVideo, watched);
     EXPECT_FALSE(ads->doubleRewardVideo->isLoaded());  // the new one is loading

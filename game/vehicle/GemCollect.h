@@ -1,0 +1,32 @@
+#pragma once
+// A gem image of the clear screen: each time it is switched on it waits a moment, then flies to
+// the gem counter's icon and adds one to the counter's number as it arrives.
+
+#include "engine/base/Math.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Routine.h"
+
+namespace rr {
+
+class SceneObject;
+
+class GemCollect : public Behaviour {
+public:
+    SceneObject* targetImage = nullptr;  ///< the counter's icon; its parent's child 1 holds the number
+
+    /// Stores a position that nothing reads.
+    void SetGemPosition(Vec3 pos) { myPosition = pos; }
+
+    void onEnable() override;
+    void onDisable() override;
+
+    /// The flight, in canvas units: 12 % of the way to a point 5 units above the icon every 0.03 s,
+    /// until within 20 units of it across the screen.
+    Routine collectTarget();
+
+private:
+    Vec3 myPosition{};
+    bool isGone = true;  ///< hidden since its last flight
+};
+
+} // namespace rr

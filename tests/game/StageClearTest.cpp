@@ -1,0 +1,264 @@
+// The end of a cleared stage on the real scene: the car drawn into the collapsing portal, the
+// clear screen's count-up, the double offer, the flying gem images, the reward stored once (also at
+// 10 frames a second), the next stage set up, and the last stage of the table replayed.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Text.h"
+#include "game/flow/ClearRules.h"
+#include "game/scenes/GameCanvas.h"
+#include "game/services/MyAdManager.h"
+#include "tests/game/CarFixture.h"
+
+namespace rr::test {
+namespace {
+
+using Clear = GameController::ClearUI_STATUS;
+
+struct StageClear : CarFixture {
+    double dt = 1.0 / 60.0;
+
+    SceneObject* panel() const { return canvasChild(3); }
+    SceneObject* claim() const { return panel()->child(1); }
+    SceneObject* doubleButton() const { return panel()->child(4); }
+    std::string counter() const { return panel()->child(3)->child(0)->getComponent<ui::Text>()->text(); }
+    std::string balance() const { return canvasChild(12)->child(1)->getComponent<ui::Text>()->text(); }
+    std::string textOf(SceneObject* o) const { return o->getComponentInChildren<ui::Text>(true)->text(); }
+    SceneObject* portal() const { return game->finish()->child(0)->child(0); }
+
+    void step() { engine.frame(dt); }
+
+    int flying() const {
+        int n = 0;
+        for (int i = 0; i < game->gemStorage->childCount(); ++i) n += game->gemStorage->child(i)->activeSelf();
+        return n;
+    }
+
+    /// Starts on the saved stage with a balance, plays, and ends the run cleared with `gems` collected.
+    void clearStage(int stage, int balanceBefore, int gems) {
+        store->setInt("Stage", stage);
+        store->setInt("Gem", balanceBefore);
+        ASSERT_TRUE(start());
+        play();
+        step();
+        store->setInt("GET_GEM", gems);
+        game->GameEndSuccess();
+    }
+
+    /// Frames until `done`, at most maxFrames; records each new counter text on the way.
+    template <class Done>
+    bool until(Done&& done, int maxFrames, std::vector<std::string>* counts = nullptr) {
+        for (int i = 0; i < maxFrames && !done(); ++i) {
+            step();
+            if (counts && panel()->child(3)->activeSelf() && (counts->empty() || counts->back() != counter()))
+                counts->push_back(counter());
+        }
+        return done();
+    }
+
+    bool press(SceneObject* o) { return o->getComponent<ui::Button>()->press(); }
+
+    /// After the claim: frames until the next stage waits in Ready; the most images seen flying.
+    int claimAndFinish() {
+        int most = 0;
+        until([&] {
+            most = std::max(most, flying());
+            return game->m_gameState == GameState::Ready;
+        }, 1200);
+        return most;
+    }
+};
+
+std::vector<std::string> numbers(int from, int to) {
+    std::vector<std::string> v;
+    for (int i = from; i <= to; ++i) v.push_back(std::to_string(i));
+    return v;
+}
+
+TEST_F(StageClear, TwelveGemsClaimedCountUpFlyAndArePaidWithTheNextStage) {
+    clearStage(7, 30, 12);
+    const float away = distance(game->m_character->transform().position(), portal()->child(0)->transform().position());
+    ASSERT_TRUE(until([&] { return game->m_gameState == GameState::WAIT_FOR_INPUT; }, 200));
+    // The car was drawn into the portal, which collapsed and fired the warp.
+    EXPECT_LE(game->carParent->transform().localScale().x, 0.1f);
+    EXPECT_LE(portal()->child(0)->getComponent<ParticleSystem>()->startSize, 0.1f);
+    EXPECT_LT(portal()->child(3)->getComponent<ParticleSystem>()->startSize, 0) << "applied as computed";
+    EXPECT_TRUE(game->warpParticle->getComponent<ParticleSystem>()->isPlaying());
+    // 31 pulls of a tenth of the way each.
+    EXPECT_NEAR(distance(game->m_character->transform().position(), portal()->child(0)->transform().position()),
+                away * std::pow(0.9f, 31.0f), 0.05f * away);
+
+    std::vector<std::string> counts;
+    ASSERT_TRUE(until([&] { return doubleButton()->activeSelf(); }, 200, &counts));
+    EXPECT_EQ(counts, numbers(0, 12)) << "13 ticks";
+    EXPECT_EQ(textOf(doubleButton()), "12 x 2 = 24");
+    EXPECT_TRUE(panel()->child(2)->activeSelf());
+    EXPECT_TRUE(canvasChild(12)->activeSelf());
+
+    const int asked = MyAdManager::myAdManager->doubleRewardRequests();
+    ASSERT_TRUE(press(doubleButton()));
+    EXPECT_EQ(MyAdManager::myAdManager->doubleRewardRequests(), asked + 1);
+    // A video that grants nothing leaves the claim, at the latest 1.5 s after the count.
+    ASSERT_TRUE(until([&] { return claim()->activeSelf(); }, 95));
+    ASSERT_TRUE(press(claim()));
+    for (int i = 1; i <= 4; ++i) EXPECT_FALSE(panel()->child(i)->activeSelf()) << "child " << i;
+
+    EXPECT_EQ(claimAndFinish(), 12);
+    EXPECT_EQ(store->getInt("Gem"), 42);
+    EXPECT_EQ(store->getInt("Stage"), 8);
+    EXPECT_EQ(store->getInt("GET_GEM"), 0);
+    EXPECT_EQ(balance(), "42");
+    EXPECT_EQ(flying(), 0);
+    EXPECT_FALSE(panel()->activeSelf());
+    EXPECT_EQ(game->game_stage, 8);
+
+    // While the next run waits the animation's objects are back at rest.
+    step();
+    EXPECT_EQ(game->carParent->transform().localScale(), (Vec3{1, 1, 1}));
+    const float rest[] = {6, 5, 2, 1};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(portal()->child(i)->getComponent<ParticleSystem>()->startSize, rest[i]);
+    EXPECT_EQ(game->CLEAR_END, GameController::CLEAR_END_SEQ::INIT);
+
+    const auto events = analyticsLines();
+    const auto logged = [&](const std::string& part) {
+        return std::any_of(events.begin(), events.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(logged("\"event\":\"Success\",\"params\":{\"Level\":7}"));
+    EXPECT_TRUE(logged("\"event\":\"D0_7\""));
+}
+
+TEST_F(StageClear, DoubledTwelveGemsCountOnToTwentyFourAndPayTwentyFour) {
+    clearStage(3, 30, 12);
+    ASSERT_TRUE(until([&] { return doubleButton()->activeSelf(); }, 400));
+    game->DoubleRewardGranted();  // what the doubling video's reward does while the double is on offer
+    EXPECT_EQ(game->CLEAR_UI_STATUS, Clear::DOUBLE_REWARD);
+    std::vector<std::string> counts;
+    ASSERT_TRUE(until([&] { return flying() > 0; }, 200, &counts));
+    EXPECT_EQ(counts, numbers(12, 24));
+    EXPECT_EQ(store->getInt("GET_GEM"), 24);
+    EXPECT_FALSE(doubleButton()->activeSelf());
+    EXPECT_FALSE(claim()->activeSelf());
+    EXPECT_TRUE(GameControllerProbe::rewarded(*game));
+    // A claim pressed now changes nothing: the doubled reward is already on its way.
+    game->GetGemsClick();
+
+    EXPECT_EQ(claimAndFinish(), 24);
+    EXPECT_EQ(store->getInt("Gem"), 54);
+    EXPECT_EQ(store->getInt("Stage"), 4);
+    EXPECT_EQ(balance(), "54");
+    EXPECT_FALSE(GameControllerProbe::rewarded(*game));
+}
+
+TEST_F(StageClear, ADoublingRewardThatArrivesLateChangesNothing) {
+    clearStage(3, 30, 12);
+    ASSERT_TRUE(until([&] { return doubleButton()->activeSelf(); }, 400));
+    ASSERT_TRUE(until([&] { return claim()->activeSelf(); }, 400));
+    game->GetGemsClick();
+    game->DoubleRewardGranted();  // the video ended after the claim
+    EXPECT_NE(game->CLEAR_UI_STATUS, Clear::DOUBLE_REWARD);
+    EXPECT_EQ(claimAndFinish(), 12);
+    EXPECT_EQ(store->getInt("Gem"), 42);
+
+    // During the next run, and on its clear screen, the late reward does not disturb the payout.
+    play();
+    step();
+    game->DoubleRewardGranted();
+    store->setInt("GET_GEM", 5);
+    game->GameEndSuccess();
+    ASSERT_TRUE(until([&] { return claim()->activeSelf(); }, 600));
+    game->GetGemsClick();
+    EXPECT_EQ(claimAndFinish(), 5);
+    EXPECT_EQ(store->getInt("Gem"), 47);
+}
+
+TEST_F(StageClear, NoGemsOffersTheClaimAtOnceAndKeepsTheBalance) {
+    clearStage(4, 30, 0);
+    ASSERT_TRUE(until([&] { return claim()->activeSelf(); }, 200));
+    frames(30);
+    EXPECT_EQ(game->CLEAR_UI_STATUS, Clear::GEM_INCREASE) << "it waits for the claim";
+    EXPECT_FALSE(panel()->child(3)->activeSelf()) << "no count-up";
+    EXPECT_FALSE(doubleButton()->activeSelf());
+    ASSERT_TRUE(press(claim()));
+    EXPECT_EQ(claimAndFinish(), 0);
+    EXPECT_EQ(store->getInt("Gem"), 30);
+    EXPECT_EQ(store->getInt("Stage"), 5);
+}
+
+TEST_F(StageClear, TheLastStageSaysMoreAreComingAndIsPlayedAgain) {
+    const int last = kStageRowCount - 1;
+    clearStage(last, 0, 1);
+    ASSERT_TRUE(until([&] { return claim()->activeSelf(); }, 400));
+    EXPECT_EQ(textOf(panel()->child(0)), "MORE LEVEL COMING SOON!");
+    EXPECT_EQ(textOf(claim()), "TAP TO PLAY AGAIN!");
+    ASSERT_TRUE(press(claim()));
+    claimAndFinish();
+    EXPECT_EQ(store->getInt("Stage"), last) << "the stage never leaves the table";
+    EXPECT_EQ(store->getInt("Gem"), 1);
+    EXPECT_EQ(game->game_stage, last);
+    for (const Floor& f : game->floors())
+        EXPECT_EQ(f.patternDifficulty, game->stagePatterns()[last][static_cast<std::size_t>(f.number - 1)]);
+}
+
+TEST_F(StageClear, PatternTestingShowsTapToPlayAndReportsNothing) {
+    ASSERT_TRUE(start({{12, 0}}, [](GameController& g) { g.m_isTestingLevel = true; }));
+    play();
+    step();
+    game->GameEndSuccess();
+    ASSERT_TRUE(until([&] { return game->m_gameState == GameState::WAIT_FOR_INPUT; }, 200));
+    EXPECT_TRUE(panel()->activeSelf());
+    EXPECT_EQ(textOf(panel()->child(0)), "");
+    EXPECT_EQ(textOf(claim()), "TAP TO PLAY!");
+    for (const std::string& line : analyticsLines()) EXPECT_EQ(line.find("Success"), std::string::npos) << line;
+}
+
+TEST_F(StageClear, AtTenFramesASecondThePayoutIsStillTheWholeReward) {
+    dt = 0.1;
+    clearStage(6, 30, 12);
+    ASSERT_TRUE(until([&] { return claim()->activeSelf(); }, 200));
+    ASSERT_TRUE(press(claim()));
+    ASSERT_TRUE(until([&] { return game->CLEAR_UI_STATUS == Clear::SAVE_DELAY; }, 200));
+    EXPECT_GT(flying(), 0) << "at this rate images are still on their way when the reward is stored";
+    EXPECT_EQ(store->getInt("Gem"), 42);
+    // The counter never catches up during the save step: paying what it shows would lose gems.
+    int shownLast = 0;
+    until([&] {
+        if (game->CLEAR_UI_STATUS != Clear::SAVE_DELAY) return true;
+        shownLast = std::stoi(balance());
+        return false;
+    }, 100);
+    EXPECT_LT(shownLast, 42);
+    claimAndFinish();
+    EXPECT_EQ(store->getInt("Gem"), 42);
+    EXPECT_EQ(balance(), "42");
+    EXPECT_EQ(store->getInt("Stage"), 7);
+}
+
+TEST(ClearRules, TheStageAfterAClearStaysInTheTable) {
+    struct Case {
+        int shown, rows, next;
+    };
+    for (Case c : {Case{1, 211, 2}, Case{7, 211, 8}, Case{209, 211, 210}, Case{210, 211, 210}, Case{500, 211, 210}})
+        EXPECT_EQ(stageAfterClear(c.shown, c.rows), c.next) << c.shown;
+}
+
+TEST(ClearRules, DayEventsAreSampledByStage) {
+    for (int s : {1, 19, 20, 24, 38, 42, 72, 110, 160, 200}) EXPECT_TRUE(sampledStageEvent(s)) << s;
+    for (int s : {21, 25, 41, 70, 111, 161, 195}) EXPECT_FALSE(sampledStageEvent(s)) << s;
+}
+
+TEST_F(StageClear, TheGemStorageHoldsTwiceTheMostAStageCanGive) {
+    ASSERT_TRUE(start());
+    EXPECT_EQ(game->gemStorage->childCount(), kGemImageCount);
+    EXPECT_GE(kGemImageCount, 2 * mostGemsOfAStage(game->stagePatterns(), game->b_bonusPatternGroups));
+    // A bonus stage counts the largest pattern of each floor's group.
+    std::vector<BonusGemsPatternGroup> groups(kObstacleGroupCount);
+    for (auto& g : groups) g.bonusPatterns = {BonusGemPattern{std::vector<Vec2>(3)}, BonusGemPattern{std::vector<Vec2>(9)}};
+    EXPECT_EQ(mostGemsOfAStage(game->stagePatterns(), groups), 8 * 9);
+}
+
+} // namespace
+} // namespace rr::test
