@@ -49,22 +49,6 @@ SceneObject* buildControllerObject(Engine& engine, SceneArt& art) {
     return o;
 }
 
-ColorGroup sceneTheme(SceneArt& art) {
-    ColorGroup g;
-    g.Pillar = pal::towerStone;
-    g.Plane = pal::grass;
-    g.Obstalce = pal::obstacle;
-    g.Stair = pal::road;
-    g.Text = pal::uiInk;
-    g.Character = pal::carBody[0];
-    g.FinishTrans = pal::portal;
-    g.SkyBox = art.plain(pal::skyTop);
-    g.BackgroundTower = art.plain(pal::farTower);
-    g.PillarChangeMin = 0;
-    g.PillarChangeMax = 0.25f;
-    return g;
-}
-
 void buildGameScene(Engine& engine, SceneArt& art) {
     provideSprites(engine, art);
     UiKit kit{engine, art};
@@ -104,7 +88,6 @@ void buildGameScene(Engine& engine, SceneArt& art) {
     gc->mainExclamationMark = screen.newCarMark;
     gc->m_scoreFontMaterial = screen.scoreFontMaterial;
     gc->m_bonusLabelClip = "BonusStage";
-    gc->m_colorGroups.push_back(sceneTheme(art));
 }
 
 } // namespace
