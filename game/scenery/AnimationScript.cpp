@@ -10,8 +10,13 @@ constexpr double kStepSeconds = 0.08;
 
 } // namespace
 
+void AnimationScript::onStart() {
+    if (startOnEnable && !isRoutineRunning("rotationUp")) startRoutine("rotationUp", rotationUp());
+}
+
 void AnimationScript::onEnable() {
-    if (startOnEnable && object().activeInHierarchy() && !isRoutineRunning("rotationUp"))
+    // Deactivation stopped the routine; a started prop picks it up again.
+    if (started() && startOnEnable && object().activeInHierarchy() && !isRoutineRunning("rotationUp"))
         startRoutine("rotationUp", rotationUp());
 }
 

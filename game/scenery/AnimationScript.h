@@ -30,6 +30,7 @@ public:
     /// Scene: the prop starts its animation routine itself whenever it is enabled.
     bool startOnEnable = false;
 
+    void onStart() override;
     void onEnable() override;
 
     /// The animation routine: one step every 0.08 s while isAnimated is on.

@@ -95,10 +95,12 @@ Corner buildCorner(Engine& e, SceneArt& art, SceneObject* car, std::string_view 
 void buildSuspensionRig(Engine& e, SceneArt& art, SceneObject* car, const cars::WheelLook& w) {
     auto* rig = car->addComponent<BuggySuspension>();
     const float y = -0.5f + w.radius;
-    Corner fl = buildCorner(e, art, car, "FL", {w.front, y, -w.halfTrack}, -1);
-    Corner fr = buildCorner(e, art, car, "FR", {w.front, y, w.halfTrack}, 1);
-    Corner bl = buildCorner(e, art, car, "BL", {w.back, y, -w.halfTrack}, -1);
-    Corner br = buildCorner(e, art, car, "BR", {w.back, y, w.halfTrack}, 1);
+    // Every part of the rig under one child (8), in the model's own units.
+    SceneObject* frame = e.create("Rig", car);
+    Corner fl = buildCorner(e, art, frame, "FL", {w.front, y, -w.halfTrack}, -1);
+    Corner fr = buildCorner(e, art, frame, "FR", {w.front, y, w.halfTrack}, 1);
+    Corner bl = buildCorner(e, art, frame, "BL", {w.back, y, -w.halfTrack}, -1);
+    Corner br = buildCorner(e, art, frame, "BR", {w.back, y, w.halfTrack}, 1);
     rig->wheelFL = &car->child(1)->transform();
     rig->wheelFR = &car->child(2)->transform();
     rig->wheelBL = &car->child(3)->transform();
@@ -108,8 +110,8 @@ void buildSuspensionRig(Engine& e, SceneArt& art, SceneObject* car, const cars::
     rig->suspensionBL = bl.carrier;
     rig->suspensionBR = br.carrier;
     // Steering targets inboard of the front carriers, so each carrier faces away from the car.
-    rig->wheelLook_FL = &part(e, "SteerFL", car, {w.front, y, -w.halfTrack + 0.4f})->transform();
-    rig->wheelLook_FR = &part(e, "SteerFR", car, {w.front, y, w.halfTrack - 0.4f})->transform();
+    rig->wheelLook_FL = &part(e, "SteerFL", frame, {w.front, y, -w.halfTrack + 0.4f})->transform();
+    rig->wheelLook_FR = &part(e, "SteerFR", frame, {w.front, y, w.halfTrack - 0.4f})->transform();
     rig->sus1A_FL = fl.strutTop, rig->sus2A_FL = fl.strutBottom;
     rig->sus1A_FR = fr.strutTop, rig->sus2A_FR = fr.strutBottom;
     rig->sus1A_BL = bl.strutTop, rig->sus2A_BL = bl.strutBottom;

@@ -3,7 +3,7 @@
 // wheels (children 1 to 4: front left, front right, rear left, rear right) that spin about their
 // own x axis, the trail (child 5) and, from car 4 on, two boost flames (children 6 and 7). The nose
 // points along +x; the origin is the centre of the car's physics ball, so the wheels touch the
-// road 0.5 below it. The dune buggy (car 5) also carries a working suspension rig (children 8 on)
+// road 0.5 below it. The dune buggy (car 5) also carries a working suspension rig (child 8)
 // with `BuggySuspension`, and its wheels hang down in the air.
 
 namespace rr {

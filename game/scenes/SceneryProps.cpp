@@ -148,13 +148,13 @@ void buildFairy(Engine& e, SceneArt& art) {
     auto* body = fairy->addComponent<RigidBody>();
     body->setMass(0.2f);
     body->setUseGravity(false);
-    body->setLinearDamping(0.05f);
+    body->setLinearDamping(0.3f);
     auto* ball = fairy->addComponent<SphereCollider>();
     ball->setRadius(0.4f);
     ball->setTrigger(true);
     auto* push = fairy->addComponent<FairyMeteorAddForceDemo>();
     push->direction = normalized(Vec3{-1, 0.35f, 0.6f});
-    push->strength = 60;
+    push->strength = 20;
     addTrailFx(*fairy, art::withAlpha(pal::uiPink, 0.8f), 0);
 }
 
