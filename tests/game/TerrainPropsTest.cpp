@@ -10,6 +10,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/scenery/AnimationScript.h"
 #include "game/scenery/CrossCode.h"
@@ -163,13 +164,14 @@ TEST_F(PushedProp, TakesOnePushWhenTheSceneStarts) {
 
 using PromoPanel = GameFixture;
 
-TEST_F(PromoPanel, PlaysItsClipAfterGettingReadyAndStops) {
+TEST_F(PromoPanel, ItsButtonsPlayTheClipOnceReadyAndStopIt) {
     ASSERT_TRUE(startGame());
     SceneObject* panel = canvasChild(11);
     auto* promo = panel->getComponent<CrossCode>();
     ASSERT_TRUE(promo && promo->video && promo->raw);
     panel->setActive(true);
-    promo->startVideo();
+    const auto press = [&](const char* button) { return panel->childNamed(button)->getComponent<ui::Button>()->press(); };
+    ASSERT_TRUE(press("Play"));
     EXPECT_FALSE(promo->video->isPlaying()) << "not ready yet: it waits a second";
     frames(30);
     EXPECT_FALSE(promo->video->isPlaying());
@@ -181,7 +183,7 @@ TEST_F(PromoPanel, PlaysItsClipAfterGettingReadyAndStops) {
     frames(20);
     EXPECT_NE(promo->video->frameIndex(), shown);
     EXPECT_GT(promo->video->texture().version, version);
-    promo->stopVideo();
+    ASSERT_TRUE(press("Stop"));
     frames(5);
     EXPECT_FALSE(promo->video->isPlaying());
     EXPECT_EQ(promo->video->frameIndex(), 0);
