@@ -124,7 +124,7 @@ Mesh minibus() {
 Mesh buggy() {
     const Color paint = pal::carBody[5];
     MeshBatch b;
-    profile(b, {{-0.5f, -0.3f}, {0.45f, -0.3f}, {0.62f, -0.18f}, {0.5f, -0.12f}, {-0.5f, -0.12f}}, 0.56f, paint);
+    profile(b, {{-0.5f, -0.3f}, {0.45f, -0.3f}, {0.62f, -0.18f}, {0.5f, -0.12f}, {-0.5f, -0.12f}}, 0.46f, paint);
     b.box({0.3f, 0.24f, 0.36f}, {-0.2f, -0.02f, 0}, kInk);  // seat
     b.box({0.08f, 0.3f, 0.36f}, {-0.34f, 0.08f, 0}, kInk);
     const Color tube = hex(0xe8e8f0);
@@ -308,7 +308,7 @@ CarLook carLook(int index) {
     case 2: w = {0.25f, 0.22f, 0.5f, -0.5f, 0.47f}; w.rim = hex(0x8a8f99); w.spokes = 6; l.tailX = -0.84f; break;
     case 3: w = {0.26f, 0.24f, 0.46f, -0.46f, 0.5f}; w.rim = hex(0x3a3f47); w.spokes = 5; l.tailX = -0.86f; break;
     case 4: w = {0.2f, 0.2f, 0.5f, -0.5f, 0.46f}; w.rim = pal::white; l.tailX = -0.8f; break;
-    case 5: w = {0.26f, 0.22f, 0.5f, -0.48f, 0.58f}; w.rim = pal::uiYellow; w.spokes = 4; l.tailX = -0.72f; l.flameY = -0.05f; l.suspension = true; break;
+    case 5: w = {0.26f, 0.22f, 0.5f, -0.48f, 0.62f}; w.rim = pal::uiYellow; w.spokes = 4; l.tailX = -0.72f; l.flameY = -0.05f; l.suspension = true; break;
     case 6: w = {0.22f, 0.22f, 0.52f, -0.5f, 0.47f}; w.rim = kChrome; w.spokes = 8; l.tailX = -0.9f; l.flameY = -0.28f; break;
     case 7: w = {0.21f, 0.24f, 0.6f, -0.48f, 0.5f}; w.rim = kInk; w.hub = pal::obstacleTall1; w.spokes = 6; l.tailX = -0.74f; l.flameY = -0.2f; break;
     case 8: w = {0.21f, 0.2f, 0.46f, -0.47f, 0.46f}; w.rim = pal::uiBlue; w.spokes = 5; l.tailX = -0.78f; l.flameY = -0.28f; break;

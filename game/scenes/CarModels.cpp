@@ -54,20 +54,20 @@ Corner buildCorner(Engine& e, SceneArt& art, SceneObject* car, std::string_view 
     carrier->transform().setLocalEulerAngles({0, side > 0 ? 0.0f : 180.0f, 0});
     carrier->addComponent<MeshRenderer>(art.mesh("rigKnuckle", [] {
         MeshBatch b;
-        b.box({0.06f, 0.24f, 0.05f}, {0, 0, -0.1f}, art::hex(0x3d4150));
+        b.box({0.08f, 0.26f, 0.07f}, {0, 0, -0.1f}, art::hex(0x3d4150));
         b.box({0.05f, 0.05f, 0.1f}, {0, 0, -0.06f}, art::hex(0xd8dbe3));
         return b.build();
     }), art.plain(Color{1, 1, 1, 1}));
     c.carrier = &carrier->transform();
 
-    const float inner = wheelAt.z - side * 0.3f;  // chassis mounts, inboard of the wheel
+    const float inner = wheelAt.z - side * 0.39f;  // chassis mounts, on the tub's side
     SceneObject* top = part(e, "StrutTop" + name, car, {wheelAt.x, wheelAt.y + 0.28f, inner + side * 0.08f});
     SceneObject* coil = part(e, "Coil", top, {});
-    coil->addComponent<MeshRenderer>(unit("rigCoil", 0.07f), spring);
+    coil->addComponent<MeshRenderer>(unit("rigCoil", 0.1f), spring);
     coil->transform().setLocalScale({1, 1, 0.16f});
     SceneObject* bottom = part(e, "StrutBottom", carrier, {0, 0.04f, -0.1f});
     SceneObject* rod = part(e, "Rod", bottom, {});
-    rod->addComponent<MeshRenderer>(unit("rigRod", 0.03f), metal);
+    rod->addComponent<MeshRenderer>(unit("rigRod", 0.045f), metal);
     rod->transform().setLocalScale({1, 1, 0.2f});
     c.strutTop = &top->transform();
     c.strutBottom = &bottom->transform();
@@ -80,11 +80,11 @@ Corner buildCorner(Engine& e, SceneArt& art, SceneObject* car, std::string_view 
         const Vec3 mount{wheelAt.x + dx, wheelAt.y + (upper ? 0.1f : -0.1f), inner};
         SceneObject* first = part(e, "Arm" + name + std::to_string(k), car, mount);
         SceneObject* second = part(e, "Joint", carrier, joints[upper ? 0 : 1]);
-        second->addComponent<MeshRenderer>(art.mesh("rigJoint", [] { return makeSphere(0.025f, 6, 4); }), dark);
+        second->addComponent<MeshRenderer>(art.mesh("rigJoint", [] { return makeSphere(0.04f, 6, 4); }), dark);
         // The visible bar spans the rest length at scale 1; the rig stretches it from there.
         const Vec3 secondAt = transformPoint(trs(wheelAt, fromEuler({0, side > 0 ? 0.0f : 180.0f, 0}), {1, 1, 1}), joints[upper ? 0 : 1]);
         SceneObject* bar = part(e, "Bar", first, {});
-        bar->addComponent<MeshRenderer>(unit("rigBar", 0.025f), upper ? metal : dark);
+        bar->addComponent<MeshRenderer>(unit("rigBar", 0.04f), upper ? metal : dark);
         bar->transform().setLocalScale({1, 1, distance(mount, secondAt)});
         c.arms[k][0] = &first->transform();
         c.arms[k][1] = &second->transform();

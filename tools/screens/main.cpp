@@ -2,6 +2,7 @@
 //   ready.png     the ready screen of stage 1
 //   airborne.png  a run in the air, the trail behind the car and the praise for the jump before
 //   boost.png     the car on a boost: flames, boost effect and streaks
+//   scenery.png   the tower from afar: island, sea waves, hills, buoys, windmill, clouds
 //
 // usage: screens [--out DIR] [--size WxH] [--car N]   (defaults: ./screens, 1080x1920, car 0)
 
@@ -14,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/vehicle/CharacterControl.h"
+#include "game/vehicle/SmoothFollow.h"
 #include "tools/screens/HeadlessGame.h"
 
 namespace rr {
@@ -118,6 +120,19 @@ bool boosted(HeadlessGame& run) {
     return run.game->m_gameState == GameState::Playing;
 }
 
+// The camera pulled far back over the sea, the interface hidden, after the props have moved a while.
+bool scenery(HeadlessGame& run) {
+    run.frames(90);
+    if (SceneObject* canvas = run.engine.findAny("Canvas")) canvas->setActive(false);
+    SceneObject* cam = run.engine.find("Main Camera");
+    if (!cam) return false;
+    if (auto* follow = cam->getComponent<SmoothFollow>()) follow->setEnabled(false);
+    cam->transform().setPosition({-62, 34, -78});
+    cam->transform().lookAt({14, 4, -6});
+    run.frames(1);
+    return true;
+}
+
 int run(const Options& options) {
     std::error_code ec;
     std::filesystem::create_directories(options.out, ec);
@@ -129,6 +144,7 @@ int run(const Options& options) {
         {"ready.png", [](HeadlessGame& r) { r.frames(30); return true; }},
         {"airborne.png", airborne},
         {"boost.png", boosted},
+        {"scenery.png", scenery},
     };
     for (const auto& s : screens) {
         HeadlessGame game("rampart-screens");
