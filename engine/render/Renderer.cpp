@@ -275,6 +275,7 @@ void Renderer::Impl::collectMeshes() {
         Mat4 modelView = view * r->transform().localToWorld();
         if (!visible(mesh, modelView)) continue;
         const Material* m = r->sharedMaterial() ? r->sharedMaterial().get() : &fallbackMaterial;
+        if (m->transparent && m->color.a <= 0) continue;  // fully see-through: nothing to draw
         float depth = transformPoint(modelView, mesh.bounds().center).z;
         MeshDraw d{&mesh, m, modelView, depth};
         if (m->transparent) {

@@ -74,7 +74,8 @@ public:
 private:
     Transform* m_canvas = nullptr;                        ///< the transform of "Canvas"
 public:
-    std::vector<ColorGroup> m_colorGroups;                ///< scene: colour themes
+    std::vector<ColorGroup> m_colorGroups;                ///< scene: colour themes (else content/color_themes.json)
+    int m_stagesPerColorGroup = 5;                        ///< scene: stages that wear one theme before the next
     std::string bonusGemsTemplate;                        ///< template name "Gem"
     bool m_isInfiniteMode = false;                        ///< scene: an endless tower without stage end
     GameState m_gameState = GameState::Ready;
@@ -187,6 +188,7 @@ private:
     static constexpr float m_pillarColorSaturation = 0.4f, m_pillarColorValue = 1;
     int m_pillarUpdateCount = 0;
     static constexpr int m_pillarUpdateCountMax = 5;
+    int m_appliedColorGroup = -1;
     int m_lastDifficulty = -1, m_lastRandomIndex = -1;
     int b_Difficulty = -1, b_RandomIndex = -1;
     static constexpr float Deep = 0.8f;
@@ -385,6 +387,21 @@ public:
     void DebugReset();
     Routine oceanWave();
 
+    // ---- tower colours ------------------------------------------------------------------------------
+    /// One step of the pillar hue cycle: writes the colour every sixth call, moves the hue every call.
+    void UpdatePillarColor();
+    /// Material colour of the pillar body (child 0 of "Pillar"); its stonework (child 1) follows.
+    void SetPillarColor(Color color);
+    /// Every background tower's renderer draws with this (shared) material.
+    void SetBackgroundTowerColor(std::shared_ptr<Material> fog);
+    /// Dresses the tower in the theme of game_stage (pillar, island, obstacles, roads, texts, sky,
+    /// background towers). A new theme whose range leaves the pillar hue outside puts it at the low end.
+    void ApplyColorTheme();
+    float pillarColorHue() const { return m_pillarColorHue; }
+    float pillarColorHueChangeRate() const { return m_pillarColorHueChangeRate; }
+    /// Index into m_colorGroups of the theme shown, or -1 before the first.
+    int appliedColorGroup() const { return m_appliedColorGroup; }
+
     // ---- read access for the level dump, the car and tests ------------------------------------------
     const std::deque<Floor>& floors() const { return m_floors; }
     const std::deque<BonusFloor>& bonusFloors() const { return b_floors; }
@@ -439,6 +456,7 @@ private:
     void reportStageAchievement(int stage);
     void advanceStage();
     void logStageClear();
+    std::string loadColorThemes();
 
     std::vector<std::vector<Obstacle>> m_obstacleListSpares;  ///< obstacle lists kept for the next stage
     bool m_rewardPaid = false;  ///< this clear screen has stored its reward

@@ -88,8 +88,9 @@ void GameController::onStart() {
     } else {
         patternError = validateObstaclePatterns(m_obstaclePatternGroups);
     }
+    if (patternError.empty()) patternError = loadColorThemes();
     if (!patternError.empty()) {
-        // Without patterns no stage can be built: stop with the reason instead of a broken tower.
+        // Without patterns or themes no stage can be built: stop with the reason instead of a broken tower.
         e.log().write("GAME", "cannot build the tower: " + patternError);
         e.quit();
         setEnabled(false);

@@ -167,6 +167,8 @@ void GameController::InitializeGame() {
         if (!slowBoxList.empty() && slowBoxList[0] && slowBoxList[0]->activeSelf()) slowBoxList[0]->setActive(false);
     }
 
+    ApplyColorTheme();
+
     if (s) {
         s->setInt(Values::USER_GET_GEMS, 0);
         s->save();

@@ -46,6 +46,7 @@ void GameController::onLateUpdate() {
     case GameState::Playing:
         if (m_character) charController = m_character->getComponent<CharacterControl>();
         updateProgressBar();
+        UpdatePillarColor();
         requestBanner(false);
         m_adsPlayTime += static_cast<float>(engine().deltaTime());
         break;

@@ -1,10 +1,43 @@
-// The sea rising with the car's floor. Filled in with the water.
+// The sea rising with the car's floor: while a run plays it only ever climbs towards the current
+// floor, and while the run waits it snaps to that floor's level.
 
+#include "engine/core/Engine.h"
 #include "game/flow/GameController.h"
 
 namespace rr {
 
-// Will raise OceanObject towards the height of the car's floor while a run is playing.
-Routine GameController::oceanWave() { co_return; }
+namespace {
+
+constexpr float kLowFloorStep = 2.5f, kLowFloorSpeed = 1.5f;    // floors 1 and 2
+constexpr float kHighFloorStep = 4.0f, kHighFloorSpeed = 2.5f;  // from floor 3 on
+constexpr Vec3 kSeaBelowStart{0, -2.5f, 0};
+
+} // namespace
+
+Routine GameController::oceanWave() {
+    for (;;) {
+        const int f = game_stage % 5 == 0 ? b_indexOfCurrentFloor : m_indexOfCurrentFloor;
+        const auto floorF = static_cast<float>(f);
+        if (m_gameState == GameState::Playing) {
+            if (OceanObject) {
+                Transform& sea = OceanObject->transform();
+                const float h = sea.position().y;
+                const float dt = static_cast<float>(engine().deltaTime());
+                if (f > 2) {
+                    if (h < floorF * kHighFloorStep) sea.translate({0, kHighFloorSpeed * dt, 0}, Space::World);
+                } else if (h < floorF * kLowFloorStep) {
+                    sea.translate({0, kLowFloorSpeed * dt, 0}, Space::World);
+                }
+            }
+            co_await endOfFrame();
+        } else if (m_gameState == GameState::Ready) {
+            if (OceanObject) OceanObject->transform().setPosition(f == 0 ? kSeaBelowStart : Vec3{0, floorF * kLowFloorStep, 0});
+            co_await seconds(0.1);
+            co_await endOfFrame();
+        } else {
+            co_await endOfFrame();
+        }
+    }
+}
 
 } // namespace rr

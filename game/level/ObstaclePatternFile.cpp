@@ -1,12 +1,11 @@
 #include "game/level/ObstaclePatternFile.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/base/DecimalText.h"
+#include "game/level/ContentFile.h"
 #include "game/level/ContentPath.h"
 
 namespace rr {
@@ -48,12 +47,7 @@ bool readPoint(const json& j, Vec2& out, std::string& error, std::string_view so
 ObstaclePatternLoad parseObstaclePatterns(std::string_view text, std::string_view source) {
     ObstaclePatternLoad load;
     json root;
-    try {
-        root = json::parse(text.begin(), text.end(), nullptr, true, true);
-    } catch (const json::parse_error& e) {
-        load.error = std::string(source) + ": not valid JSON (" + e.what() + ")";
-        return load;
-    }
+    if (!parseContentJson(text, source, root, load.error)) return load;
     if (!root.is_object() || !root.contains("groups") || !root["groups"].is_array()) {
         load.error = std::string(source) + ": expected an object with a \"groups\" list";
         return load;
@@ -97,15 +91,10 @@ ObstaclePatternLoad parseObstaclePatterns(std::string_view text, std::string_vie
 }
 
 ObstaclePatternLoad loadObstaclePatternFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        ObstaclePatternLoad load;
-        load.error = file.string() + ": cannot be read";
-        return load;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseObstaclePatterns(text.str(), file.string());
+    std::string text;
+    ObstaclePatternLoad load;
+    if (!readContentText(file, text, load.error)) return load;
+    return parseObstaclePatterns(text, file.string());
 }
 
 std::string validateObstaclePatterns(const std::vector<ObstaclePatternGroup>& groups, std::string_view source) {

@@ -1,9 +1,10 @@
 #pragma once
 // The twelve car models under the car-model parent, one per car index: a body (child 0), four
-// wheels (children 1 to 4) that spin about their own x axis, the trail (child 5) and, from car 4
-// on, two boost flames (children 6 and 7). The nose points along +x; the origin is the centre of
-// the car's physics ball, so the wheels touch the road 0.5 below it. These are simple stand-ins
-// until the real models arrive.
+// wheels (children 1 to 4: front left, front right, rear left, rear right) that spin about their
+// own x axis, the trail (child 5) and, from car 4 on, two boost flames (children 6 and 7). The nose
+// points along +x; the origin is the centre of the car's physics ball, so the wheels touch the
+// road 0.5 below it. The dune buggy (car 5) also carries a working suspension rig (child 8)
+// with `BuggySuspension`, and its wheels hang down in the air.
 
 namespace rr {
 
@@ -12,9 +13,15 @@ class SceneArt;
 class SceneObject;
 
 inline constexpr int kCarCount = 12;
+/// The car whose model carries the suspension rig.
+inline constexpr int kSuspensionCar = 5;
 
 /// Builds the parent "CarParent" with its twelve models (all active; the car-model controller
 /// shows the equipped one).
 SceneObject* buildCarModels(Engine& engine, SceneArt& art);
+
+/// Builds one car model "Car<index>" under parent (a shop stand, say), active, without the
+/// car-model controller.
+SceneObject* buildCarModel(Engine& engine, SceneArt& art, int index, SceneObject* parent);
 
 } // namespace rr

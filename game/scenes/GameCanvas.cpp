@@ -20,6 +20,9 @@
 #include "game/scenes/Icons.h"
 #include "game/scenes/Palette.h"
 #include "game/scenes/SceneWidgets.h"
+#include "game/scenes/SceneryProps.h"
+#include "game/scenery/ClipPlayer.h"
+#include "game/scenery/CrossCode.h"
 #include "game/scenes/UiKit.h"
 #include "game/services/DebugMode.h"
 #include "game/services/ReviveOffer.h"
@@ -418,8 +421,20 @@ void crossPromo(UiKit& kit, SceneObject* canvas) {
     kit.panel(o, card(), true);
     kit.label(o, "Title", "MORE GAMES", anchor::top, {0, 40}, {800, 90}, UiKit::heading(64, pal::uiInk));
     SceneObject* screen = kit.node(o, "Video", anchor::centre, {0, 40}, {760, 340});
+    auto* raw = screen->addComponent<ui::RawImage>();
+    raw->color = pal::white;
+    // The panel's buttons start and stop the clip; it shows on the screen once prepared.
+    auto* player = o->addComponent<ClipPlayer>();
+    player->clip = makePromoClip();
+    auto* promo = o->addComponent<CrossCode>();
+    promo->raw = raw;
+    promo->video = player;
+    promo->videoClip.push_back(player->clip);
+    kit.roundButton(o, "Play", icon::play, anchor::bottom, {-80, -30}, 110, pal::uiGreenDark);
+    UiKit::onClick(o->childNamed("Play"), [promo] { promo->startVideo(); });
+    kit.roundButton(o, "Stop", icon::close, anchor::bottom, {80, -30}, 110, pal::uiPinkDark);
+    UiKit::onClick(o->childNamed("Stop"), [promo] { promo->stopVideo(); });
     o->setActive(false);
-    screen->addComponent<ui::RawImage>()->color = pal::uiInk;
 }
 
 void gemCounter(UiKit& kit, SceneObject* canvas) {

@@ -38,6 +38,27 @@ MeshRenderer* addRenderer(SceneObject* o, std::shared_ptr<Mesh> mesh, std::share
     return o->addComponent<MeshRenderer>(std::move(mesh), std::move(material));
 }
 
+// A shared see-through material of colour (0, 0, 0, 0): renderers that the game colours with
+// (0, 0, 0, 0) draw nothing, whatever their mesh.
+std::shared_ptr<Material> seeThrough(SceneArt& art, std::string_view key) {
+    return art.material(key, [] {
+        Material m;
+        m.color = {0, 0, 0, 0};
+        m.transparent = true;
+        return m;
+    });
+}
+
+// A plain lit material of its own under a key (not the one shared by every user of the colour),
+// so tinting it changes only the renderers given it.
+std::shared_ptr<Material> ownPlain(SceneArt& art, std::string_view key, Color c) {
+    return art.material(key, [c] {
+        Material m;
+        m.color = c;
+        return m;
+    });
+}
+
 // ---- tower piece ------------------------------------------------------------------------------
 
 // The road slab in its own space: uphill along +z from -10 to 10, the top surface through the
@@ -47,14 +68,11 @@ Mesh roadMesh() {
     return art::transformed(ramp, trs({0, -tower::kSideRise * 0.5f, 0}, {}, {1, 1, 1}));
 }
 
-// The road's own top: a slate surface with a dashed centre line just above the road slab (whose
-// renderer the game may tint), red and white kerb blocks along the outer edge and brackets under
-// the road against the wall.
+// The road's trim: a dashed centre line on the surface, red and white kerb blocks along the
+// outer edge and brackets under the road against the wall.
 Mesh roadTrimMesh() {
     MeshBatch b;
     const float slope = kSlopeDegrees;
-    b.add(makeRamp(tower::kSideLength, tower::kRoadWidth, tower::kSideRise, 0.02f),
-          trs({0, -tower::kSideRise * 0.5f + 0.012f, 0}, {}, {1, 1, 1}), pal::road);
     for (int i = 0; i < 10; ++i) {
         const float z = -9 + 2.0f * static_cast<float>(i);
         const float y = z * tower::kSideRise / tower::kSideLength;
@@ -85,7 +103,6 @@ Mesh cornerMesh() {
 
 Mesh cornerTrimMesh() {
     MeshBatch b;
-    b.box({1, 0.02f, 1}, {0, 0.002f, 0}, pal::road);
     b.box({0.14f, 0.16f, 1.0f}, {0.57f, 0.02f, 0}, pal::kerbRed);
     b.box({1.14f, 0.16f, 0.14f}, {0.07f, 0.02f, -0.57f}, pal::kerbLight);
     b.box({0.9f, 0.5f, 0.9f}, {0, -0.7f, 0}, pal::bracket);
@@ -98,7 +115,10 @@ SceneObject* buildTowerPiece(Engine& e, SceneObject* parent, SceneArt& art) {
     auto roadTrim = art.mesh("roadTrim", roadTrimMesh);
     auto corner = art.mesh("corner", cornerMesh);
     auto cornerTrim = art.mesh("cornerTrim", cornerTrimMesh);
-    auto roadMaterial = art.plain(pal::road);
+    // The colliding slabs keep the colour the game gives them (none: they draw nothing); the
+    // surfaces beside them share one material that the colour theme tints.
+    auto deckMaterial = seeThrough(art, "roadDeck");
+    auto surfaceMaterial = ownPlain(art, "roadSurface", pal::road);
     auto trimMaterial = art.plain(Color{1, 1, 1, 1});
 
     for (int s = 0; s < 4; ++s) {
@@ -108,22 +128,24 @@ SceneObject* buildTowerPiece(Engine& e, SceneObject* parent, SceneArt& art) {
         ramp->transform().setLocalEulerAngles({0, tower::kSideYaw[s], 0});
         SceneObject* deck = e.create("Road", ramp);
         deck->setTag(Values::stairs);
-        addRenderer(deck, road, roadMaterial);
+        addRenderer(deck, road, deckMaterial);
         deck->addComponent<MeshCollider>()->setMesh(road->vertices(), road->triangles());
         SceneObject* trim = e.create("Kerb", ramp);
         addRenderer(trim, roadTrim, trimMaterial);
+        addRenderer(e.create("Surface", ramp), road, surfaceMaterial);
     }
     for (int s = 0; s < 4; ++s) {
         SceneObject* c = e.create("Corner" + std::to_string(s), piece);
         c->setTag(Values::stairs);
         c->transform().setLocalPosition(tower::sideStartCorner(s));
         c->transform().setLocalEulerAngles({0, tower::kSideYaw[s], 0});
-        addRenderer(c, corner, roadMaterial);
+        addRenderer(c, corner, deckMaterial);
         auto* box = c->addComponent<BoxCollider>();
         box->setSize({1, tower::kRoadThickness, 1});
         box->setCenter({0, -tower::kRoadThickness * 0.5f, 0});
         SceneObject* trim = e.create("Kerb", c);
         addRenderer(trim, cornerTrim, trimMaterial);
+        addRenderer(e.create("Surface", c), corner, surfaceMaterial);
     }
     return piece;
 }
@@ -213,10 +235,12 @@ SceneObject* buildFinish(Engine& e, SceneObject* parent, SceneArt& art) {
 // up is the object's -z: the object is placed with Euler (90, 0, 0) or (90, 0, 90).
 Mat4 obstacleUpright() { return trs({}, fromEuler({-90, 0, 0}), {1, 1, 1}); }
 
-// The parts of one model: its coloured block and its dark trim (bands and spikes on top).
+// The parts of one model: its coloured block and its dark trim (bands and spikes on top). The
+// main model's block is white and its trim grey, so the material colour gives both their hue.
 Mesh obstacleMesh(int variant, bool block, bool trim) {
     const float h = kObstacleHeights[variant];
-    const Color body[4] = {pal::obstacle, pal::obstacleTall1, pal::obstacleTall2, pal::obstacleTall3};
+    const Color body[4] = {pal::white, pal::obstacleTall1, pal::obstacleTall2, pal::obstacleTall3};
+    const Color band = variant == 0 ? art::hex(0x6a6a6a) : pal::obstacleDark;
     MeshBatch b;
     const float bottom = -kObstacleHeights[0] * 0.5f;
     const Mat4 up = obstacleUpright();
@@ -225,7 +249,7 @@ Mesh obstacleMesh(int variant, bool block, bool trim) {
     if (trim) {
         // Dark bands every 0.6 units make tall ones read as stacked blocks.
         for (float y = bottom + 0.3f; y < bottom + h - 0.1f; y += 0.6f)
-            place({kObstacleLength + 0.04f, 0.1f, kObstacleDepth + 0.04f}, {0, y, 0}, pal::obstacleDark);
+            place({kObstacleLength + 0.04f, 0.1f, kObstacleDepth + 0.04f}, {0, y, 0}, band);
         const Mesh spike = art::makeFrustum(0.13f, 0, 0.26f, 6);
         for (float x : {-0.25f, 0.0f, 0.25f}) b.add(spike, up * trs({x, bottom + h + 0.13f, 0}, {}, {1, 1, 1}), pal::uiInk);
     }
@@ -236,9 +260,11 @@ SceneObject* buildObstacle(Engine& e, SceneObject* parent, SceneArt& art) {
     SceneObject* o = e.create(Values::obstacle, parent);
     o->setTag(Values::obstacles);
     auto material = art.plain(Color{1, 1, 1, 1});
-    // The main renderer draws the trim; the coloured block (child 3) shows with it, so the block
-    // keeps its colour whatever material colour the game gives the main renderer.
-    addRenderer(o, art.mesh("obstacle0", [] { return obstacleMesh(0, false, true); }), material);
+    // The main renderer takes the colour the placement gives it (none: it draws nothing); the
+    // block (child 3) shows with it and draws the model in the shared, theme-tinted colour.
+    auto shell = seeThrough(art, "obstacleShell");
+    auto blockMaterial = ownPlain(art, "obstacleBlock", pal::obstacle);
+    addRenderer(o, art.mesh("obstacle0", [] { return obstacleMesh(0, true, false); }), shell);
     for (int v = 1; v <= 3; ++v) {
         SceneObject* variant = e.create("Tall" + std::to_string(v), o);
         auto* r = addRenderer(variant, art.mesh("obstacle" + std::to_string(v), [v] { return obstacleMesh(v, true, true); }),
@@ -246,7 +272,7 @@ SceneObject* buildObstacle(Engine& e, SceneObject* parent, SceneArt& art) {
         r->setEnabled(false);
     }
     SceneObject* block = e.create("Block", o);
-    addRenderer(block, art.mesh("obstacleBlock", [] { return obstacleMesh(0, true, false); }), material);
+    addRenderer(block, art.mesh("obstacleBlock", [] { return obstacleMesh(0, true, true); }), blockMaterial);
     auto* box = o->addComponent<BoxCollider>();
     box->setSize({kObstacleLength, kObstacleDepth, kObstacleHeights[0]});
     auto* body = o->addComponent<RigidBody>();

@@ -2,10 +2,15 @@
 // The object templates of the game scene: "TowerPiece", "Finish", "Obstacle", "TowerText", "Gem",
 // "slowbox" and "boostbox". Their child indices are what the game code relies on:
 //   TowerPiece: children 0..3 the ramps (tag "Stairs"), each with child 0 the road (renderer and
-//               mesh collider); children 4..7 the corner platforms (renderer, box collider).
+//               mesh collider), child 1 the kerbs, child 2 the road surface; children 4..7 the
+//               corner platforms (renderer, box collider), each with child 0 the kerbs and child 1
+//               the surface. The colliding slabs draw in a see-through material, so the colour the
+//               game gives them, (0, 0, 0, 0), shows nothing; the surfaces share one material that
+//               the colour theme tints.
 //   Finish:     child 0 the gate, whose child 0 is the portal with four particle effects.
-//   Obstacle:   main model on the root, taller variants on children 0..2 (renderers off), a box
-//               collider, a kinematic rigid body, tag "Obstacles"; child 3 the main model's block.
+//   Obstacle:   main renderer on the root (see-through like the slabs), taller variants on children
+//               0..2 (renderers off), a box collider, a kinematic rigid body, tag "Obstacles";
+//               child 3 the main model's block with its trim, in the shared theme-tinted material.
 //   TowerText:  a 3D text on the root, child 0 the marker sprite.
 
 #include <memory>

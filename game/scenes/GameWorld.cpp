@@ -19,7 +19,9 @@
 #include "game/scenes/Palette.h"
 #include "game/scenes/SceneArt.h"
 #include "game/scenes/SceneWidgets.h"
+#include "game/scenes/SceneryProps.h"
 #include "game/scenes/TowerGeometry.h"
+#include "game/scenery/LowPolyWater.h"
 #include "game/shop/Values.h"
 #include "game/vehicle/CarTuning.h"
 
@@ -30,6 +32,8 @@ namespace {
 namespace pal = palette;
 using art::MeshBatch;
 using art::withAlpha;
+
+constexpr int kWaveCells = 48;  // per side of the wave surface
 
 Color shade(Color c, float t) { return lerp(c, Color{0, 0, 0, 1}, t); }
 Color tint(Color c, float t) { return lerp(c, Color{1, 1, 1, 1}, t); }
@@ -49,20 +53,25 @@ Vec3 wallPoint(int s, float along, float y, float out) {
     }
 }
 
+// The stonework is tinted with the pillar's colour, so its stone is white and its trim a shade of
+// white that gives the sandstone trim under the sandstone pillar colour.
+constexpr Color kStone = pal::white;
+constexpr Color kTrim{0.89f, 0.8f, 0.68f, 1};
+
 // Battlements, windows, stone blocks and a flag on top of the tower body.
 Mesh stoneworkMesh() {
     MeshBatch b;
     const float top = tower::kStoneHeight;
-    b.box({21.2f, 0.6f, 21.2f}, {10, top + 0.3f, -10}, pal::towerTrim);
+    b.box({21.2f, 0.6f, 21.2f}, {10, top + 0.3f, -10}, kTrim);
     for (int s = 0; s < 4; ++s) {
         const float yaw = tower::kSideYaw[s] - 90;
         for (int i = 0; i < 9; ++i) {
             const float along = 0.2f + 2.5f * static_cast<float>(i);
-            b.box({1.3f, 1.3f, 0.7f}, wallPoint(s, along + 0.65f, top + 1.25f, 0.25f), pal::towerStone, {0, yaw, 0});
+            b.box({1.3f, 1.3f, 0.7f}, wallPoint(s, along + 0.65f, top + 1.25f, 0.25f), kStone, {0, yaw, 0});
         }
     }
     // A little keep on the roof with a pointed red roof and a flag.
-    b.box({6, 3, 6}, {10, top + 2.1f, -10}, pal::towerStone);
+    b.box({6, 3, 6}, {10, top + 2.1f, -10}, kStone);
     b.add(art::makeFrustum(4.6f, 0, 4.2f, 4), {10, top + 5.7f, -10}, {0, 45, 0}, {1, 1, 1}, pal::towerRoof);
     b.box({0.15f, 3.2f, 0.15f}, {10, top + 9.2f, -10}, pal::uiInk);
     b.box({1.8f, 1.0f, 0.08f}, {10.95f, top + 10.2f, -10}, pal::uiYellow);
@@ -76,7 +85,7 @@ Mesh stoneworkMesh() {
                 for (float y = road + 9.0f; y < base + 20 + roadHeightOnSide(s, along) - 3.5f && y < top - 2; y += 5.5f) {
                     const float yaw = tower::kSideYaw[s] - 90;
                     b.box({0.9f, 1.8f, 0.12f}, wallPoint(s, along, y, 0.04f), pal::towerWindow, {0, yaw, 0});
-                    b.box({1.3f, 0.2f, 0.2f}, wallPoint(s, along, y - 1.0f, 0.08f), pal::towerTrim, {0, yaw, 0});
+                    b.box({1.3f, 0.2f, 0.2f}, wallPoint(s, along, y - 1.0f, 0.08f), kTrim, {0, yaw, 0});
                 }
             }
         }
@@ -91,16 +100,22 @@ Mesh stoneworkMesh() {
             const float road = piece + roadHeightOnSide(s, along);
             if (y > road - 1.0f && y < road + 8.5f) continue;  // leave the road and the names clear
             const float w = random.range(0.8f, 1.4f), h = random.range(0.35f, 0.5f);
-            const Color c = random.range(0, 2) ? tint(pal::towerStone, 0.3f) : lerp(pal::towerStone, pal::towerTrim, 0.45f);
+            const Color c = random.range(0, 2) ? tint(kStone, 0.3f) : lerp(kStone, kTrim, 0.45f);
             b.box({w, h, 0.06f}, wallPoint(s, along, y, 0.02f), c, {0, tower::kSideYaw[s] - 90, 0});
         }
     return b.build();
 }
 
-// The rocky island the tower stands on, with grass, sand, rocks and trees.
+// The island's grass top, white so the plane's material colour gives it its colour.
+Mesh grassMesh() {
+    MeshBatch b;
+    b.add(art::makeFrustum(31, 29, 1.0f, 28), {0, -0.5f, 0}, {}, {1, 1, 1}, pal::white);
+    return b.build();
+}
+
+// The rest of the rocky island the tower stands on: sand, rocks and trees.
 Mesh islandMesh() {
     MeshBatch b;
-    b.add(art::makeFrustum(31, 29, 1.0f, 28), {0, -0.5f, 0}, {}, {1, 1, 1}, pal::grass);
     b.add(art::makeFrustum(36, 31, 5.0f, 28), {0, -3.5f, 0}, {0, 6, 0}, {1, 1, 1}, pal::sand);
     b.add(art::makeFrustum(40, 36, 4.0f, 28), {0, -8.0f, 0}, {0, 3, 0}, {1, 1, 1}, pal::rock);
     Random random(11);
@@ -125,11 +140,13 @@ Mesh islandMesh() {
 Mesh farTowerMesh(float height, float radius, std::uint64_t seed) {
     MeshBatch b;
     Random random(seed);
-    b.add(art::makeFrustum(radius * 2.6f, radius * 1.8f, 6, 10), {0, -3, 0}, {}, {1, 1, 1}, pal::rock);
-    b.add(art::makeFrustum(radius, radius * 0.9f, height, 10), {0, height * 0.5f, 0}, {}, {1, 1, 1}, pal::farTower);
-    b.add(art::makeFrustum(radius * 1.15f, radius * 1.15f, 1.2f, 10), {0, height + 0.6f, 0}, {}, {1, 1, 1}, pal::farTower);
+    // Shades of white: the background towers' material gives them their colour.
+    const Color rock{0.72f, 0.7f, 0.7f, 1}, roofShade{0.82f, 0.78f, 0.92f, 1};
+    b.add(art::makeFrustum(radius * 2.6f, radius * 1.8f, 6, 10), {0, -3, 0}, {}, {1, 1, 1}, rock);
+    b.add(art::makeFrustum(radius, radius * 0.9f, height, 10), {0, height * 0.5f, 0}, {}, {1, 1, 1}, pal::white);
+    b.add(art::makeFrustum(radius * 1.15f, radius * 1.15f, 1.2f, 10), {0, height + 0.6f, 0}, {}, {1, 1, 1}, pal::white);
     const float roof = radius * random.range(1.6f, 2.4f);
-    b.add(art::makeFrustum(radius * 1.25f, 0, roof, 10), {0, height + 1.2f + roof * 0.5f, 0}, {}, {1, 1, 1}, pal::farTowerRoof);
+    b.add(art::makeFrustum(radius * 1.25f, 0, roof, 10), {0, height + 1.2f + roof * 0.5f, 0}, {}, {1, 1, 1}, roofShade);
     return b.build();
 }
 
@@ -147,14 +164,18 @@ void buildTower(Engine& e, SceneArt& art) {
     body->transform().setLocalPosition({0, 0.5f, 0});
     withRenderer(body, art.mesh("pillar", [] { return makeBox({20, 1, 20}); }), art.plain(pal::towerStone));
 
-    SceneObject* stone = e.create("Stonework");
-    withRenderer(stone, art.mesh("stonework", stoneworkMesh), art.plain(Color{1, 1, 1, 1}));
+    // Child 1, drawn in world units: undo the pillar's offset and its height scale.
+    SceneObject* stone = e.create("Stonework", pillar);
+    stone->transform().setLocalPosition({-10, 0, 10});
+    stone->transform().setLocalScale({1, 1 / tower::kStoneHeight, 1});
+    withRenderer(stone, art.mesh("stonework", stoneworkMesh), art.plain(pal::towerStone));
 }
 
 void buildIsland(Engine& e, SceneArt& art) {
     SceneObject* plane = e.create(Values::plane);
     plane->transform().setLocalPosition({10, 0, -10});
-    withRenderer(plane, art.mesh("island", islandMesh), art.plain(Color{1, 1, 1, 1}));
+    withRenderer(plane, art.mesh("grass", grassMesh), art.plain(pal::grass));
+    withRenderer(e.create("Shore", plane), art.mesh("island", islandMesh), art.plain(Color{1, 1, 1, 1}));
 }
 
 void buildBackgroundTowers(Engine& e, SceneArt& art) {
@@ -171,7 +192,7 @@ void buildBackgroundTowers(Engine& e, SceneArt& art) {
         t->transform().setLocalPosition({10 + f.distance * std::cos(a), -6, -10 + f.distance * std::sin(a)});
         const auto seed = static_cast<std::uint64_t>(100 + i);
         withRenderer(t, art.mesh("farTower" + std::to_string(i), [f, seed] { return farTowerMesh(f.height, f.radius, seed); }),
-                     art.plain(Color{1, 1, 1, 1}));
+                     art.plain(pal::farTower));
         ++i;
     }
 }
@@ -184,7 +205,13 @@ void buildSea(Engine& e, SceneArt& art, GameWorldParts& parts) {
     withRenderer(deep, art.mesh("deepSea", [] { return makePlaneGrid(1, 1, 2400, 2400); }), art.plain(pal::seaDeep));
     SceneObject* wave = e.create("WaterWave", ocean);
     wave->transform().setLocalPosition({0, -4, 5.5f});
-    withRenderer(wave, art.mesh("wave", [] { return art::jitteredGrid(48, 48, 300, 300, 0.35f, 5); }), art.plain(pal::sea));
+    withRenderer(wave, art.mesh("wave", [] { return makePlaneGrid(kWaveCells, kWaveCells, 300, 300); }), art.plain(pal::sea));
+    // Long, low rings spreading from the tower (its centre in the wave surface's own units).
+    auto* water = wave->addComponent<LowPolyWater>();
+    water->waveHeight = 0.45f;
+    water->waveFrequency = 0.25f;
+    water->waveLength = 11;
+    water->waveOriginPosition = {10, 0, -15.5f};
     parts.ocean = ocean;
     parts.wave = wave;
 }
@@ -280,6 +307,7 @@ GameWorldParts buildGameWorld(Engine& engine, SceneArt& art) {
     buildCharacter(engine, art, parts);
     parts.carParent = buildCarModels(engine, art);
     parts.carParent->transform().setLocalPosition({kCarStart[0], 0.5f, kCarStart[2]});
+    buildSceneryProps(engine, art, parts.ocean);
     parts.warp = engine.create("WarpParticle");
     addWarpBurst(*parts.warp);
     return parts;

@@ -52,22 +52,6 @@ SceneObject* buildControllerObject(Engine& engine, SceneArt& art) {
     return o;
 }
 
-ColorGroup sceneTheme(SceneArt& art) {
-    ColorGroup g;
-    g.Pillar = pal::towerStone;
-    g.Plane = pal::grass;
-    g.Obstalce = pal::obstacle;
-    g.Stair = pal::road;
-    g.Text = pal::uiInk;
-    g.Character = pal::carBody[0];
-    g.FinishTrans = pal::portal;
-    g.SkyBox = art.plain(pal::skyTop);
-    g.BackgroundTower = art.plain(pal::farTower);
-    g.PillarChangeMin = 0;
-    g.PillarChangeMax = 0.25f;
-    return g;
-}
-
 void buildGameScene(Engine& engine, SceneArt& art) {
     // Room for the pools at their largest and every routine a busy run keeps going at once, so no
     // run grows these lists halfway through.
@@ -111,7 +95,6 @@ void buildGameScene(Engine& engine, SceneArt& art) {
     gc->mainExclamationMark = screen.newCarMark;
     gc->m_scoreFontMaterial = screen.scoreFontMaterial;
     gc->m_bonusLabelClip = "BonusStage";
-    gc->m_colorGroups.push_back(sceneTheme(art));
 
     // After the controller, so its debug flag is set when the ad requests start.
     engine.create(kAdManagerObject)->addComponent<AdManager>();

@@ -24,6 +24,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/flow/CanvasChild.h"
 #include "game/flow/GameController.h"
+#include "game/scenes/CarModels.h"
 #include "game/scenes/ControllerLink.h"
 #include "game/scenes/GameCanvas.h"
 #include "game/vehicle/CharacterControl.h"
@@ -219,7 +220,8 @@ TEST_F(SceneContent, WorldObjectsCarryWhatTheGameUses) {
         EXPECT_TRUE(part<MeshRenderer>(m->child(0))) << "car " << i;
         for (int w = 1; w <= 4; ++w) EXPECT_TRUE(part<MeshRenderer>(m->child(w))) << "car " << i << " wheel " << w;
         EXPECT_TRUE(part<TrailRenderer>(m->child(5))) << "car " << i;
-        EXPECT_EQ(m->childCount(), i >= 4 ? 8 : 6) << "car " << i;
+        // The dune buggy's suspension rig is one more child.
+        EXPECT_EQ(m->childCount(), (i >= 4 ? 8 : 6) + (i == kSuspensionCar ? 1 : 0)) << "car " << i;
     }
 
     // The controller's sounds, in the order it takes them.

@@ -1,0 +1,95 @@
+// The tower's colours: the pillar's slow hue cycle while a run plays, the background towers'
+// material, and the colour theme each block of stages wears.
+
+#include <utility>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/TextMesh.h"
+#include "game/flow/GameController.h"
+#include "game/scenery/ColorThemeFile.h"
+
+namespace rr {
+
+namespace {
+
+MeshRenderer* rendererOf(SceneObject* o) { return o ? o->getComponent<MeshRenderer>() : nullptr; }
+
+// Colours a material that every object made from one template shares, so one write dresses all.
+void tintShared(SceneObject* o, Color c) {
+    if (MeshRenderer* r = rendererOf(o); r && r->sharedMaterial()) r->sharedMaterial()->color = c;
+}
+
+} // namespace
+
+void GameController::UpdatePillarColor() {
+    if (m_pillarUpdateCount <= 0) {
+        m_pillarUpdateCount = m_pillarUpdateCountMax;
+        SetPillarColor(hsvToRgb(m_pillarColorHue, m_pillarColorSaturation, m_pillarColorValue));
+    } else {
+        m_pillarUpdateCount -= 1;
+    }
+    if (m_pillarColorHue > m_pillarColorHueChangeMax || m_pillarColorHue < m_pillarColorHueChangeMin)
+        m_pillarColorHueChangeRate = -m_pillarColorHueChangeRate;
+    m_pillarColorHue += m_pillarColorHueChangeRate;
+}
+
+void GameController::SetPillarColor(Color color) {
+    if (!m_pillar) return;
+    if (MeshRenderer* body = rendererOf(m_pillar->child(0))) body->material().color = color;
+    if (MeshRenderer* stonework = rendererOf(m_pillar->child(1))) stonework->material().color = color;
+}
+
+void GameController::SetBackgroundTowerColor(std::shared_ptr<Material> fog) {
+    if (!m_backgroundTowers) return;
+    for (int i = 0; i < m_backgroundTowers->childCount(); ++i)
+        if (MeshRenderer* r = rendererOf(m_backgroundTowers->child(i))) r->setSharedMaterial(fog);
+}
+
+std::string GameController::loadColorThemes() {
+    if (!m_colorGroups.empty()) return {};
+    ColorThemeLoad load = loadColorThemeFile(colorThemeFile());
+    if (!load.ok()) return load.error;
+    m_colorGroups = std::move(load.themes);
+    m_stagesPerColorGroup = load.stagesPerTheme;
+    return {};
+}
+
+void GameController::ApplyColorTheme() {
+    if (m_colorGroups.empty()) return;
+    const int index = colorThemeForStage(game_stage, m_stagesPerColorGroup, static_cast<int>(m_colorGroups.size()));
+    const ColorGroup& theme = m_colorGroups[static_cast<std::size_t>(index)];
+    if (index != m_appliedColorGroup) {
+        m_pillarColorHueChangeMin = theme.PillarChangeMin;
+        m_pillarColorHueChangeMax = theme.PillarChangeMax;
+        // A hue outside the new range would swing back and forth at its edge instead of returning.
+        if (m_pillarColorHue < m_pillarColorHueChangeMin || m_pillarColorHue > m_pillarColorHueChangeMax)
+            m_pillarColorHue = m_pillarColorHueChangeMin;
+        m_appliedColorGroup = index;
+    }
+    SetPillarColor(theme.Pillar);
+    if (theme.BackgroundTower) SetBackgroundTowerColor(theme.BackgroundTower);
+    if (MeshRenderer* plane = rendererOf(m_plane)) plane->material().color = theme.Plane;
+    // Road surfaces (child 2 of a ramp, child 1 of a corner) and obstacle blocks share one
+    // material each; the renderers the start-up and placement colour keep their own.
+    for (SceneObject* piece : {m_stair1, m_stair2}) {
+        if (!piece) continue;
+        for (int s = 0; s < 4; ++s)
+            if (SceneObject* ramp = piece->child(s)) tintShared(ramp->child(2), theme.Stair);
+        for (int c = 4; c < 8; ++c)
+            if (SceneObject* corner = piece->child(c)) tintShared(corner->child(1), theme.Stair);
+    }
+    for (SceneObject* o : m_obstaclePool) tintShared(o->child(3), theme.Obstalce);
+    for (SceneObject* t : m_towerTextPool)
+        if (auto* text = t->getComponent<TextMesh>()) text->color = theme.Text;
+    if (Camera* cam = findMainCamera(engine())) {
+        if (theme.SkyBox) cam->skyTop = theme.SkyBox->color;
+        cam->skyBottom = theme.SkyHorizon;
+    }
+    if (SceneObject* settings = engine().findAny("Render Settings"))
+        if (auto* environment = settings->getComponent<RenderSettings>()) environment->fogColor = theme.SkyHorizon;
+}
+
+} // namespace rr

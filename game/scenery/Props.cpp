@@ -1,0 +1,24 @@
+#include "game/scenery/Props.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+
+namespace rr {
+
+void BillBoard::onUpdate() {
+    if (Camera* cam = findMainCamera(engine())) transform().setRotation(cam->transform().rotation());
+}
+
+void tazo_rotate::onUpdate() {
+    const auto dt = static_cast<float>(engine().deltaTime());
+    transform().rotate(Vec3{rotate_x, rotate_y, rotate_z} * dt, Space::Self);
+}
+
+void FairyMeteorAddForceDemo::onWake() { rgbd = object().getComponent<RigidBody>(); }
+
+void FairyMeteorAddForceDemo::onStart() {
+    if (rgbd) rgbd->addForce(direction * static_cast<float>(strength));
+}
+
+} // namespace rr

@@ -1,0 +1,37 @@
+#pragma once
+// Small behaviours that dress the scenes: a sprite that always faces the camera, a prop that turns
+// at a steady rate, and a prop that gets one push when its scene starts.
+
+#include "engine/base/Math.h"
+#include "engine/core/Behaviour.h"
+
+namespace rr {
+
+class RigidBody;
+
+/// Turns its object to the main camera's rotation every frame, so it always faces the camera.
+class BillBoard : public Behaviour {
+public:
+    void onUpdate() override;
+};
+
+/// Turns its object about its own axes every frame.
+class tazo_rotate : public Behaviour {
+public:
+    float rotate_x = 0, rotate_y = 0, rotate_z = 0;  ///< scene: degrees per second
+
+    void onUpdate() override;
+};
+
+/// One push of direction x strength on its rigid body when the scene starts.
+class FairyMeteorAddForceDemo : public Behaviour {
+public:
+    int strength = 0;         ///< scene
+    Vec3 direction{};         ///< scene
+    RigidBody* rgbd = nullptr;
+
+    void onWake() override;
+    void onStart() override;
+};
+
+} // namespace rr

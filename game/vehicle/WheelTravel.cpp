@@ -1,0 +1,27 @@
+#include "game/vehicle/WheelTravel.h"
+
+#include "engine/core/Engine.h"
+#include "game/shop/Values.h"
+#include "game/vehicle/CharacterControl.h"
+
+namespace rr {
+
+void WheelTravel::onStart() {
+    if (!car)
+        if (SceneObject* body = engine().findAny(Values::character)) car = body->getComponent<CharacterControl>();
+    for (int w = 0; w < 4; ++w)
+        if (SceneObject* wheel = object().child(w + 1)) restY_[static_cast<std::size_t>(w)] = wheel->transform().localPosition().y;
+}
+
+void WheelTravel::onUpdate() {
+    const bool airborne = car && car->m_jumpState != JumpState::Ground;
+    travel_ = moveTowards(travel_, airborne ? drop : 0.0f, speed * static_cast<float>(engine().deltaTime()));
+    for (int w = 0; w < 4; ++w)
+        if (SceneObject* wheel = object().child(w + 1)) {
+            Vec3 p = wheel->transform().localPosition();
+            p.y = restY_[static_cast<std::size_t>(w)] - travel_;
+            wheel->transform().setLocalPosition(p);
+        }
+}
+
+} // namespace rr

@@ -1,0 +1,149 @@
+// The tower's colours on the real scene: the pillar hue cycle, the background towers' material,
+// the colour theme each block of stages wears, and the checks on the theme file.
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "game/scenery/ColorThemeFile.h"
+#include "tests/game/GameFixture.h"
+
+namespace rr::test {
+namespace {
+
+using TowerColor = GameFixture;
+
+void expectColor(Color got, Color want, const char* what) {
+    EXPECT_NEAR(got.r, want.r, 1e-4f) << what;
+    EXPECT_NEAR(got.g, want.g, 1e-4f) << what;
+    EXPECT_NEAR(got.b, want.b, 1e-4f) << what;
+    EXPECT_NEAR(got.a, want.a, 1e-4f) << what;
+}
+
+Color colorOf(SceneObject* o) { return o->getComponent<MeshRenderer>()->sharedMaterial()->color; }
+
+TEST_F(TowerColor, ThePillarHueCyclesBetweenItsBoundsAndIsWrittenEverySixthCall) {
+    GameController* game = startGame();
+    ASSERT_TRUE(game);
+    SceneObject* pillar = engine.findAny("Pillar")->child(0);
+    game->UpdatePillarColor();
+    expectColor(colorOf(pillar), {1, 0.6f, 0.6f, 1}, "the first call writes hue 0");
+    EXPECT_FLOAT_EQ(game->pillarColorHue(), 0.0015f);
+
+    // Written again on the sixth call after it, not before.
+    pillar->getComponent<MeshRenderer>()->material().color = {0, 0, 0, 1};
+    for (int i = 0; i < 5; ++i) game->UpdatePillarColor();
+    expectColor(colorOf(pillar), {0, 0, 0, 1}, "five calls leave it");
+    game->UpdatePillarColor();
+    EXPECT_GT(colorOf(pillar).r, 0.99f);
+
+    int calls = 7;
+    while (game->pillarColorHue() <= 0.25f && calls < 400) {
+        EXPECT_GT(game->pillarColorHueChangeRate(), 0);
+        game->UpdatePillarColor();
+        ++calls;
+    }
+    EXPECT_NEAR(calls, 168, 2) << "about 168 calls up";
+    const float top = game->pillarColorHue();
+    game->UpdatePillarColor();
+    EXPECT_FLOAT_EQ(game->pillarColorHueChangeRate(), -0.0015f);
+    EXPECT_LT(game->pillarColorHue(), top);
+}
+
+TEST_F(TowerColor, ARunningStageCyclesThePillarHue) {
+    GameController* game = startGame();
+    ASSERT_TRUE(game);
+    game->TapToPlayClick();
+    frames(10);
+    EXPECT_NEAR(game->pillarColorHue(), 10 * 0.0015f, 1e-5f) << "once per frame while playing";
+}
+
+TEST_F(TowerColor, BackgroundTowersAllTakeTheOneMaterial) {
+    GameController* game = startGame();
+    ASSERT_TRUE(game);
+    auto fog = std::make_shared<Material>();
+    game->SetBackgroundTowerColor(fog);
+    SceneObject* towers = engine.findAny("Background Towers");
+    ASSERT_GE(towers->childCount(), 3);
+    for (int i = 0; i < towers->childCount(); ++i)
+        EXPECT_EQ(towers->child(i)->getComponent<MeshRenderer>()->sharedMaterial(), fog) << "tower " << i;
+}
+
+TEST_F(TowerColor, EachBlockOfStagesWearsItsThemeFromTheContentFile) {
+    GameController* game = startGame();
+    ASSERT_TRUE(game);
+    ASSERT_GE(game->m_colorGroups.size(), 2u);
+    EXPECT_EQ(game->appliedColorGroup(), 0);
+    for (auto [stage, theme] : {std::pair{1, 0}, {5, 0}, {6, 1}, {10, 1}, {11, 2}}) {
+        EXPECT_EQ(colorThemeForStage(stage, game->m_stagesPerColorGroup, 5), theme) << "stage " << stage;
+    }
+    EXPECT_EQ(colorThemeForStage(26, 5, 5), 0) << "after the last theme the list starts over";
+
+    store->setInt("Stage", 6);
+    game->InitializeGame();
+    const ColorGroup& lagoon = game->m_colorGroups[1];
+    EXPECT_EQ(game->appliedColorGroup(), 1);
+    expectColor(engine.findAny("Pillar")->child(0)->getComponent<MeshRenderer>()->sharedMaterial()->color, lagoon.Pillar, "pillar");
+    expectColor(colorOf(engine.findAny("Plane")), lagoon.Plane, "island");
+    expectColor(findMainCamera(engine)->skyTop, lagoon.SkyBox->color, "sky");
+    SceneObject* ramp = engine.findAny("TowerPiece")->child(1);
+    expectColor(colorOf(ramp->child(2)), lagoon.Stair, "road surface");
+    expectColor(colorOf(game->obstaclePool().front()->child(3)), lagoon.Obstalce, "obstacle block");
+    expectColor(game->towerTextPool().front()->getComponent<TextMesh>()->color, lagoon.Text, "tower text");
+    // The colliding road slab keeps its unassigned colour and draws nothing.
+    expectColor(colorOf(ramp->child(0)), {0, 0, 0, 0}, "road slab");
+    EXPECT_TRUE(ramp->child(0)->getComponent<MeshRenderer>()->sharedMaterial()->transparent);
+    // The new range put the hue at its low end.
+    EXPECT_FLOAT_EQ(game->pillarColorHue(), lagoon.PillarChangeMin);
+}
+
+TEST(ColorThemeFile, BadThemesAreNamedWithTheirPlace) {
+    const std::string good = R"("pillar": "#f3d9a8", "plane": "#7cc45a", "obstacle": "#ff5a3c", "stair": "#565d7a",
+        "text": "#2a2440", "character": "#ff4d4d", "finish": "#c14dff", "skyTop": "#4f9fe8",
+        "skyHorizon": "#ffd9b8", "backgroundTower": "#c9b3e080")";
+    const auto file = [&](const std::string& themeTail, const std::string& head = "") {
+        return "{" + head + "\"themes\": [{\"name\": \"Sun\", " + good + themeTail + "}]}";
+    };
+    const ColorThemeLoad ok = parseColorThemes(file(", \"pillarHue\": [0, 0.25]", "\"stagesPerTheme\": 3, "), "t.json");
+    ASSERT_TRUE(ok.ok()) << ok.error;
+    EXPECT_EQ(ok.stagesPerTheme, 3);
+    ASSERT_EQ(ok.themes.size(), 1u);
+    EXPECT_NEAR(ok.themes[0].BackgroundTower->color.a, 128 / 255.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(ok.themes[0].PillarChangeMax, 0.25f);
+
+    const struct {
+        std::string text, message;
+    } bad[] = {
+        {"{oops", "t.json: not valid JSON"},
+        {"{\"themes\": []}", "t.json: expected an object with a non-empty \"themes\" list"},
+        {file(", \"pillarHue\": [0, 0.25]", "\"stagesPerTheme\": 0, "), "t.json: \"stagesPerTheme\" must be a whole number from 1 to 1000, found 0"},
+        {file(""), "t.json: theme 0 (Sun): \"pillarHue\" must be [low, high] with two numbers"},
+        {file(", \"pillarHue\": [0.5, 0.2]"), "t.json: theme 0 (Sun): \"pillarHue\" must rise within 0 to 1, found [0.5,0.2]"},
+        {"{\"themes\": [{\"name\": \"Sun\", \"pillar\": \"red\"}]}", "t.json: theme 0 (Sun): \"pillar\" must be a colour \"#rrggbb\" or \"#rrggbbaa\", found \"red\""},
+        {"{\"themes\": [{\"pillar\": \"#ffffff\"}]}", "t.json: theme 0: has no \"plane\" colour"},
+    };
+    for (const auto& b : bad) {
+        const ColorThemeLoad load = parseColorThemes(b.text, "t.json");
+        EXPECT_EQ(load.error.rfind(b.message, 0), 0u) << load.error;
+        EXPECT_TRUE(load.themes.empty());
+    }
+}
+
+TEST_F(TowerColor, ABadThemeFileStopsTheGameWithItsReason) {
+    std::filesystem::create_directories(dir / "content");
+    std::ofstream(dir / "content" / "color_themes.json") << "{\"themes\": [{\"pillar\": \"#12345\"}]}";
+    ::setenv("RAMPART_CONTENT_DIR", (dir / "content").c_str(), 1);
+    GameController* g = startGame();
+    ::unsetenv("RAMPART_CONTENT_DIR");
+    ASSERT_TRUE(g);
+    frames(2);
+    EXPECT_TRUE(engine.quitRequested());
+    EXPECT_TRUE(log.contains("cannot build the tower: " + (dir / "content" / "color_themes.json").string() +
+                             ": theme 0: \"pillar\" must be a colour"));
+    EXPECT_TRUE(g->floors().empty());
+}
+
+} // namespace
+} // namespace rr::test
