@@ -50,7 +50,7 @@ ObstaclePatternLoad parseObstaclePatterns(std::string_view text, std::string_vie
     json root;
     try {
         root = json::parse(text.begin(), text.end(), nullptr, true, true);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number too large to hold
         load.error = std::string(source) + ": not valid JSON (" + e.what() + ")";
         return load;
     }
