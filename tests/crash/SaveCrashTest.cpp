@@ -25,6 +25,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/store/KeyValueStore.h"
+#include "tests/support/SpawnGame.h"
 
 namespace rr {
 namespace {
@@ -97,21 +98,7 @@ Allowed readTrace(const fs::path& file, const Snapshot& before) {
     return a;
 }
 
-/// Starts the game with its output thrown away; returns its process id.
-pid_t launch(const std::vector<std::string>& args) {
-    const pid_t pid = fork();
-    if (pid != 0) return pid;
-    const int null = ::open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    dup2(null, 2);
-    std::vector<char*> argv;
-    static std::string binary = RAMPART_BINARY;
-    argv.push_back(binary.data());
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
-    _exit(127);
-}
+pid_t launch(const std::vector<std::string>& args) { return test::spawnGame(RAMPART_BINARY, args); }
 
 std::vector<std::string> runArgs(const fs::path& dir, const fs::path& trace, int seed) {
     return {"--headless", "--autoplay", "--stages", "1", "--seed", std::to_string(seed), "--data-dir", dir.string(),
