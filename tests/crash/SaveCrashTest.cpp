@@ -113,14 +113,29 @@ bool endedWell(pid_t pid, bool& killed) {
     return killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+/// Returns as soon as the trace shows the n-th save beginning (or the time is up), so the kill
+/// that follows lands in or right after that save's commit.
+void waitForSaveStart(const fs::path& trace, int n, std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+        std::ifstream in(trace);
+        int begun = 0;
+        for (std::string line; std::getline(in, line);) begun += line.find("\"writing\"") != std::string::npos;
+        if (begun >= n) return;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
 struct ChainResult {
     int savesWritten = 0;
-    int killedWhileWriting = 0;
+    int killedWhileWriting = 0;  ///< a save was under way
+    int committedUnreported = 0; ///< ... and its commit had already made it to the file
     int endedFirst = 0;
 };
 
 /// Kills runs on one data folder again and again, checking the save after each kill. Each run
-/// first stores seeded values with --set (saved at once), then plays.
+/// first stores seeded values with --set (saved at once), then plays. Every other kill falls at a
+/// random moment; the others fall the moment a chosen save begins.
 void killChain(const fs::path& dir, std::uint64_t seed, int kills, int windowMs, ChainResult& result) {
     Log log;
     log.setEcho(false);
@@ -138,7 +153,10 @@ void killChain(const fs::path& dir, std::uint64_t seed, int kills, int windowMs,
         }
         const pid_t pid = launch(args);
         ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(random.range(0, windowMs + 1)));
+        if (i % 2 == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(random.range(0, windowMs + 1)));
+        else
+            waitForSaveStart(trace, random.range(1, 6), std::chrono::milliseconds(windowMs));
         ::kill(pid, SIGKILL);
         bool killed = false;
         ASSERT_TRUE(endedWell(pid, killed)) << dir << " run " << i << " failed on its own";
@@ -151,7 +169,8 @@ void killChain(const fs::path& dir, std::uint64_t seed, int kills, int windowMs,
         const Snapshot now = fromStore(*store);
         const bool isDurable = now == allowed.durable;
         const bool isPending = allowed.pending && now == *allowed.pending;
-        if (isPending && !isDurable) ++result.killedWhileWriting;
+        if (allowed.pending) ++result.killedWhileWriting;
+        if (isPending && !isDurable) ++result.committedUnreported;
         ASSERT_TRUE(isDurable || isPending)
             << dir << " kill " << i << ": the save holds " << describe(now) << "; the last written save was "
             << describe(allowed.durable)
@@ -191,10 +210,13 @@ TEST(SaveCrash, EveryKillLeavesTheValuesOfARealSave) {
     for (const ChainResult& r : results) {
         total.savesWritten += r.savesWritten;
         total.killedWhileWriting += r.killedWhileWriting;
+        total.committedUnreported += r.committedUnreported;
         total.endedFirst += r.endedFirst;
     }
-    std::printf("%d kills within %d ms: %d saves written, %d kills during a commit, %d runs ended first\n", kKills,
-                window, total.savesWritten, total.killedWhileWriting, total.endedFirst);
+    std::printf("%d kills within %d ms: %d saves written, %d kills while a save was under way (%d of them after its "
+                "commit), %d runs ended first\n",
+                kKills, window, total.savesWritten, total.killedWhileWriting, total.committedUnreported,
+                total.endedFirst);
     // The kills must have landed among the saves of the runs, or nothing was tested.
     EXPECT_GE(total.savesWritten, kKills / 2);
     fs::remove_all(root);
