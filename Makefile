@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release
 DEBUG := build/debug
 
-.PHONY: setup build play test bench clean
+.PHONY: setup build play test bench fuzz clean
 
 setup:
 	@scripts/setup
@@ -22,6 +22,24 @@ test: setup
 
 bench: build
 	@for b in $(RELEASE)/bench/*_bench; do echo "== $$b"; $$b; done
+
+# Each fuzz target runs FUZZ_SECONDS under libFuzzer (clang); new inputs collect in build/fuzz/corpus,
+# crashing ones as build/fuzz/crash-*.
+FUZZ := build/fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := pattern_file_fuzz input_script_fuzz date_time_fuzz store_file_fuzz
+
+fuzz:
+	@scripts/setup fuzz
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAMPART_SANITIZE=ON \
+		-DRAMPART_LIBFUZZER=ON -DRAMPART_TESTS=OFF -DRAMPART_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ) -j $(JOBS) --target fuzz_targets
+	@for t in $(FUZZ_TARGETS); do \
+		echo "== $$t ($(FUZZ_SECONDS) s)"; mkdir -p $(FUZZ)/corpus/$$t; \
+		$(FUZZ)/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -artifact_prefix=$(FUZZ)/crash-$$t- \
+			$(FUZZ)/corpus/$$t fuzz/corpus/$$t 2>$(FUZZ)/$$t.log || { tail -n 40 $(FUZZ)/$$t.log; exit 1; }; \
+		grep -E "^stat::number_of_executed_units|^Done" $(FUZZ)/$$t.log; \
+	done
 
 clean:
 	@rm -rf build

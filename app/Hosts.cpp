@@ -26,6 +26,10 @@ bool runWindowed(GameRuntime& rt, const Options& o, const volatile std::sig_atom
         renderer.render(rt.engine, w, h, &ui);
     };
     cb.shutdownGraphics = [&] { renderer.shutdown(); };
+    // A paused game saves at once; closing the window saves on the way out (main).
+    cb.suspended = [&](bool suspended) {
+        if (suspended) rt.store.save();
+    };
     WindowHost host(rt.log, cb);
     WindowHostOptions wo;
     if (!host.open(wo, error)) return false;

@@ -63,6 +63,8 @@ usage: rampart [options]
   --dump-store          print every saved key as one JSON object and exit
   --dump-level          print the floors of the stage that the saved data selects as one JSON line and exit
   --debug               show the debug panel of the game scene and the shop's debug buttons
+  --trace-saves FILE    append a line to FILE for every save of the store: the values about to be
+                        committed, then whether they were (for crash tests)
   --version             print the version and exit
   --help                print this text and exit
 )";
@@ -143,6 +145,11 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.dumpLevel = true;
         } else if (a == "--debug") {
             o.debug = true;
+        } else if (a == "--trace-saves") {
+            if (value(v)) {
+                if (v.empty()) r.error = "--trace-saves needs a file name";
+                o.traceSaves = v;
+            }
         } else if (a == "--version") {
             o.version = true;
         } else if (a == "--help" || a == "-h") {

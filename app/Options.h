@@ -39,6 +39,7 @@ struct Options {
     bool debug = false;
     bool version = false;
     bool help = false;
+    std::string traceSaves;  ///< file that gets a line for every save of the store
 };
 
 struct ParseResult {

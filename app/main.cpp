@@ -12,6 +12,7 @@
 #include "app/HeadlessHost.h"
 #include "app/Hosts.h"
 #include "app/InputScript.h"
+#include "app/SaveTrace.h"
 #include "engine/host/WindowHost.h"
 #include "app/Options.h"
 #include "engine/base/DateTime.h"
@@ -85,7 +86,13 @@ int main(int argc, char** argv) {
 
     rr::Log log;
     log.openFile(dataDir / "log.txt");
+    rr::SaveTrace saveTrace;  // outlives the store, whose last save it may record
+    std::string traceError;
+    if (!opt.traceSaves.empty() && !saveTrace.open(opt.traceSaves, traceError))
+        return usageError("--trace-saves " + traceError);
     auto store = rr::KeyValueStore::open(dataDir / "save.db", log);
+    if (!opt.traceSaves.empty())
+        store->setSaveObserver([&](rr::KeyValueStore::SavePhase phase, const rr::KeyValueStore& s) { saveTrace.record(phase, s); });
 
     if (!opt.sets.empty()) {
         for (const auto& s : opt.sets) {

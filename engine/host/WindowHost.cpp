@@ -154,6 +154,7 @@ void WindowHost::setSuspended(Engine& engine, bool suspended) {
             audio->resumeAll();
     }
     log_.write("HOST", suspended ? "window in the background; game paused" : "window back; game goes on");
+    if (callbacks_.suspended) callbacks_.suspended(suspended);
 }
 
 long long WindowHost::run(Engine& engine, long long maxFrames, const volatile std::sig_atomic_t& interrupted) {

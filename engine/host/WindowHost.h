@@ -40,6 +40,9 @@ struct WindowHostCallbacks {
     std::function<void(int windowPixelsW, int windowPixelsH)> beforePresent;
     /// From close(), while the GL context is still current; only after initGraphics succeeded.
     std::function<void()> shutdownGraphics;
+    /// When the game stops (true: the window lost focus or was minimized; game time stands still
+    /// until false), so the app can save what the player has: a phone may end a paused app unasked.
+    std::function<void(bool suspended)> suspended;
 };
 
 /// True when a display server is named (DISPLAY or WAYLAND_DISPLAY) and SDL video starts on it.

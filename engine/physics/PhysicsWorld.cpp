@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -131,7 +132,9 @@ void PhysicsWorld::step(double dt) {
     for (RigidBody* b : bodies_) b->syncFromObject();
     for (Collider* c : statics_) c->syncStatic();
     // maxSubSteps 0: exactly one internal tick of dt, nothing carried over to later calls.
+    const auto tickStart = std::chrono::steady_clock::now();
     world_->stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
+    bulletSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - tickStart).count();
     ++steps_;
     for (RigidBody* b : bodies_) b->syncToObject();
     begun_.clear();

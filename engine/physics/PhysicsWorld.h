@@ -67,6 +67,8 @@ public:
 
     /// Steps taken so far.
     std::uint64_t stepCount() const { return steps_; }
+    /// Wall-clock seconds spent inside Bullet's ticks so far (benchmarks split a frame with it).
+    double bulletSeconds() const { return bulletSeconds_; }
     /// Bodies (dynamic and kinematic) now in the world.
     std::size_t bodyCount() const { return bodies_.size(); }
     /// Static colliders now in the world.
@@ -108,6 +110,7 @@ private:
     Vec3 gravity_{0, -9.81f, 0};
     std::uint32_t nextId_ = 1;
     std::uint64_t steps_ = 0;
+    double bulletSeconds_ = 0;
     bool stepping_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/render/TextureCache.h"
 
+#include "engine/render/MipChain.h"
+
 namespace rr::gl {
 
 bool imageUsable(const Image& image) {
@@ -26,7 +28,7 @@ GLuint TextureCache::use(const Image& image, std::uint64_t frame) {
         else
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          image.rgba.data());
-        glGenerateMipmap(GL_TEXTURE_2D);
+        uploadSmallerLevels(image);
         if (fresh) {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -38,6 +40,21 @@ GLuint TextureCache::use(const Image& image, std::uint64_t frame) {
         e->height = image.height;
     }
     return e->texture;
+}
+
+void TextureCache::uploadSmallerLevels(const Image& image) {
+    const std::uint8_t* src = image.rgba.data();
+    int w = image.width, h = image.height;
+    std::vector<std::uint8_t>* to = &levelA_;  // the level before stays in the other buffer
+    for (GLint level = 1; w > 1 || h > 1; ++level) {
+        int nw = 0, nh = 0;
+        halveRgba(src, w, h, *to, nw, nh);
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, to->data());
+        src = to->data();
+        w = nw;
+        h = nh;
+        to = to == &levelA_ ? &levelB_ : &levelA_;
+    }
 }
 
 void TextureCache::evict(std::uint64_t frame, std::uint64_t maxAge) {

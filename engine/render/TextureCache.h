@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/Image.h"
 
@@ -25,6 +26,9 @@ public:
     void setMaxSize(GLint pixels) { maxSize_ = pixels; }
 
 private:
+    /// Levels 1 and up of the bound texture, from the image (made on the CPU, see MipChain.h).
+    void uploadSmallerLevels(const Image& image);
+
     struct Entry {
         GLuint texture = 0;
         std::uint32_t version = 0;
@@ -33,6 +37,7 @@ private:
     };
     std::unordered_map<std::uint64_t, Entry> entries_;
     GLint maxSize_ = 2048;
+    std::vector<std::uint8_t> levelA_, levelB_;  ///< the last two levels made, kept for their capacity
 };
 
 /// True when the image has a positive size and exactly width * height * 4 bytes.

@@ -117,6 +117,7 @@ void KeyValueStore::save() {
         return;
     }
     if (!anyDirty_ && !pendingDeleteAll_) return;
+    if (observer_) observer_(SavePhase::Writing, *this);
     bool ok = file_->begin();
     if (ok && pendingDeleteAll_) ok = file_->eraseAll();
     for (auto it = values_.begin(); ok && it != values_.end(); ++it)
@@ -128,6 +129,7 @@ void KeyValueStore::save() {
                                  "); the changes are kept for the next save");
         saveFailing_ = true;
         file_->rollback();
+        if (observer_) observer_(SavePhase::Failed, *this);
         return;
     }
     if (saveFailing_) log_.write(kTag, "saving to " + path_.string() + " works again");
@@ -135,6 +137,7 @@ void KeyValueStore::save() {
     for (auto& entry : values_) entry.second.dirty = false;
     anyDirty_ = false;
     pendingDeleteAll_ = false;
+    if (observer_) observer_(SavePhase::Written, *this);
 }
 
 std::vector<KeyValueStore::Entry> KeyValueStore::entries() const {

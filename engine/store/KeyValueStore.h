@@ -3,6 +3,7 @@
 // Reads and writes touch only memory; save() commits the changes to disk in one transaction.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,6 +46,13 @@ public:
     /// Commits every change since the last save durably, all or none. A failed save keeps the
     /// changes for the next one.
     void save();
+    /// What a save is doing, for an observer: about to commit the values now held, committed them
+    /// durably, or failed (the file keeps what it held before).
+    enum class SavePhase { Writing, Written, Failed };
+    using SaveObserver = std::function<void(SavePhase, const KeyValueStore&)>;
+    /// Called around every save that writes to the file (crash tests trace what was made durable).
+    void setSaveObserver(SaveObserver observer) { observer_ = std::move(observer); }
+
     /// Removes every key; the file loses them at the next save.
     void deleteAll();
 
@@ -85,6 +93,7 @@ private:
     bool saveFailing_ = false;
     bool toldNotSaving_ = false;
     std::filesystem::path movedAside_;
+    SaveObserver observer_;
 };
 
 } // namespace rr

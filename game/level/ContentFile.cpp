@@ -20,7 +20,7 @@ bool readContentText(const std::filesystem::path& file, std::string& text, std::
 bool parseContentJson(std::string_view text, std::string_view source, nlohmann::json& root, std::string& error) {
     try {
         root = nlohmann::json::parse(text.begin(), text.end(), nullptr, true, true);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number too large to hold
         error = std::string(source) + ": not valid JSON (" + e.what() + ")";
         return false;
     }

@@ -14,6 +14,8 @@ fs::path contentFile(std::string_view name) {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
+        // An installed game: PREFIX/bin/rampart reads PREFIX/share/rampart/content.
+        candidates.push_back(exe.parent_path().parent_path() / "share" / "rampart" / "content" / name);
         fs::path dir = exe.parent_path();
         for (int up = 0; up <= 4 && !dir.empty(); ++up) {
             candidates.push_back(dir / "content" / name);

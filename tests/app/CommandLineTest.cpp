@@ -4,8 +4,10 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace {
 
@@ -114,6 +116,48 @@ TEST_F(CommandLineTest, VersionAndHelp) {
     for (const char* flag : {"--headless", "--frames", "--seed", "--now", "--data-dir", "--scene", "--set",
                              "--dump-store", "--version"})
         EXPECT_NE(h.out.find(flag), std::string::npos) << flag;
+}
+
+} // namespace
+
+namespace {
+
+/// The flags the help text lists, in its order: every word at the start of an indented line.
+std::vector<std::string> helpFlags(const std::string& help) {
+    std::vector<std::string> flags;
+    std::istringstream in(help);
+    for (std::string line; std::getline(in, line);) {
+        const auto at = line.find_first_not_of(' ');
+        if (at == 2 && line.compare(2, 2, "--") == 0) flags.push_back(line.substr(2, line.find(' ', 2) - 2));
+    }
+    return flags;
+}
+
+/// What the game writes to stderr for these arguments.
+std::string messagesOf(const std::string& args) {
+    std::string cmd = std::string(RAMPART_BINARY) + " " + args + " 2>&1 >/dev/null";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return out;
+    std::array<char, 4096> buf{};
+    while (std::fgets(buf.data(), buf.size(), p)) out += buf.data();
+    pclose(p);
+    return out;
+}
+
+TEST_F(CommandLineTest, HelpListsExactlyTheFlagsTheGameTakes) {
+    const std::vector<std::string> expected = {
+        "--headless", "--frames", "--autoplay", "--stages", "--input", "--seed", "--now", "--offline", "--scene",
+        "--data-dir", "--screenshot", "--size", "--set", "--dump-store", "--dump-level", "--debug", "--trace-saves",
+        "--version", "--help"};
+    const std::vector<std::string> listed = helpFlags(run("--help").out);
+    EXPECT_EQ(listed, expected);
+    // Each listed flag is one the parser knows (given a value, it is never an unknown option).
+    for (const std::string& flag : listed) {
+        const std::string messages = messagesOf(flag + " 1 --version");
+        EXPECT_EQ(messages.find("unknown option \"" + flag + "\""), std::string::npos) << messages;
+    }
+    EXPECT_NE(messagesOf("--no-such-flag").find("unknown option \"--no-such-flag\""), std::string::npos);
 }
 
 } // namespace

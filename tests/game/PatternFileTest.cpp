@@ -111,6 +111,7 @@ TEST(PatternFile, BadFilesNameTheFileGroupPatternAndPoint) {
         {"x negative", fourteenGroups("{\"patterns\":[{\"obstacles\":[[-1,0]]}]}"), "point 0: x is -1, outside 0 to 19.5"},
         {"y negative", fourteenGroups("{\"patterns\":[{\"obstacles\":[[3,-0.5]]}]}"), "point 0: y is -0.5, outside 0 to 10"},
         {"y huge", fourteenGroups("{\"patterns\":[{\"obstacles\":[[3,1e40]]}]}"), "point 0: y is Infinity, outside 0 to 10"},
+        {"beyond any number", fourteenGroups("{\"patterns\":[{\"obstacles\":[[3,1e401]]}]}"), "p.json: not valid JSON"},
     };
     for (const auto& c : cases) {
         ObstaclePatternLoad load = parseObstaclePatterns(c.text, "p.json");

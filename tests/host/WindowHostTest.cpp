@@ -135,6 +135,50 @@ TEST(WindowHost, RunsFramesInAnOffscreenWindow) {
     host.close();
 }
 
+void pushWindowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    SDL_PushEvent(&e);
+}
+
+TEST(WindowHost, LosingFocusPausesGameTimeAndTellsTheApp) {
+    ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+    Log log;
+    log.setEcho(false);
+    Engine engine(log);
+    std::vector<bool> pauses;
+    std::vector<double> timeAtRender;
+    WindowHostCallbacks callbacks;
+    callbacks.initGraphics = [](std::string&) { return true; };
+    callbacks.render = [&](int, int) {
+        timeAtRender.push_back(engine.time());
+        if (timeAtRender.size() == 1) pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    };
+    callbacks.suspended = [&](bool suspended) {
+        pauses.push_back(suspended);
+        if (!suspended) return;
+        EXPECT_EQ(engine.frameCount(), 1u) << "a frame ran after the focus was lost";
+        SDL_Delay(200);  // the player is away for a while
+        pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    };
+    WindowHost host(log, callbacks);
+    std::string error;
+    if (!host.open({}, error)) {
+        if (error.rfind("cannot start video", 0) == 0)
+            GTEST_SKIP() << "SDL's offscreen video driver is unavailable: " << error;
+        FAIL() << error;
+    }
+    keepGlDriversLoaded();
+    volatile std::sig_atomic_t interrupted = 0;
+    EXPECT_EQ(host.run(engine, 3, interrupted), 3);
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+    // The frame after the pause advances one frame period, not the time away.
+    ASSERT_EQ(timeAtRender.size(), 3u);
+    EXPECT_NEAR(timeAtRender[1] - timeAtRender[0], 1.0 / 60.0, 1e-9);
+    host.close();
+}
+
 TEST(WindowHost, OpeningWithoutADisplayFailsWithTheReason) {
     ScopedEnv driver("SDL_VIDEODRIVER", "no-such-video");
     Log log;

@@ -1,0 +1,94 @@
+// `cmake --install` into a temporary prefix, then the installed game run headless from there: it
+// must find the content installed beside it, not the source tree it was built from.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+
+#include "tests/support/ScopedEnv.h"
+
+namespace rr {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int code = -1;
+    std::string out;
+};
+
+Result shell(const std::string& command) {
+    Result r;
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
+    const int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string quoted(const fs::path& p) {
+    std::string s(1, '\'');
+    s += p.string();
+    s += '\'';
+    return s;
+}
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct InstallTest : ::testing::Test {
+    fs::path prefix = fs::temp_directory_path() / ("rampart-install-" + std::to_string(::getpid()));
+    test::ScopedEnv noContentDir{"RAMPART_CONTENT_DIR", nullptr};
+    void SetUp() override { fs::remove_all(prefix); }
+    void TearDown() override { fs::remove_all(prefix); }
+
+    Result install() { return shell(std::string(CMAKE_COMMAND) + " --install " + quoted(RAMPART_BUILD_DIR) + " --prefix " + quoted(prefix)); }
+    Result play(const std::string& args) {
+        return shell(quoted(prefix / "bin" / "rampart") + " --headless --data-dir " + quoted(prefix / "data") + " " + args);
+    }
+};
+
+TEST_F(InstallTest, TheInstalledGameHasItsFilesAndRunsFromThePrefix) {
+    const Result installed = install();
+    ASSERT_EQ(installed.code, 0) << installed.out;
+
+    const fs::path share = prefix / "share";
+    EXPECT_TRUE(fs::is_regular_file(share / "rampart" / "content" / "obstacle_patterns.json"));
+    const std::string desktop = readAll(share / "applications" / "rampart.desktop");
+    for (const char* line : {"[Desktop Entry]", "\nType=Application\n", "\nName=Rampart Run\n", "\nExec=rampart\n",
+                             "\nIcon=rampart\n", "\nCategories=Game;ArcadeGame;\n"})
+        EXPECT_NE(desktop.find(line), std::string::npos) << line;
+    // A 256 x 256 PNG: the signature, then the IHDR chunk with width and height (big-endian).
+    const std::string icon = readAll(share / "icons" / "hicolor" / "256x256" / "apps" / "rampart.png");
+    ASSERT_GT(icon.size(), 24u);
+    EXPECT_EQ(icon.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(icon.substr(12, 4), "IHDR");
+    EXPECT_EQ(icon.substr(16, 8), std::string("\0\0\1\0\0\0\1\0", 8));
+
+    // The game scene starts (its controller reaches Ready) with the installed content.
+    Result r = play("--scene 1 --frames 30");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("\"state\":\"Ready\""), std::string::npos) << r.out;
+
+    // Proof that the content came from the prefix: spoil the installed file and the game names it.
+    std::ofstream(share / "rampart" / "content" / "obstacle_patterns.json") << "{\"groups\": []}";
+    r = play("--scene 1 --frames 30");
+    const std::string log = readAll(prefix / "data" / "log.txt");
+    EXPECT_NE(log.find((share / "rampart" / "content" / "obstacle_patterns.json").string() + ": expected 14 groups"),
+              std::string::npos)
+        << log;
+}
+
+} // namespace
+} // namespace rr
