@@ -167,6 +167,11 @@ Choice Planner::chooseForGems(const Snapshot& s, const Feels& feels, const Plan&
     best.sims = 1;
     lastGems_ = driving.gems;
 
+    // From a standing start the car gathers speed faster than the model: a plan made then is
+    // looked at again every frame until the car rolls at its speed.
+    const bool gathering = s.jump == JumpState::Ground && s.alongSpeed < settings_.settledSpeed * feels[s.buff].rollSpeed;
+    if (gathering) best.safe = false;
+
     const int columns = gemColumns();
     const std::size_t count = std::min<std::size_t>(s.gems.size(), kMaxGems);
     for (std::size_t target = 0; target < count; ++target) {
@@ -223,7 +228,7 @@ Choice Planner::chooseForGems(const Snapshot& s, const Feels& feels, const Plan&
                 }
             }
         best.plan = gemPlan(fixed, lo + pickRow, pickColumn);
-        best.safe = true;
+        best.safe = !gathering;
         lastGems_ = most;
         return best;
     }

@@ -35,6 +35,7 @@ struct PlannerSettings {
     float keepGemMargin = 0.08f;   ///< a kept plan must still pass its gems this far inside, units
     float gemFlight = 10.5f;       ///< the farthest a jump carries the car along the side, units
     int gemNeighbours = 2;         ///< takeoff steps either side that should collect as many gems
+    float settledSpeed = 0.9f;     ///< share of its rolling speed from which the car's speed is foreseen well
 };
 
 struct Choice {
