@@ -3,9 +3,12 @@
 // car collecting the gems up to the stage's end.
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <set>
 
 #include "engine/render/MeshRenderer.h"
+#include "game/level/ObstaclePatternFile.h"
 #include "game/shop/Values.h"
 #include "tests/game/CarFixture.h"
 #include "tests/support/AllocCounter.h"
@@ -178,6 +181,29 @@ TEST_F(BonusStage, AWarmBonusSetupAllocatesNothing) {
     startCountingAllocations();
     game->InitializeGame();
     EXPECT_EQ(stopCountingAllocations(), 0);
+}
+
+TEST_F(BonusStage, ABadGemPatternFileStopsTheGameNamingThePlace) {
+    const auto content = dir / "content";
+    std::filesystem::create_directories(content);
+    std::filesystem::copy_file(obstaclePatternFile(), content / "obstacle_patterns.json");
+    // Group 7's gem at y 9 is higher than any jump reaches.
+    std::string groups = "{\"groups\":[";
+    for (int g = 1; g <= 13; ++g) {
+        if (g > 1) groups += ",";
+        groups += g == 7 ? "{\"patterns\":[{\"gems\":[[3,0],[4,9]]}]}" : "{\"patterns\":[{\"gems\":[[3,0]]}]}";
+    }
+    std::ofstream(content / "bonus_patterns.json") << groups << "]}";
+    ::setenv("RAMPART_CONTENT_DIR", content.c_str(), 1);
+    store->setInt(Values::stage, 5);
+    GameController* g = startGame();
+    ::unsetenv("RAMPART_CONTENT_DIR");
+    ASSERT_TRUE(g);
+    frames(3);
+    EXPECT_TRUE(engine.quitRequested());
+    EXPECT_TRUE(log.contains("cannot build the tower: " + (content / "bonus_patterns.json").string() +
+                             ": group 7, pattern 0, point 1: y is 9, outside 0 to 8"));
+    EXPECT_TRUE(g->bonusFloors().empty());
 }
 
 TEST_F(BonusStage, TheCarCollectsTheGemsOfEveryFloorAndClearsTheStageAfterTheEighth) {
