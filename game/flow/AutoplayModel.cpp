@@ -69,6 +69,29 @@ Outcome simulate(const Snapshot& s, const Feels& feels, const Plan& plan, int ma
     std::array<bool, kMaxPickups> taken{};
     int tap = 0;
     out.state[0] = js;
+    out.along[0] = d;
+    const std::size_t gemCount = std::min<std::size_t>(s.gems.size(), kMaxGems);
+    auto collectGems = [&] {
+        for (std::size_t i = 0; i < gemCount; ++i) {
+            const GemSpot& g = s.gems[i];
+            const std::uint64_t bit = std::uint64_t{1} << i;
+            const float reach = g.reach - demands.gemMargin;
+            if ((out.gemMask & bit) || std::abs(g.along - d) > reach) continue;
+            const float dx = g.along - d, dy = g.height - y;
+            if (dx * dx + dy * dy < reach * reach) {
+                out.gemMask |= bit;
+                ++out.gems;
+            }
+        }
+    };
+    // The plan falls short when it collects fewer gems than demanded.
+    auto finish = [&](int k) {
+        if (out.gems < demands.gems && !out.crashed) {
+            out.crashed = true;
+            out.crashStep = k;
+        }
+        return out;
+    };
 
     for (int k = 1; k <= maxSteps; ++k) {
         const Feel& feel = feels[buff];
@@ -149,7 +172,9 @@ Outcome simulate(const Snapshot& s, const Feels& feels, const Plan& plan, int ma
                 if (b.from + slide - d - r < need) landedTooClose = true;
             }
         }
+        collectGems();
         out.state[static_cast<std::size_t>(k)] = js;
+        out.along[static_cast<std::size_t>(k)] = d;
         out.endStep = k;
         if (closest < demands.room || landedTooClose || boxTouched) {
             out.crashed = true;
@@ -159,10 +184,10 @@ Outcome simulate(const Snapshot& s, const Feels& feels, const Plan& plan, int ma
         out.margin = std::min(out.margin, closest);
         if (d > kCornerTest) {
             out.reachedCorner = true;
-            return out;
+            return finish(k);
         }
     }
-    return out;
+    return finish(out.endStep);
 }
 
 } // namespace rr::autoplay

@@ -52,6 +52,12 @@ struct Pickup {
     Buff kind = Buff::Boost;
 };
 
+/// A gem still to collect on the car's side (bonus floors).
+struct GemSpot {
+    float along = 0, height = 0;  ///< its centre
+    float reach = 1.0f;           ///< the car collects it when its centre comes this close, units
+};
+
 /// What the player sees at the start of a frame.
 struct Snapshot {
     float along = 0, height = 0;         ///< the car's centre
@@ -64,11 +70,13 @@ struct Snapshot {
     float dt = 0.02f;                    ///< physics step, seconds
     std::vector<Block> blocks;
     std::vector<Pickup> pickups;
+    std::vector<GemSpot> gems;           ///< in order along the side
 };
 
 inline constexpr float kSideEnd = 21.0f;        ///< along value of the side's end corner
 inline constexpr int kMaxPlanTaps = 16;
 inline constexpr int kMaxSimSteps = 400;
+inline constexpr int kMaxGems = 64;             ///< gems of a side the model follows
 
 /// Taps as physics steps counted from the snapshot: the tap of step k makes its jump in the k-th
 /// physics step from now (1 is the next one). Sorted, at most kMaxPlanTaps.
@@ -91,6 +99,10 @@ struct Outcome {
     float margin = 1e9f;        ///< least clearance between the car and any obstacle before the crash or end, units
     /// Jump state after each simulated step (index 0 = now), for choosing where the next tap can go.
     std::array<JumpState, kMaxSimSteps + 1> state{};
+    /// The car's along-side position after each simulated step (index 0 = now).
+    std::array<float, kMaxSimSteps + 1> along{};
+    int gems = 0;               ///< gems collected on the way
+    std::uint64_t gemMask = 0;  ///< which of the snapshot's gems (bit i = gems[i])
 };
 
 /// The ramp surface height at `along` on a side whose ramp starts at floorBase (flat corners).
@@ -107,6 +119,10 @@ struct Demands {
     /// for every unit the obstacle's top stands above the road.
     float landingGap = 0;
     float landingRise = 0;
+    /// On a floor of gems: the plan must collect this many, passing each at least gemMargin inside
+    /// its reach; fewer counts as a crash at the last step simulated.
+    int gems = 0;
+    float gemMargin = 0;
 };
 
 /// Plays the plan for up to maxSteps physics steps (capped at kMaxSimSteps), stopping at the side's

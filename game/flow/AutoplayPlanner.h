@@ -4,6 +4,11 @@
 // every takeoff before the crash, each alone or followed by a second tap in the air, keeps those
 // that get further, and goes on from the best first. The answer is the plan that passes every
 // obstacle with enough room and jumps latest, or, when none passes, the one that lasts longest.
+//
+// On a floor of gems (no obstacles) it jumps for them instead: for the first gem that driving on
+// would miss, it tries every takeoff that can still reach it, alone or with a second tap, and
+// takes the one that collects the most gems by the side's end, in the middle of the takeoffs that
+// do as well. After the landing it looks again for the next one.
 
 #include <vector>
 
@@ -26,6 +31,11 @@ struct PlannerSettings {
     float wantLandingGap = 1.0f;
     float landingGapRise = 0.3f;   ///< more run-up per unit of the next obstacle's height, units
     float needLandingGap = 0.4f;   ///< the run-up, when no plan keeps the wanted one
+    float gemMargin = 0.25f;       ///< a planned gem is passed at least this far inside its reach, units
+    float keepGemMargin = 0.08f;   ///< a kept plan must still pass its gems this far inside, units
+    float gemFlight = 10.5f;       ///< the farthest a jump carries the car along the side, units
+    int gemNeighbours = 2;         ///< takeoff steps either side that should collect as many gems
+    float settledSpeed = 0.9f;     ///< share of its rolling speed from which the car's speed is foreseen well
 };
 
 struct Choice {
@@ -47,7 +57,8 @@ public:
 
     /// The outcome of one plan under these demands.
     Outcome judge(const Snapshot& s, const Feels& feels, const Plan& plan, const Demands& demands) const;
-    /// The demands of a roomy plan (the first the search tries) or of any plan that gets through.
+    /// The demands of a roomy plan (the first the search tries) or of any plan that gets through;
+    /// after a choice on a floor of gems, also the gems that plan collects.
     Demands demands(bool roomy) const;
 
     const PlannerSettings& settings() const { return settings_; }
@@ -62,6 +73,11 @@ private:
     static constexpr int kNoTap = 1 << 20;
 
     void search(const Plan& prefix, const Outcome& out, int depth, bool allowSecond);
+    Choice chooseForGems(const Snapshot& s, const Feels& feels, const Plan& fixed, int firstFree);
+    /// The plan of the grid cell (takeoff row, column: 0 one tap, c two taps).
+    Plan gemPlan(const Plan& fixed, int takeoff, int column) const;
+    /// Columns of the gem grid: one tap, then each second-tap delay.
+    int gemColumns() const;
     void consider(const Plan& plan, const Outcome& out);
     bool better(const Choice& a, const Choice& b) const;
     int firstNewTap(const Plan& p) const;
@@ -75,6 +91,8 @@ private:
     int sims_ = 0;
     Choice best_;
     std::vector<std::vector<Candidate>> levels_;  ///< candidate lists per search depth, reused
+    int lastGems_ = 0;                            ///< gems the last choice on a floor of gems collects
+    std::vector<int> gemGrid_;                    ///< gems per takeoff and second tap, reused
 };
 
 } // namespace rr::autoplay

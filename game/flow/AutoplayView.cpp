@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/flow/GameController.h"
 #include "game/level/Floor.h"
 #include "game/vehicle/CharacterControl.h"
@@ -104,6 +105,31 @@ void settle(std::vector<Block>& blocks, float floorBase) {
     }
 }
 
+// The radius of an object's sphere collider in the world, or `otherwise` without one.
+float sphereRadius(const SceneObject& o, float otherwise) {
+    const auto* ball = o.getComponent<SphereCollider>();
+    if (!ball) return otherwise;
+    const Vec3 scale = o.transform().lossyScale();
+    return ball->radius() * std::max({scale.x, scale.y, scale.z});
+}
+
+// The gems of bonus floor `floor` still shown, in order along the side; each counts as reached
+// when the car's centre comes within the car's radius plus the gem's trigger radius.
+void addGems(const GameController& game, Section side, int floor, float carRadius, std::vector<GemSpot>& out) {
+    for (const BonusFloor& f : game.bonusFloors()) {
+        if (f.number != floor) continue;
+        for (const BonusGem& g : f.bonusGems) {
+            if (!g.obj || !g.obj->activeInHierarchy()) continue;
+            const auto* shown = g.obj->getComponent<MeshRenderer>();
+            if (!shown || !shown->enabled()) continue;
+            const Vec3 p = g.obj->transform().position();
+            out.push_back({alongSide(side, p), p.y, carRadius + sphereRadius(*g.obj, 0)});
+        }
+        break;
+    }
+    std::sort(out.begin(), out.end(), [](const GemSpot& a, const GemSpot& b) { return a.along < b.along; });
+}
+
 } // namespace
 
 Vec3 travelDirection(Section side) {
@@ -122,9 +148,7 @@ Feels feelsOf(const Engine& engine, const CharacterControl& car) {
     Feels f;
     const SceneObject& o = car.object();
     const auto* body = o.getComponent<RigidBody>();
-    const auto* ball = o.getComponent<SphereCollider>();
-    const Vec3 scale = o.transform().lossyScale();
-    if (ball) f.radius = ball->radius() * std::max({scale.x, scale.y, scale.z});
+    f.radius = sphereRadius(o, f.radius);
     f.lift = f.radius / kSlopeCos;
     const float size = f.radius / kMeasuredRadius;
     float mass = body ? body->mass() : 1.0f;
@@ -204,6 +228,9 @@ bool look(const Engine& engine, const GameController& game, const CharacterContr
     };
     addBoxes(game.boostBoxList, Buff::Boost);
     addBoxes(game.slowBoxList, Buff::Slow);
+
+    out.gems.clear();
+    if (game.isBonusStage()) addGems(game, side, floor, sphereRadius(o, 0.5f), out.gems);
     return true;
 }
 

@@ -272,9 +272,20 @@ public:
     SceneObject* GetTowerTextFromPool();
 
     // ---- bonus stages -------------------------------------------------------------------------------
+    /// Makes b_bonusGemPoolInitialCount inactive gems and adds them to the bonus gem pool.
     void initializeBonusGemPool();
+    /// Shows every pooled bonus gem again (renderer on) and deactivates it.
     void ResetBonusGemPool();
+    /// The first inactive pooled bonus gem; the pool grows by one when none is free.
+    SceneObject* GetBonusGemFromPool();
+    /// Places the gems of the four bonus floors of tower piece m_towerPieceCount.
     void CreateBonusGems();
+    /// Difficulty group of bonus floor b_currentFloorIndexToCreate.
+    int GetDifficultyBonus();
+    /// A gem pattern index of group d that differs from the last bonus draw when the group is the
+    /// same; that memory lasts across the stages of the scene.
+    int GetBonusRandomIndex(int difficultyGroupIndex);
+    /// True when the car is on the bonus stage's last floor (8).
     bool isLastBonusFloor() const;
 
     // ---- boost and slow boxes -----------------------------------------------------------------------
@@ -408,6 +419,7 @@ public:
     const std::vector<SceneObject*>& gems() const { return m_gems; }
     const std::vector<SceneObject*>& obstaclePool() const { return m_obstaclePool; }
     const std::vector<SceneObject*>& towerTextPool() const { return m_towerTextPool; }
+    const std::vector<SceneObject*>& bonusGemPool() const { return b_bonusGemPool; }
     const std::vector<StageRow>& stagePatterns() const { return m_stagePatterns; }
     const Floor* currentFloor() const { return m_currentFloor; }
     float obstacleAwakeTimer() const { return m_obstacleAwakeTimer; }
@@ -446,6 +458,12 @@ private:
     void releaseSweep();
     void updateProgressBar();
     void requestBanner(bool show);
+    /// The row of `table` that the saved stage plays; null when the table is empty.
+    const StageRow* savedStageRow(const std::vector<StageRow>& table) const;
+    /// The group of floor n (1 to 8) in the saved stage's row of `table`; 0 without a table.
+    int savedStageGroup(const std::vector<StageRow>& table, int floorNumber) const;
+    /// True when floorNumber is the saved stage's last floor, by its row in m_stagePatterns.
+    bool isSavedStagesLastFloor(int floorNumber) const;
     void placeObstacle(Floor& floor, Vec2 point, int side, int piece);
     void placeTowerTexts(int side, int piece);
     void recycleFloors();
@@ -460,6 +478,7 @@ private:
 
     std::vector<std::vector<Obstacle>> m_obstacleListSpares;  ///< obstacle lists kept for the next stage
     bool m_rewardPaid = false;  ///< this clear screen has stored its reward
+    std::vector<std::vector<BonusGem>> b_gemListSpares;      ///< bonus gem lists kept for the next stage
 };
 
 } // namespace rr

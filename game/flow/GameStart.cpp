@@ -10,6 +10,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/flow/DayCounter.h"
 #include "game/flow/GameController.h"
+#include "game/level/BonusPatternFile.h"
 #include "game/level/ObstaclePatternFile.h"
 #include "game/shop/Values.h"
 #include "game/vehicle/CharacterControl.h"
@@ -23,6 +24,15 @@ constexpr Vec3 kGemLift{0, 0.75f, 0};
 void setRendererColor(SceneObject* o, Color c) {
     if (!o) return;
     if (auto* r = o->getComponent<MeshRenderer>()) r->material().color = c;
+}
+
+// Patterns the scene handed over are checked; without them they are read from their file.
+template <class Groups, class Load, class Validate>
+std::string takePatterns(Groups& groups, Load load, Validate validate) {
+    if (!groups.empty()) return validate(groups);
+    auto loaded = load();
+    if (loaded.ok()) groups = std::move(loaded.groups);
+    return loaded.error;
 }
 
 DateTime localTime(const Engine& engine) {
@@ -79,15 +89,14 @@ void GameController::takeSceneReferences() {
 
 void GameController::onStart() {
     Engine& e = engine();
-    // The scene may hand over its patterns; otherwise they come from the content file.
-    std::string patternError;
-    if (m_obstaclePatternGroups.empty()) {
-        ObstaclePatternLoad load = loadObstaclePatternFile(obstaclePatternFile());
-        patternError = load.error;
-        if (load.ok()) m_obstaclePatternGroups = std::move(load.groups);
-    } else {
-        patternError = validateObstaclePatterns(m_obstaclePatternGroups);
-    }
+    // The scene may hand over its patterns; otherwise they come from the content files.
+    std::string patternError = takePatterns(
+        m_obstaclePatternGroups, [] { return loadObstaclePatternFile(obstaclePatternFile()); },
+        [](const auto& groups) { return validateObstaclePatterns(groups); });
+    if (patternError.empty())
+        patternError = takePatterns(
+            b_bonusPatternGroups, [] { return loadBonusPatternFile(bonusPatternFile()); },
+            [](const auto& groups) { return validateBonusPatterns(groups); });
     if (patternError.empty()) patternError = loadColorThemes();
     if (!patternError.empty()) {
         // Without patterns or themes no stage can be built: stop with the reason instead of a broken tower.

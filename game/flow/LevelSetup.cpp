@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameController.h"
+#include "game/level/SpareLists.h"
 #include "game/shop/Values.h"
 #include "game/vehicle/CharacterControl.h"
 #include "game/vehicle/SmoothFollow.h"
@@ -56,11 +57,9 @@ void GameController::setLevelLabel() {
 }
 
 void GameController::recycleFloors() {
-    for (Floor& f : m_floors) {
-        f.Obstacles.clear();
-        m_obstacleListSpares.push_back(std::move(f.Obstacles));
-    }
+    for (Floor& f : m_floors) keepSpare(m_obstacleListSpares, f.Obstacles);
     m_floors.clear();
+    for (BonusFloor& f : b_floors) keepSpare(b_gemListSpares, f.bonusGems);
     b_floors.clear();
 }
 

@@ -4,13 +4,12 @@
 #include "engine/core/Engine.h"
 #include "game/flow/GameController.h"
 #include "game/level/ObstacleController.h"
+#include "game/level/PoolTake.h"
 #include "game/vehicle/CharacterControl.h"
 
 namespace rr {
 
-namespace {
-
-SceneObject* firstInactiveOrNew(Engine& engine, std::vector<SceneObject*>& pool, const std::string& templateName) {
+SceneObject* takeFromPool(Engine& engine, std::vector<SceneObject*>& pool, const std::string& templateName) {
     for (SceneObject* o : pool)
         if (!o->activeSelf()) return o;
     SceneObject* o = engine.instantiate(templateName);
@@ -20,7 +19,15 @@ SceneObject* firstInactiveOrNew(Engine& engine, std::vector<SceneObject*>& pool,
     return o;
 }
 
-} // namespace
+void growPool(Engine& engine, std::vector<SceneObject*>& pool, const std::string& templateName, int count) {
+    pool.reserve(pool.size() + static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        SceneObject* o = engine.instantiate(templateName);
+        if (!o) return;
+        o->setActive(false);
+        pool.push_back(o);
+    }
+}
 
 void GameController::InitializeObstaclePool() {
     m_obstaclePool.clear();
@@ -45,17 +52,11 @@ void GameController::ResetObstaclePool() {
 }
 
 SceneObject* GameController::GetObstacleFromPool() {
-    return firstInactiveOrNew(engine(), m_obstaclePool, m_obstacleTemplate);
+    return takeFromPool(engine(), m_obstaclePool, m_obstacleTemplate);
 }
 
 void GameController::InitializeTowerTextPool() {
-    m_towerTextPool.reserve(m_towerTextPool.size() + m_towerTextPoolInitialCount);
-    for (int i = 0; i < m_towerTextPoolInitialCount; ++i) {
-        SceneObject* o = engine().instantiate(m_towerTextTemplate);
-        if (!o) return;
-        o->setActive(false);
-        m_towerTextPool.push_back(o);
-    }
+    growPool(engine(), m_towerTextPool, m_towerTextTemplate, m_towerTextPoolInitialCount);
 }
 
 void GameController::ResetTowerTextPool() {
@@ -63,7 +64,7 @@ void GameController::ResetTowerTextPool() {
 }
 
 SceneObject* GameController::GetTowerTextFromPool() {
-    return firstInactiveOrNew(engine(), m_towerTextPool, m_towerTextTemplate);
+    return takeFromPool(engine(), m_towerTextPool, m_towerTextTemplate);
 }
 
 } // namespace rr

@@ -12,4 +12,11 @@ int drawPatternIndex(Random& random, int count, int group, int lastGroup, int la
     return k;
 }
 
+int drawAndRemember(Random& random, int count, int group, int& lastGroup, int& lastIndex) {
+    int k = drawPatternIndex(random, count, group, lastGroup, lastIndex);
+    lastGroup = group;
+    lastIndex = k;
+    return k;
+}
+
 } // namespace rr

@@ -15,6 +15,7 @@
 #include "game/flow/GameController.h"
 #include "game/level/ObstacleController.h"
 #include "game/level/PatternDraw.h"
+#include "game/level/SpareLists.h"
 #include "game/level/TowerGeometry.h"
 #include "game/level/TowerTextIcons.h"
 #include "game/scenery/RandomName.h"
@@ -85,10 +86,7 @@ void GameController::CreateObstacles() {
             fresh.number = n;
             fresh.patternDifficulty = d;
             fresh.patternIndex = k;
-            if (!m_obstacleListSpares.empty()) {
-                fresh.Obstacles = std::move(m_obstacleListSpares.back());
-                m_obstacleListSpares.pop_back();
-            }
+            fresh.Obstacles = takeSpare(m_obstacleListSpares);
             floor = &fresh;
         }
 
@@ -165,32 +163,37 @@ void GameController::placeTowerTexts(int side, int piece) {
     }
 }
 
+const StageRow* GameController::savedStageRow(const std::vector<StageRow>& table) const {
+    if (table.empty()) return nullptr;
+    KeyValueStore* s = store();
+    int row = StagePatternBuilder::rowForStage(s ? s->getInt(Values::stage) : 0, static_cast<int>(table.size()));
+    return &table[static_cast<std::size_t>(row)];
+}
+
+int GameController::savedStageGroup(const std::vector<StageRow>& table, int floorNumber) const {
+    const StageRow* groups = savedStageRow(table);
+    if (!groups) return 0;
+    // Past the row's end (a floor the row does not have) the last group goes on.
+    int floor = std::clamp(floorNumber - 1, 0, static_cast<int>(groups->size()) - 1);
+    return (*groups)[static_cast<std::size_t>(floor)];
+}
+
+bool GameController::isSavedStagesLastFloor(int floorNumber) const {
+    const StageRow* groups = savedStageRow(m_stagePatterns);
+    return groups && floorNumber == static_cast<int>(groups->size());
+}
+
 int GameController::GetDifficultyGroup() {
     if (m_isTestingLevel) return 0;
-    int n = m_currentFloorIndexToCreate;
-    if (!m_isInfiniteMode) {
-        if (m_stagePatterns.empty()) return 0;
-        KeyValueStore* s = store();
-        int row = StagePatternBuilder::rowForStage(s ? s->getInt(Values::stage) : 0,
-                                                   static_cast<int>(m_stagePatterns.size()));
-        const StageRow& groups = m_stagePatterns[static_cast<std::size_t>(row)];
-        // Past the row's end (a floor the row does not have) the last group goes on.
-        int floor = std::clamp(n - 1, 0, static_cast<int>(groups.size()) - 1);
-        return groups[static_cast<std::size_t>(floor)];
-    }
+    if (!m_isInfiniteMode) return savedStageGroup(m_stagePatterns, m_currentFloorIndexToCreate);
     engine().log().write("GAME", "이곳 들어옴?");
-    return infiniteDifficulty(n);
+    return infiniteDifficulty(m_currentFloorIndexToCreate);
 }
 
 int GameController::GetRandomIndex(int difficultyGroupIndex) {
     if (m_isTestingLevel) return 0;
-    int count = 0;
-    if (difficultyGroupIndex >= 0 && difficultyGroupIndex < static_cast<int>(m_obstaclePatternGroups.size()))
-        count = static_cast<int>(m_obstaclePatternGroups[static_cast<std::size_t>(difficultyGroupIndex)].ObstaclePatterns.size());
-    int k = drawPatternIndex(engine().random(), count, difficultyGroupIndex, m_lastDifficulty, m_lastRandomIndex);
-    m_lastDifficulty = difficultyGroupIndex;
-    m_lastRandomIndex = k;
-    return k;
+    const int count = patternCount(m_obstaclePatternGroups, difficultyGroupIndex, &ObstaclePatternGroup::ObstaclePatterns);
+    return drawAndRemember(engine().random(), count, difficultyGroupIndex, m_lastDifficulty, m_lastRandomIndex);
 }
 
 void GameController::IncreaseFloor() {
@@ -238,11 +241,6 @@ void GameController::IncreaseFloor() {
     m_obstacleAwakeTimer = 0;
 }
 
-bool GameController::IsLastFloor() const {
-    if (m_stagePatterns.empty()) return false;
-    KeyValueStore* s = store();
-    int row = StagePatternBuilder::rowForStage(s ? s->getInt(Values::stage) : 0, static_cast<int>(m_stagePatterns.size()));
-    return m_indexOfCurrentFloor == static_cast<int>(m_stagePatterns[static_cast<std::size_t>(row)].size());
-}
+bool GameController::IsLastFloor() const { return isSavedStagesLastFloor(m_indexOfCurrentFloor); }
 
 } // namespace rr

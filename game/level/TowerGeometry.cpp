@@ -8,14 +8,34 @@ float rampRise(float along) { return 5.0f * std::min(std::max(along / 20.0f, 0.0
 
 float sideBaseHeight(int side, int piece) { return static_cast<float>(5 * side + 20 * piece); }
 
+namespace {
+
+// Obstacles and bonus gems stand 0.4 above the point: its y above the ramp's surface at its x.
+float pointHeight(int side, int piece, Vec2 point) {
+    return point.y + sideBaseHeight(side, piece) + rampRise(point.x) + 0.4f;
+}
+
+} // namespace
+
 ObstaclePlacement obstaclePlacement(int side, int piece, Vec2 point) {
     float x = point.x;
-    float h = point.y + sideBaseHeight(side, piece) + rampRise(x) + 0.4f;
+    float h = pointHeight(side, piece, point);
     switch (side) {
     case 0: return {{x, h, -19.7f}, {90, 0, 0}, {false, false, true}};
     case 1: return {{19.7f, h, x - 20.0f}, {90, 0, 90}, {true, false, false}};
     case 2: return {{20.0f - x, h, -0.3f}, {90, 0, 0}, {false, false, true}};
     default: return {{0.3f, h, -x}, {90, 0, 90}, {true, false, false}};
+    }
+}
+
+Vec3 bonusGemPosition(int side, int piece, Vec2 point) {
+    float x = point.x;
+    float h = pointHeight(side, piece, point);
+    switch (side) {
+    case 0: return {x, h, -20.5f};
+    case 1: return {20.5f, h, x - 20.0f};
+    case 2: return {20.0f - x, h, 0.5f};
+    default: return {-0.5f, h, -x};
     }
 }
 

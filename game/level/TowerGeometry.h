@@ -22,6 +22,11 @@ struct ObstaclePlacement {
 /// Side 1 of piece 0 at (0, 0) gives (19.7, 5.4, -20); side 3 of piece 1 gives (0.3, 35.4, 0).
 ObstaclePlacement obstaclePlacement(int side, int piece, Vec2 point);
 
+/// Where a bonus gem for pattern point (x along the side, y above the ramp) stands: on the driving
+/// line itself, y + 0.4 above the ramp. (0, 0) on side 0 of piece 0 gives (0, 0.4, -20.5); (20, 2) on
+/// side 2 of piece 1 gives (0, 37.4, 0.5).
+Vec3 bonusGemPosition(int side, int piece, Vec2 point);
+
 /// Which model an obstacle of height y shows: -1 the main model, else child 0 (y > 3),
 /// 1 (y > 5) or 2 (y > 7).
 int obstacleVariant(float y);

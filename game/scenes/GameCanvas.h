@@ -28,8 +28,9 @@ struct GameCanvasParts {
     std::shared_ptr<Material> scoreFontMaterial;  ///< the level label's font effects
 };
 
-/// Flying gem images kept under the gem storage: enough for the largest doubled reward.
-inline constexpr int kGemImageCount = 160;
+/// Flying gem images kept under the gem storage: enough for the largest doubled reward (a late
+/// bonus stage gives up to 209 gems).
+inline constexpr int kGemImageCount = 420;
 
 /// Builds the game canvas and its widgets.
 GameCanvasParts buildGameCanvas(UiKit& kit);

@@ -1,0 +1,34 @@
+#include "game/level/BonusPatternFile.h"
+
+#include "game/level/ContentPath.h"
+#include "game/level/PatternFileReader.h"
+
+namespace rr {
+
+namespace {
+
+constexpr PatternFileLayout kBonusLayout{
+    "gems", "gem", 1, kBonusGroupCount - 1, kBonusGemMinX, kBonusGemMaxX, kBonusGemMinY, kBonusGemMaxY,
+};
+
+} // namespace
+
+BonusPatternLoad parseBonusPatterns(std::string_view text, std::string_view source) {
+    return parsePatternLoad<BonusPatternLoad>(text, source, kBonusLayout, [](auto& group, std::vector<Vec2> points) {
+        group.bonusPatterns.push_back(BonusGemPattern{std::move(points)});
+    });
+}
+
+BonusPatternLoad loadBonusPatternFile(const std::filesystem::path& file) {
+    return loadPatternFile<BonusPatternLoad>(file, parseBonusPatterns);
+}
+
+std::string validateBonusPatterns(const std::vector<BonusGemsPatternGroup>& groups, std::string_view source) {
+    return validatePatternGroups(
+        groups, kBonusLayout, source, [](const BonusGemsPatternGroup& g) -> const auto& { return g.bonusPatterns; },
+        [](const BonusGemPattern& p) -> const auto& { return p.bonusGems; });
+}
+
+std::filesystem::path bonusPatternFile() { return contentFile("bonus_patterns.json"); }
+
+} // namespace rr

@@ -1,0 +1,22 @@
+#pragma once
+// The rule every object pool of the tower follows: a request takes the first inactive pooled
+// object, in pool order; when all are in use one more is made from the template, deactivated and
+// kept, so a pool grows by one object per shortfall and never shrinks.
+
+#include <string>
+#include <vector>
+
+namespace rr {
+
+class Engine;
+class SceneObject;
+
+/// The first inactive object of `pool`, or a new inactive one from `templateName` appended to it;
+/// null only when the template cannot be made.
+SceneObject* takeFromPool(Engine& engine, std::vector<SceneObject*>& pool, const std::string& templateName);
+
+/// Appends `count` new inactive objects from `templateName` to `pool`; stops early when the
+/// template cannot be made.
+void growPool(Engine& engine, std::vector<SceneObject*>& pool, const std::string& templateName, int count);
+
+} // namespace rr
