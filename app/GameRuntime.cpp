@@ -67,6 +67,7 @@ GameRuntime::GameRuntime(const Options& options, const std::filesystem::path& da
     adSettings.timing = services.adTiming;
     adSettings.testIds = services.adTestIds;
     adSettings.playOutByThemselves = options.headless || options.autoplay;
+    adSettings.network = network.get();
     ads = std::make_unique<LocalAdService>(*overlay, adSettings);
     LocalGameService::Settings gameSettings;
     gameSettings.playerName = services.playerName;

@@ -75,6 +75,8 @@ public:
         // The fill is drawn when the request is made, so a seed gives the same answers.
         const int threshold = static_cast<int>(std::lround(core->settings.timing.fillRate * kFillSteps));
         filled_ = !unit_.empty() && core->overlay.engine().random().range(0, kFillSteps) < threshold;
+        offline_ = core->settings.network && !core->settings.network->reachable();
+        if (offline_) filled_ = false;
     }
 
     bool isLoaded() const override {
@@ -131,7 +133,8 @@ public:
         if (state_ != State::Loading || filled_ || failReported_ || core.now() < readyAt_) return;
         failReported_ = true;
         state_ = State::Idle;
-        if (auto handler = onFailedToLoad) handler(unit_.empty() ? "no ad unit identifier" : "no fill");
+        if (auto handler = onFailedToLoad)
+            handler(unit_.empty() ? "no ad unit identifier" : offline_ ? "network unreachable" : "no fill");
     }
 
     void earn(const LocalAdService::Core& core) {
@@ -152,6 +155,7 @@ private:
     std::string unit_;
     mutable State state_ = State::Idle;
     bool filled_ = false;
+    bool offline_ = false;
     bool failReported_ = false;
     bool rewarded_ = false;
     bool bannerUp_ = false;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/services/Ads.h"
+#include "engine/services/Network.h"
 #include "engine/services/ServicesConfig.h"
 
 namespace rr {
@@ -22,6 +23,8 @@ public:
         LocalAdTiming timing;
         AdTestIds testIds;
         bool playOutByThemselves = false;
+        /// Without a reachable network no request fills (null: always reachable).
+        const Network* network = nullptr;
         std::string rewardType = "reward";
         double rewardAmount = 1;
     };

@@ -70,6 +70,10 @@ bool Autoplay::press(Engine& engine, const char* path) {
 
 void Autoplay::frameStart(Engine& engine) {
     if (finished_) return;
+    if (shop_.visiting()) {
+        shop_.step(engine, [this](const std::string& line) { say(line); });
+        if (shop_.visiting()) return;
+    }
     GameController* game = GameController::_instance;
     if (!game || !game->isActiveAndEnabled()) return;  // the loading scene or the shop
     const double now = engine.time();
@@ -90,6 +94,11 @@ void Autoplay::frameStart(Engine& engine) {
 
     switch (state_) {
     case GameState::Ready:
+        if (shopAfterClear_) {
+            // A cleared stage's reward may buy a car.
+            shopAfterClear_ = false;
+            if (shop_.leaveForShop(engine, *game)) return;
+        }
         if (now - stateSince_ >= settings_.startDelay) press(engine, kTapToPlay);
         break;
     case GameState::Playing: {
@@ -122,6 +131,7 @@ void Autoplay::changeState(Engine& engine, GameController& game, GameState from,
             const KeyValueStore* store = engine.service<KeyValueStore>();
             const int paid = store ? store->getInt(Values::gem) - balanceAtClear_ : 0;
             say("stage " + std::to_string(runStage_) + " claimed " + std::to_string(paid) + " gems");
+            shopAfterClear_ = true;
         }
         // A cleared stage ends once its reward is stored and the next stage is set up.
         if (from == GameState::WAIT_FOR_INPUT && settings_.stages > 0 && stagesCleared_ >= settings_.stages)

@@ -14,6 +14,7 @@
 
 #include "game/flow/AutoplayModel.h"
 #include "game/flow/AutoplayPlanner.h"
+#include "game/flow/AutoplayShop.h"
 #include "game/flow/GameState.h"
 #include "game/level/Section.h"
 
@@ -68,7 +69,9 @@ private:
     int lastFloor_ = 0;
     bool finished_ = false;
     bool askedDouble_ = false;  ///< the double button was pressed on this clear screen
-    int balanceAtClear_ = 0;    ///< "Gem" when the clear screen opened: the claim is what it grew by
+    int balanceAtClear_ = 0;
+    bool shopAfterClear_ = false;  ///< a reward was just paid: see whether it buys a car
+    AutoplayShop shop_;    ///< "Gem" when the clear screen opened: the claim is what it grew by
     int stagesCleared_ = 0;
     int runsFailed_ = 0;
     int taps_ = 0;

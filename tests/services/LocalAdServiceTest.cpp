@@ -23,8 +23,9 @@ struct AdFixture : ::testing::Test {
         l.setEcho(false);
         return l;
     }
-    void make(double fillRate, bool playOut) {
+    void make(double fillRate, bool playOut, const Network* network = nullptr) {
         LocalAdService::Settings s;
+        s.network = network;
         s.timing.loadSeconds = 1.0;
         s.timing.fillRate = fillRate;
         s.timing.rewardedSeconds = 5.0;
@@ -119,6 +120,25 @@ TEST_F(AdFixture, TheFillRateIsDrawnFromTheSeededSourceAndAnEmptyRequestReportsO
     const auto filled = std::count(first.begin(), first.end(), '1');
     EXPECT_GT(filled, 8);
     EXPECT_LT(filled, 32);
+}
+
+TEST_F(AdFixture, WithoutNetworkNoRequestFillsAndTheFailureSaysWhy) {
+    FixedNetwork network(false);
+    make(1.0, true, &network);
+    AdHandle ad = watched(ads->createRewarded("pub/1"));
+    std::string why;
+    ad->onFailedToLoad = [&](const std::string& m) { why = m; };
+    ad->load();
+    seconds(1.1);
+    EXPECT_FALSE(ad->isLoaded());
+    EXPECT_EQ(why, "network unreachable");
+    ad->show();
+    EXPECT_EQ(ads->showing(), nullptr);
+    // Back online, the next request fills.
+    network.setReachable(true);
+    ad->load();
+    seconds(1.1);
+    EXPECT_TRUE(ad->isLoaded());
 }
 
 TEST_F(AdFixture, TheBannerIsAStripThatShowsAndHides) {
