@@ -43,7 +43,8 @@ const char* helpText() {
 usage: rampart [options]
   --headless            no window; renders only when --screenshot asks for it
                         (without --frames a headless run stops after 600 frames, or with
-                        --autoplay at --stages or after an hour of game time)
+                        --autoplay at --stages or after an hour of game time, two minutes
+                        a stage when --stages asks for more)
   --frames N            stop after N frames
   --autoplay            a built-in player plays: taps to start, jumps, claims, restarts;
                         it prints a line at the end of every run

@@ -1,5 +1,6 @@
 // rampart: command line, data directory, save store, then a host runs the frames.
 
+#include <algorithm>
 #include <csignal>
 #include <optional>
 #include <cstdio>
@@ -32,8 +33,10 @@ volatile std::sig_atomic_t gInterrupted = 0;
 void onSignal(int) { gInterrupted = 1; }
 
 constexpr long long kDefaultHeadlessFrames = 600;
-// A headless built-in player without --frames stops at --stages or after an hour of game time.
+// A headless built-in player without --frames stops at --stages or after an hour of game time, or
+// two minutes of game time a stage asked for when that is longer.
 constexpr long long kAutoplayFrameCap = 60LL * 60 * 60;
+constexpr long long kAutoplayFramesPerStage = 60LL * 120;
 
 int usageError(const std::string& message) {
     std::fprintf(stderr, "rampart: %s\n", message.c_str());
@@ -172,7 +175,8 @@ int main(int argc, char** argv) {
                 return 1;
             }
         } else {
-            long long limit = opt.frames.value_or(opt.autoplay ? kAutoplayFrameCap : kDefaultHeadlessFrames);
+            const long long autoplayCap = std::max(kAutoplayFrameCap, kAutoplayFramesPerStage * std::max(0, opt.stages.value_or(0)));
+            long long limit = opt.frames.value_or(opt.autoplay ? autoplayCap : kDefaultHeadlessFrames);
             frames = rr::runHeadless(rt.engine, limit, gInterrupted);
         }
     }

@@ -144,6 +144,20 @@ void Mesh::recalculateNormals() {
     ++version_;
 }
 
+void Mesh::recalculateFlatNormals() {
+    normals_.assign(vertices_.size(), Vec3{});
+    const std::size_t count = vertices_.size();
+    for (std::size_t i = 0; i + 2 < triangles_.size(); i += 3) {
+        std::uint32_t a = triangles_[i], b = triangles_[i + 1], c = triangles_[i + 2];
+        if (a >= count || b >= count || c >= count) continue;
+        const Vec3 n = normalized(cross(vertices_[b] - vertices_[a], vertices_[c] - vertices_[a]));
+        normals_[a] = n;
+        normals_[b] = n;
+        normals_[c] = n;
+    }
+    ++version_;
+}
+
 void Mesh::recalculateBounds() {
     if (vertices_.empty()) {
         bounds_ = {};

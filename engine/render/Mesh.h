@@ -70,6 +70,10 @@ public:
     /// Smooth normals: each vertex gets the area-weighted mean of its triangles' normals.
     /// Triangles with an index out of range are skipped.
     void recalculateNormals();
+    /// For a mesh whose triangles each have three vertices of their own (flat shading): every
+    /// vertex takes its triangle's normal. Same result as recalculateNormals on such a mesh, at a
+    /// third of the work.
+    void recalculateFlatNormals();
     /// Box around all vertices; zero box at the origin for an empty mesh.
     void recalculateBounds();
     /// The box from the last recalculateBounds() (setVertices recalculates it).

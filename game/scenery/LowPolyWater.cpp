@@ -1,5 +1,6 @@
 #include "game/scenery/LowPolyWater.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -32,9 +33,15 @@ MeshRenderer* LowPolyWater::CreateMeshLowPoly(MeshRenderer* filter) {
     std::vector<std::uint32_t> triangles = mesh->triangles();
     std::vector<Vec3> unshared;
     unshared.reserve(triangles.size());
+    points_ = shared;
+    points_.push_back(Vec3{});  // stands in for a corner whose index was out of range
+    pointHeights_.assign(points_.size(), 0.0f);
+    cornerPoint_.assign(triangles.size(), 0);
     for (std::size_t i = 0; i < triangles.size(); ++i) {
         const std::uint32_t index = triangles[i];
-        unshared.push_back(index < shared.size() ? shared[index] : Vec3{});
+        const bool known = index < shared.size();
+        unshared.push_back(known ? shared[index] : Vec3{});
+        cornerPoint_[i] = known ? index : static_cast<std::uint32_t>(shared.size());
         triangles[i] = static_cast<std::uint32_t>(i);
     }
     // The old colours and uvs no longer match the vertices; the material colours the sea.
@@ -60,10 +67,12 @@ float LowPolyWater::heightAt(float x, float z, double t) const {
 void LowPolyWater::GenerateWaves() {
     if (!mesh) return;
     const double t = engine().time();
-    for (Vec3& v : vertices) v.y = heightAt(v.x, v.z, t);
+    for (std::size_t p = 0; p < points_.size(); ++p) pointHeights_[p] = heightAt(points_[p].x, points_[p].z, t);
+    const std::size_t n = std::min(vertices.size(), cornerPoint_.size());
+    for (std::size_t i = 0; i < n; ++i) vertices[i].y = pointHeights_[cornerPoint_[i]];
     // Same size as before: the mesh reuses its storage.
     mesh->setVertices(vertices);
-    mesh->recalculateNormals();
+    mesh->recalculateFlatNormals();
     mesh->markDynamic();
 }
 

@@ -3,6 +3,7 @@
 // every vertex moves to the height of circular waves around an origin on every frame. The mesh is
 // rewritten in place, so a frame of waves allocates nothing.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,12 @@ public:
 
 private:
     Routine lowplyDone();
+
+    // A grid point is a corner of up to six triangles: its height is worked out once a frame and
+    // shared by those corners.
+    std::vector<Vec3> points_;                 ///< the mesh's own points before unsharing
+    std::vector<float> pointHeights_;          ///< their heights this frame
+    std::vector<std::uint32_t> cornerPoint_;   ///< for each vertex, the point it was made from
 };
 
 } // namespace rr

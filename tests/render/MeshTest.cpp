@@ -172,6 +172,21 @@ TEST(Mesh, RecalculatedNormalsAverageTheTrianglesAndSkipBadIndices) {
     EXPECT_FALSE(roof.hasColors());
 }
 
+TEST(Mesh, FlatNormalsMatchTheAveragedOnesWhenNoVertexIsShared) {
+    // Two tilted triangles with three vertices each, and one naming a vertex that does not exist.
+    Mesh flat;
+    const Vec3 v[] = {{0, 0, 0}, {0, 1, 1}, {1, 0, 0}, {2, 0, 0}, {2, 0, 1}, {3, 2, 0}};
+    flat.setVertices(v);
+    const std::uint32_t t[] = {0, 1, 2, 3, 4, 5, 0, 1, 9};
+    flat.setTriangles(t);
+    flat.recalculateNormals();
+    const std::vector<Vec3> averaged = flat.normals();
+    flat.recalculateFlatNormals();
+    ASSERT_EQ(flat.normals().size(), averaged.size());
+    for (std::size_t i = 0; i < averaged.size(); ++i) EXPECT_TRUE(near(flat.normals()[i], averaged[i])) << "vertex " << i;
+    EXPECT_FALSE(near(flat.normals()[0], flat.normals()[3])) << "each triangle keeps its own";
+}
+
 TEST(Mesh, IdsAreUniqueAcrossCopiesAndMoves) {
     Mesh a = makeBox();
     Mesh b = a;
