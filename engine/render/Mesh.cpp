@@ -91,6 +91,11 @@ void Mesh::setVertices(std::span<const Vec3> v) {
     recalculateBounds();
 }
 
+void Mesh::setVerticesWithinBounds(std::span<const Vec3> v) {
+    vertices_.assign(v.begin(), v.end());
+    touch(verticesVersion_);
+}
+
 void Mesh::setNormals(std::span<const Vec3> n) {
     normals_.assign(n.begin(), n.end());
     ++version_;

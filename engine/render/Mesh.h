@@ -56,6 +56,10 @@ public:
     /// Replaces the positions (reusing storage, so an unchanged size allocates nothing) and
     /// recomputes the bounds.
     void setVertices(std::span<const Vec3> vertices);
+    /// New vertex positions inside a box already known (set with setBounds): no bounds pass, for
+    /// a mesh animated every frame.
+    void setVerticesWithinBounds(std::span<const Vec3> vertices);
+    void setBounds(const Bounds& bounds) { bounds_ = bounds; }
     /// Replaces the normals (one per vertex expected).
     void setNormals(std::span<const Vec3> normals);
     /// Replaces the vertex colours; they count only with one per vertex.

@@ -49,6 +49,10 @@ MeshRenderer* LowPolyWater::CreateMeshLowPoly(MeshRenderer* filter) {
     mesh->setVertices(unshared);
     mesh->setTriangles(triangles);
     mesh->recalculateBounds();
+    // The waves never leave the flat sheet by more than their height.
+    Bounds box = mesh->bounds();
+    box.extents.y += std::abs(waveHeight);
+    mesh->setBounds(box);
     mesh->recalculateNormals();
     mesh->markDynamic();
     vertices = mesh->vertices();
@@ -71,7 +75,7 @@ void LowPolyWater::GenerateWaves() {
     const std::size_t n = std::min(vertices.size(), cornerPoint_.size());
     for (std::size_t i = 0; i < n; ++i) vertices[i].y = pointHeights_[cornerPoint_[i]];
     // Same size as before: the mesh reuses its storage.
-    mesh->setVertices(vertices);
+    mesh->setVerticesWithinBounds(vertices);
     mesh->recalculateFlatNormals();
     mesh->markDynamic();
 }

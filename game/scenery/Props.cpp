@@ -7,7 +7,13 @@
 namespace rr {
 
 void BillBoard::onUpdate() {
-    if (Camera* cam = findMainCamera(engine())) transform().setRotation(cam->transform().rotation());
+    SceneObject* o = engine().resolve(camera_);
+    Camera* cam = o && o->activeInHierarchy() ? o->getComponent<Camera>() : nullptr;
+    if (!cam || !cam->enabled()) {
+        cam = findMainCamera(engine());
+        camera_ = cam ? cam->object().handle() : ObjectHandle{};
+    }
+    if (cam) transform().setRotation(cam->transform().rotation());
 }
 
 void tazo_rotate::onUpdate() {

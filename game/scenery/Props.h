@@ -4,6 +4,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/SceneObject.h"
 
 namespace rr {
 
@@ -13,6 +14,11 @@ class RigidBody;
 class BillBoard : public Behaviour {
 public:
     void onUpdate() override;
+
+private:
+    // The main camera found last; looked for again only when it has gone or been switched off
+    // (a search walks every object of the scene).
+    ObjectHandle camera_{};
 };
 
 /// Turns its object about its own axes every frame.

@@ -184,8 +184,8 @@ TEST(SaveCrash, EveryKillLeavesTheValuesOfARealSave) {
     fs::remove_all(root);
     fs::create_directories(root / "whole");
 
-    // One whole run (a cleared stage) sets the window the kills fall in: its first two thirds hold
-    // the start-up saves, the level setup and the gem pickups of most floors.
+    // One whole run (a cleared stage and its claim) sets the window the kills fall in: its first
+    // half holds the start-up saves, the level setup and the gem pickups of most floors.
     const auto start = std::chrono::steady_clock::now();
     const pid_t whole = launch(runArgs(root / "whole", root / "whole" / "trace.jsonl", 0));
     ASSERT_GT(whole, 0);
@@ -196,7 +196,7 @@ TEST(SaveCrash, EveryKillLeavesTheValuesOfARealSave) {
     EXPECT_FALSE(wholeRun.pending) << "a run that ended by itself left a save unfinished";
     ASSERT_GT(wholeRun.written, 0) << "a whole run saved nothing";
 
-    const int window = static_cast<int>(took.count() * 2 / 3);
+    const int window = static_cast<int>(took.count() / 2);
     // Two chains side by side keep the wall time down.
     std::vector<ChainResult> results(kChains);
     std::vector<std::thread> chains;

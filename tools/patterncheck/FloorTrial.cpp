@@ -54,6 +54,10 @@ FloorTrials::FloorTrials(std::vector<ObstaclePatternGroup> groups) {
     engine_->provide<RunStats>(&stats_);
     registerScenes(*engine_);
     engine_->loadSceneNow(kGameScene);
+    // The sea and the hills only move for the eye; nothing of a run touches them, and their waves
+    // are most of a headless frame's work.
+    for (const char* scenery : {"Ocean", "Hills0", "Hills1", "Hills2"})
+        if (SceneObject* o = engine_->find(scenery)) o->setActive(false);
 
     GameController* game = GameController::_instance;
     if (!game) {
