@@ -27,7 +27,7 @@ class GameController;
 struct AutoplaySettings {
     int stages = 0;              ///< quit after this many cleared stages; 0 plays on
     double startDelay = 0.5;     ///< seconds the start screen shows before the player taps to play
-    double giveUpAfter = 10.0;   ///< seconds after a run's end without a button to go on before quitting
+    double giveUpAfter = 60.0;   ///< seconds after a run's end without a button to go on before quitting
 };
 
 class Autoplay {
@@ -69,9 +69,9 @@ private:
     int lastFloor_ = 0;
     bool finished_ = false;
     bool askedDouble_ = false;  ///< the double button was pressed on this clear screen
-    int balanceAtClear_ = 0;
-    bool shopAfterClear_ = false;  ///< a reward was just paid: see whether it buys a car
-    AutoplayShop shop_;    ///< "Gem" when the clear screen opened: the claim is what it grew by
+    int balanceAtClear_ = 0;         ///< "Gem" when the clear screen opened: the claim is what it grew by
+    bool shopAfterClear_ = false;    ///< a reward was just paid: see whether it buys a car
+    AutoplayShop shop_;
     int stagesCleared_ = 0;
     int runsFailed_ = 0;
     int taps_ = 0;
