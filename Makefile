@@ -27,7 +27,7 @@ bench: build
 # crashing ones as build/fuzz/crash-*.
 FUZZ := build/fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := pattern_file_fuzz input_script_fuzz date_time_fuzz store_file_fuzz
+FUZZ_TARGETS := pattern_file_fuzz bonus_pattern_file_fuzz services_config_fuzz input_script_fuzz date_time_fuzz store_file_fuzz
 
 fuzz:
 	@scripts/setup fuzz
