@@ -150,14 +150,9 @@ const Screen kScreens[] = {
     {"boost", "the car on a boost: flames, boost effect and streaks", boosted},
     {"gameover", "the game-over screen with its restart button", gameOver},
     {"clear", "the clear screen, the gems flying into the counter", cleared},
-    {"bonus", "bonus stage 5 mid-run: gems along the road and in arcs", bonus},
+    {"bonus", "bonus stage 5 mid-run: gems along the road and in arcs", bonus, 5},
     {"scenery", "the tower from afar: island, sea waves, hills, buoys, windmill, clouds", scenery},
 };
-
-/// The saved keys a screen starts from: the bonus stage is stage 5.
-void prepare(const Screen& screen, HeadlessGame& run) {
-    if (std::string(screen.name) == "bonus") run.store->setInt(Values::stage, 5);
-}
 
 } // namespace
 
@@ -172,7 +167,7 @@ const Screen* findScreen(const std::string& name) {
 bool shootScreen(const Screen& screen, const ScreenSettings& settings, Image& picture, std::string& error) {
     HeadlessGame run("rampart-screens");
     run.store->setInt(Values::characterIndex, settings.car);
-    prepare(screen, run);
+    if (screen.stage > 0) run.store->setInt(Values::stage, screen.stage);
     run.engine.random().reseed(kSeed);
     if (!run.start()) {
         error = "the game scene has no controller";

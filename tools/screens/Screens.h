@@ -20,6 +20,7 @@ struct Screen {
     const char* name;         ///< also the file name without ".png"
     const char* description;  ///< one line for --help
     bool (*script)(HeadlessGame&);
+    int stage = 0;  ///< the saved "Stage" the run starts on; 0 leaves a fresh save
 };
 
 /// Every screen the writer knows, in the order it writes them.
