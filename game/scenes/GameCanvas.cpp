@@ -482,9 +482,13 @@ void overlay(UiKit& kit, SceneObject* canvas, std::string_view name, std::string
 }
 
 void jumpPraise(UiKit& kit, SceneObject* canvas, GameCanvasParts& parts) {
-    SceneObject* o = kit.node(canvas, "JumpPraise", anchor::centre, {0, -300}, {420, 100});
-    // The car sizes the praise from 40 to 72 as it pops; the widget's scale makes that read big.
-    o->getComponent<ui::RectTransform>()->scale = {2.4f, 2.4f};
+    // The car moves the praise 500 units left or right of the holder's centre: the holder's scale
+    // turns that into 200 canvas units, so even "Awesome" at its largest stays on the screen.
+    SceneObject* holder = kit.node(canvas, "JumpPraise", anchor::centre, {0, -300}, {420, 100});
+    holder->getComponent<ui::RectTransform>()->scale = {0.4f, 0.4f};
+    // The car sizes the praise from 40 to 72 as it pops; the text's own scale makes that read big.
+    SceneObject* o = kit.node(holder, "Praise", anchor::centre, {0, 0}, {420, 100});
+    o->getComponent<ui::RectTransform>()->scale = {5.0f, 5.0f};
     parts.jumpText = kit.text(o, "Cool", outlined(50, pal::uiYellow, 0.09f));
     o->setActive(false);
 }
@@ -567,11 +571,11 @@ SceneObject* chanceButton(UiKit& kit, SceneObject* canvas) {
     SceneObject* o = kit.button(canvas, "ChanceButton", anchor::bottomRight, {-50, -95}, {330, 170}, pal::uiGreen,
                                 pal::uiGreenDark, "", 0);
     o->getComponent<ui::RectTransform>()->pivot = {1, 1};
-    SceneObject* t = kit.node(o, "Text", anchor::centre, {50, -10}, {220, 150});
-    LabelStyle s = outlined(40);
+    SceneObject* t = kit.node(o, "Text", anchor::centre, {50, -10}, {210, 150});
+    LabelStyle s = outlined(34);
     s.hAlign = ui::HAlign::Centre;
     kit.text(t, "Remove \nAds 1 Min", s);
-    kit.picture(o, "Video", icon::video, anchor::left, {70, -10}, {90, 90});
+    kit.picture(o, "Video", icon::video, anchor::left, {20, -10}, {80, 80});
     UiKit::onClick(o, controllerCall(kit.engine, RR_HANDLER(mainChanceAdsShow)));
     return o;
 }

@@ -89,16 +89,16 @@ void buildReviveOffer(UiKit& kit, SceneObject* failPanel) {
     namespace pal = palette;
     SceneObject* b = kit.button(failPanel, "Continue", anchor::centre, {0, 590}, {620, 170}, pal::uiPurple,
                                 pal::uiPurpleDark, "", 0);
-    SceneObject* label = kit.node(b, "Label", anchor::centre, {50, -8}, {480, 120});
-    LabelStyle s = UiKit::heading(64, pal::white);
+    SceneObject* label = kit.node(b, "Label", anchor::centre, {70, -8}, {440, 120});
+    LabelStyle s = UiKit::heading(56, pal::white);
     s.outline = pal::uiInk;
     s.outlineWidth = 5;
     kit.text(label, "CONTINUE  5", s);
-    SceneObject* ring = kit.picture(b, "Ring", icon::ring, anchor::left, {90, -8}, {110, 110}, pal::white);
+    SceneObject* ring = kit.picture(b, "Ring", icon::ring, anchor::left, {50, -8}, {100, 100}, pal::white);
     auto* img = ring->getComponent<ui::Image>();
     img->fillMethod = ui::FillMethod::Radial360;
     img->fillOrigin = ui::FillOrigin::RadialTop;
-    kit.picture(b, "Video", icon::video, anchor::left, {110, -8}, {70, 70});
+    kit.picture(b, "Video", icon::video, anchor::left, {70, -8}, {60, 60});
     b->setActive(false);
 
     SceneObject* runner = kit.engine.create("ReviveOffer");

@@ -118,7 +118,7 @@ TEST_F(SceneContent, CanvasHoldsEveryWidgetAtTheIndexTheGameUses) {
              SceneObject* box = at(child(13), {0});
              return box && part<ui::Button>(box->childNamed("Yes")) && part<ui::Button>(box->childNamed("No"));
          }},
-        {"jump praise text", [&] { return part<ui::Text>(child(16)); }},
+        {"jump praise text", [&] { return part<ui::Text>(at(child(16), {0})); }},
         {"countdown ring and text", [&] {
              auto* ring = part<ui::Image>(at(child(17), {0, 0}));
              return ring && ring->fillMethod == ui::FillMethod::Radial360 && part<ui::Text>(at(child(17), {0, 1}));
@@ -209,7 +209,7 @@ TEST_F(SceneContent, WorldObjectsCarryWhatTheGameUses) {
     EXPECT_NE(control->gameLight_1, control->chacterLight);
     EXPECT_TRUE(control->explosionParent && part<ParticleSystem>(control->explosionParent));
     EXPECT_TRUE(control->BoostEffectObject && control->SlowEffectObject);
-    EXPECT_EQ(control->jumpTextObject, part<ui::Text>(child(16)));
+    EXPECT_EQ(control->jumpTextObject, part<ui::Text>(at(child(16), {0})));
 
     SceneObject* models = control->CarParent;
     ASSERT_TRUE(models);

@@ -151,12 +151,13 @@ TEST_F(SceneLook, GameScreensShowTheirWidgets) {
     Image playing = picture(kW, kH);
     save(playing, "game_playing.png");
     EXPECT_GT(countIn(playing, canvas->child(4), yellow), 1500);
-    canvas->child(16)->setActive(true);
+    SceneObject* praiseText = canvas->child(16)->child(0);
+    praiseText->setActive(true);
     frames(1);
     Image praise = picture(kW, kH);
     save(praise, "game_praise.png");
-    EXPECT_GT(countIn(praise, canvas->child(16), yellow), 300);
-    canvas->child(16)->setActive(false);
+    EXPECT_GT(countIn(praise, praiseText, yellow), 300);
+    praiseText->setActive(false);
 
     // Game over with its bar and cleared share.
     SceneObject* fail = canvas->child(2);

@@ -1,0 +1,190 @@
+#include "tools/screens/Screens.h"
+
+#include <cstdint>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/flow/Autoplay.h"
+#include "game/shop/Values.h"
+#include "game/vehicle/CharacterControl.h"
+#include "game/vehicle/SmoothFollow.h"
+#include "tools/screens/HeadlessGame.h"
+
+namespace rr {
+namespace {
+
+constexpr std::uint64_t kSeed = 1;
+
+CharacterControl* carOf(HeadlessGame& run) {
+    return run.game->m_character ? run.game->m_character->getComponent<CharacterControl>() : nullptr;
+}
+
+bool shown(HeadlessGame& run, const char* path) {
+    SceneObject* o = run.engine.find(path);
+    return o && o->activeInHierarchy();
+}
+
+bool press(HeadlessGame& run, const char* path) {
+    SceneObject* o = run.engine.find(path);
+    auto* button = o ? o->getComponent<ui::Button>() : nullptr;
+    return button && button->press();
+}
+
+void tap(HeadlessGame& run) { run.engine.input().queueTap({540, 1200}); }
+
+template <class Done>
+bool runUntil(HeadlessGame& run, Done&& done, int maxFrames) {
+    for (int i = 0; i < maxFrames && !done(); ++i) run.frames(1);
+    return done();
+}
+
+/// The built-in player at the controls while it lives; it goes before the game's teardown frame.
+struct AtTheControls {
+    HeadlessGame& run;
+    Autoplay player;
+    explicit AtTheControls(HeadlessGame& r) : run(r), player(AutoplaySettings{.stages = 1}) {
+        run.engine.setFrameStartHook([this] { player.frameStart(run.engine); });
+    }
+    ~AtTheControls() { run.engine.setFrameStartHook({}); }
+    AtTheControls(const AtTheControls&) = delete;
+    AtTheControls& operator=(const AtTheControls&) = delete;
+};
+
+bool ready(HeadlessGame& run) {
+    run.frames(30);
+    return run.game->m_gameState == GameState::Ready;
+}
+
+// Jumps the first obstacle of floor 1, waits for the praise on landing, jumps again at once and
+// stops high in the air.
+bool airborne(HeadlessGame& run) {
+    CharacterControl* car = carOf(run);
+    if (!car || run.game->floors().empty() || run.game->floors().front().Obstacles.empty()) return false;
+    const float obstacleAt = run.game->floors().front().Obstacles.front().posX;
+    press(run, "Canvas/TapToPlay");
+    if (!runUntil(run, [&] { return car->IsReadyToRoll() && 20 - car->GetRemainingDistance() > obstacleAt - 3.2f; }, 600))
+        return false;
+    tap(run);
+    run.frames(10);
+    tap(run);
+    const auto praised = [&] { return car->jumpTextObject && car->jumpTextObject->object().activeInHierarchy(); };
+    if (!runUntil(run, [&] { return praised() || run.game->m_gameState != GameState::Playing; }, 240) || !praised()) return false;
+    tap(run);
+    run.frames(12);
+    return run.game->m_gameState == GameState::Playing;
+}
+
+// Drives into a boost box and stops a little later, flames on.
+bool boosted(HeadlessGame& run) {
+    CharacterControl* car = carOf(run);
+    if (!car || run.game->boostBoxList.empty()) return false;
+    for (SceneObject* o : run.game->obstaclePool()) o->setActive(false);
+    press(run, "Canvas/TapToPlay");
+    run.frames(50);
+    car->onContactBegin(*run.game->boostBoxList.front());
+    run.frames(20);
+    return run.game->m_gameState == GameState::Playing;
+}
+
+// Taps to play and never jumps: the first obstacle ends the run, and the screen waits until it
+// offers the restart button.
+bool gameOver(HeadlessGame& run) {
+    if (!press(run, "Canvas/TapToPlay")) return false;
+    if (!runUntil(run, [&] { return run.game->m_gameState != GameState::Playing; }, 1800)) return false;
+    if (run.game->m_gameState != GameState::EndFail) return false;
+    return runUntil(run, [&] { return shown(run, "Canvas/Fail/Restart"); }, 400);
+}
+
+int gemsInFlight(HeadlessGame& run) {
+    SceneObject* storage = run.game->gemStorage;
+    int n = 0;
+    for (int i = 0; storage && i < storage->childCount(); ++i) n += storage->child(i)->activeSelf();
+    return n;
+}
+
+// The built-in player clears stage 1; on the clear screen the claim button is pressed and the
+// picture is taken while the gem images fly into the counter.
+bool cleared(HeadlessGame& run) {
+    {
+        AtTheControls player(run);
+        const auto clearScreen = [&] {
+            return run.game->m_gameState == GameState::WAIT_FOR_INPUT || player.player.runsFailed() > 0;
+        };
+        if (!runUntil(run, clearScreen, 60 * 90) || player.player.runsFailed() > 0) return false;
+    }
+    if (!runUntil(run, [&] { return shown(run, "Canvas/Success/Claim"); }, 600) || !press(run, "Canvas/Success/Claim"))
+        return false;
+    // Every image of the catch out, a second on: they are on their way up to the counter.
+    const int gems = run.store->getInt(Values::USER_GET_GEMS);
+    if (gems <= 0 || !runUntil(run, [&] { return gemsInFlight(run) == gems; }, 120)) return false;
+    run.frames(62);
+    return gemsInFlight(run) > 0;
+}
+
+// Stage 5 is a bonus stage: the built-in player drives it and the picture is taken on floor 4 as it
+// jumps into an arc of gems, more gems along the road ahead.
+bool bonus(HeadlessGame& run) {
+    if (!run.game->isBonusStage()) return false;
+    AtTheControls player(run);
+    if (!runUntil(run, [&] { return run.game->GetCurrentBonusFloor() >= 4; }, 60 * 40)) return false;
+    run.frames(60);
+    return run.game->m_gameState == GameState::Playing;
+}
+
+// The camera pulled far back over the sea, the interface hidden, after the props have moved a while.
+bool scenery(HeadlessGame& run) {
+    run.frames(90);
+    if (SceneObject* canvas = run.engine.findAny("Canvas")) canvas->setActive(false);
+    SceneObject* cam = run.engine.find("Main Camera");
+    if (!cam) return false;
+    if (auto* follow = cam->getComponent<SmoothFollow>()) follow->setEnabled(false);
+    cam->transform().setPosition({-62, 34, -78});
+    cam->transform().lookAt({14, 4, -6});
+    run.frames(1);
+    return true;
+}
+
+const Screen kScreens[] = {
+    {"ready", "the ready screen of stage 1", ready},
+    {"airborne", "a run in the air: the trail behind the car, the praise for the jump before", airborne},
+    {"boost", "the car on a boost: flames, boost effect and streaks", boosted},
+    {"gameover", "the game-over screen with its restart button", gameOver},
+    {"clear", "the clear screen, the gems flying into the counter", cleared},
+    {"bonus", "bonus stage 5 mid-run: gems along the road and in arcs", bonus, 5},
+    {"scenery", "the tower from afar: island, sea waves, hills, buoys, windmill, clouds", scenery},
+};
+
+} // namespace
+
+std::span<const Screen> allScreens() { return kScreens; }
+
+const Screen* findScreen(const std::string& name) {
+    for (const Screen& s : kScreens)
+        if (name == s.name) return &s;
+    return nullptr;
+}
+
+bool shootScreen(const Screen& screen, const ScreenSettings& settings, Image& picture, std::string& error) {
+    HeadlessGame run("rampart-screens");
+    run.store->setInt(Values::characterIndex, settings.car);
+    if (screen.stage > 0) run.store->setInt(Values::stage, screen.stage);
+    run.engine.random().reseed(kSeed);
+    if (!run.start()) {
+        error = "the game scene has no controller";
+        return false;
+    }
+    OffscreenView view(run.log, settings.width, settings.height);
+    if (!view.ok()) {
+        error = "offscreen rendering unavailable: " + view.error;
+        return false;
+    }
+    if (!screen.script(run)) {
+        error = "the scripted run did not reach its moment";
+        return false;
+    }
+    view.draw(run.engine);
+    picture = view.picture();
+    return true;
+}
+
+} // namespace rr
