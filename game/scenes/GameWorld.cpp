@@ -269,7 +269,7 @@ void buildCameraAndLights(Engine& e, GameWorldParts& parts) {
     cam->transform().setPosition({-7.8f, 1.8f, -27.3f});
     cam->transform().setEulerAngles({346.3f, 46.8f, 0});
     auto* camera = cam->addComponent<Camera>();
-    camera->fieldOfView = 60;
+    camera->fieldOfView = 72;  // with the follow camera's values in Scenes.cpp
     camera->nearClip = 0.3f;
     camera->farClip = 600;
     camera->skyTop = pal::skyTop;

@@ -76,8 +76,15 @@ void buildGameScene(Engine& engine, SceneArt& art) {
 
     auto* follow = world.camera->addComponent<SmoothFollow>();
     follow->target = &world.character->transform();
-    // On a portrait screen the car stays in view while the camera looks 4 units ahead of it.
-    follow->distance = 16;
+    // Chosen for a 9:16 portrait screen with the camera's 72 degree field of view: at top speed
+    // about 11.5 units of road ahead of the car are in sight on every side and through the corners
+    // (0.9 s of warning needs 10), and the car keeps more than a quarter of the screen from every
+    // edge, in double jumps and hanging after a slow box too (tests/game/CameraViewTest.cpp).
+    follow->distance = 22;
+    follow->height = 8;
+    follow->heightDamping = 2;
+    follow->rotationDamping = 3;
+    follow->wantedRotationAngleOffset = 8;
 
     SceneObject* controllerObject = buildControllerObject(engine, art);
     auto* gc = controllerObject->addComponent<GameController>();

@@ -67,9 +67,10 @@ TEST_F(FollowCamera, ApproachingACornerTheLookAheadShrinksToNothingAndTheYawTurn
     ASSERT_TRUE(runUntil([&] { return car->m_section == Section::Back && car->GetRemainingDistance() < 3; }, 300));
     frames(1);
     const float d = car->GetRemainingDistance();
+    const float offset = follow()->wantedRotationAngleOffset;  // the scene's
     ASSERT_LT(d, 4);
     EXPECT_FLOAT_EQ(follow()->LookAhead(), d);
-    EXPECT_NEAR(follow()->WantedYaw(), -20 - 70 * (4 - d) / 4, 1e-3f);
+    EXPECT_NEAR(follow()->WantedYaw(), offset - 20 - 70 * (4 - d) / 4, 1e-3f);
     float last = follow()->WantedYaw();
     while (car->m_section == Section::Back) {
         frames(1);
@@ -78,10 +79,10 @@ TEST_F(FollowCamera, ApproachingACornerTheLookAheadShrinksToNothingAndTheYawTurn
             last = follow()->WantedYaw();
         }
     }
-    EXPECT_LT(last, -80);
+    EXPECT_LT(last - offset, -80);
     // Round the corner the wanted heading carries on from where the last side ended.
     EXPECT_LT(headingDifference(follow()->WantedYaw(), last), 11);
-    EXPECT_NEAR(follow()->WantedYaw(), 270, 1e-3f);
+    EXPECT_NEAR(follow()->WantedYaw(), 270 + offset, 1e-3f);
 }
 
 TEST_F(FollowCamera, MidRunTheCameraIsBehindAndAboveTheCarLookingAtIt) {

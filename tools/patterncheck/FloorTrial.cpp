@@ -113,7 +113,7 @@ void FloorTrials::restartRhythm() {
     engine_->frame(kFrameTime * 0.5);
 }
 
-TrialResult FloorTrials::run(int group, int index, const std::vector<int>& tapFrames, int frameLimit) {
+TrialResult FloorTrials::run(int group, int index, const std::vector<int>& tapFrames, int frameLimit, TrialBox box) {
     TrialResult r;
     if (!game_) return r;
     ++trials_;
@@ -130,6 +130,8 @@ TrialResult FloorTrials::run(int group, int index, const std::vector<int>& tapFr
     // The ball also keeps whatever turn the last run left it in; a turned ball rolls the same but
     // not to the last bit, so every run starts it unturned.
     game.charController->transform().setRotation(kUnturned);
+    startOnTheRoad();
+    placeBox(box);
     renewPhysics();
     restartRhythm();
 
@@ -151,6 +153,7 @@ TrialResult FloorTrials::run(int group, int index, const std::vector<int>& tapFr
         r.frames = f;
         r.jumps.push_back(car.GetJumpState());
         r.path.push_back(car.transform().position());
+        watchObstacles(r, f);
         if (game.m_gameState == GameState::EndSuccess) {
             r.end = TrialResult::End::Cleared;
             break;

@@ -1,7 +1,8 @@
 #pragma once
 // The real game scene run headless in its single-floor testing mode: the floor holds one obstacle
-// pattern, the car starts at the corner before it, and the run ends in EndSuccess at the floor's
-// end corner or in EndFail on a crash. One scene is built once and every trial sets the run up again
+// pattern, the car starts at the corner before it, resting on the road as it does when it rolls onto
+// any floor after the first, and the run ends in EndSuccess at the floor's end corner or in EndFail
+// on a crash. One scene is built once and every trial sets the run up again
 // the way a restart does, so trials are cheap. Each trial also gets a fresh physics world with the
 // scene's bodies put in in the same order, the same random draws, an unturned ball and the same
 // rhythm of frames and physics steps, so the same taps give the same run whatever was played before.
@@ -29,12 +30,29 @@ namespace rr {
 class GameController;
 class SceneObject;
 
+/// When one obstacle of the floor came out of the wall and into the player's view.
+struct ObstacleSight {
+    float posX = 0;       ///< the pattern point's distance along the side
+    int outFrame = -1;    ///< first frame after which it stood out of the wall (-1: never)
+    int seenFrame = -1;   ///< first frame after which it stood out of the wall with its centre on screen (-1: never)
+    Vec3 last;            ///< where it stood after the last frame played
+};
+
+/// A box the floor offers the car besides its pattern.
+enum class TrialBox {
+    None,           ///< no box: the car drives the floor at its own speed
+    BoostAtStart,   ///< a boost box at the start corner: the car drives the whole floor boosted
+    BoostOnRoad,    ///< a boost box at the floor's box spot (3 along, 1.25 above the ramp), taken by rolling
+};
+
 struct TrialResult {
     enum class End { Cleared, Crashed, TimedOut };
     End end = End::TimedOut;
     int frames = 0;                  ///< frames played, counted from the first frame after tap to play
     std::vector<JumpState> jumps;    ///< the car's jump state after each frame (index 0 = before the first)
     std::vector<Vec3> path;          ///< the car body's position after each frame, likewise
+    std::vector<ObstacleSight> obstacles;  ///< the floor's obstacles in pattern order
+    int crashObstacle = -1;          ///< on a crash, the obstacle nearest to the car (index into obstacles)
     bool cleared() const { return end == End::Cleared; }
 };
 
@@ -51,7 +69,8 @@ public:
 
     /// Plays the floor of pattern `index` of group `group` with a tap at the start of each listed
     /// frame (1 is the first frame after tap to play; sorted), for at most frameLimit frames.
-    TrialResult run(int group, int index, const std::vector<int>& tapFrames, int frameLimit = 420);
+    TrialResult run(int group, int index, const std::vector<int>& tapFrames, int frameLimit = 420,
+                    TrialBox box = TrialBox::None);
 
     /// Trials played so far.
     long long trials() const { return trials_; }
@@ -59,6 +78,9 @@ public:
 private:
     void renewPhysics();
     void restartRhythm();
+    void placeBox(TrialBox box);
+    void startOnTheRoad();
+    void watchObstacles(TrialResult& r, int frame);
 
     Log log_;
     std::filesystem::path dir_;

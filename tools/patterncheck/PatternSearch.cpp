@@ -140,7 +140,7 @@ SearchSettings SearchSettings::full() {
     s.secondDelays = {0, 6, 9, 12, 15, 18, 21, 24, 27};
     s.lookBack = 50;
     s.trialBudget = 6000;
-    s.shareSamples = 200;
+    s.shareSamples = 0;
     return s;
 }
 
