@@ -17,6 +17,8 @@ std::string format(const char* f, double v) {
 
 std::string percent(double rate) { return rate < 0 ? "-" : format("%.0f %%", rate * 100); }
 
+std::string warningText(int w) { return w == kNoWarning ? "-" : std::to_string(w); }
+
 int rowOfShownStage(int shown) { return shown <= 1 ? 0 : std::min(shown, kStageRowCount - 1); }
 
 } // namespace
@@ -77,10 +79,10 @@ int DifficultyTable::groupNarrowest(int group) const {
 }
 
 int DifficultyTable::groupLeastWarning(int group) const {
-    int least = -1;
+    int least = kNoWarning;
     for (const PatternReport& p : patterns) {
-        if (p.group != group || p.plain.leastWarning < 0) continue;
-        least = least < 0 ? p.plain.leastWarning : std::min(least, p.plain.leastWarning);
+        if (p.group != group || p.plain.leastWarning == kNoWarning) continue;
+        least = least == kNoWarning ? p.plain.leastWarning : std::min(least, p.plain.leastWarning);
     }
     return least;
 }
@@ -108,7 +110,7 @@ std::vector<std::string> DifficultyTable::broken(const DifficultyLimits& limits)
         const int need = p.group >= 1 && p.group <= limits.earlyGroups ? limits.earlyWarning : limits.warning;
         for (std::size_t i = 0; i < p.plain.warnings.size(); ++i) {
             const int w = p.plain.warnings[i];
-            if (w >= 0 && w < need) {
+            if (w != kNoWarning && w < need) {
                 std::snprintf(buf, sizeof buf, "group %d pattern %d: obstacle %zu warned %d frames ahead (at least %d)", p.group,
                               p.index, i, w, need);
                 out.emplace_back(buf);
@@ -153,14 +155,14 @@ std::string DifficultyTable::text() const {
             if (w.secondDelay > 0) windows += "+";
         }
         if (!p.plain.planned) windows = "not cleared";
-        std::snprintf(buf, sizeof buf, "%2d.%-6d %-30s %9d %8d %14d  %s / %s / %s\n", p.group, p.index, windows.c_str(), p.plain.narrowest,
-                      p.narrowestBoosted, p.plain.leastWarning, percent(p.plain.clearRate[0]).c_str(),
+        std::snprintf(buf, sizeof buf, "%2d.%-6d %-30s %9d %8d %14s  %s / %s / %s\n", p.group, p.index, windows.c_str(), p.plain.narrowest,
+                      p.narrowestBoosted, warningText(p.plain.leastWarning).c_str(), percent(p.plain.clearRate[0]).c_str(),
                       percent(p.plain.clearRate[1]).c_str(), percent(p.plain.clearRate[2]).c_str());
         s += buf;
     }
     s += "\ngroup  narrowest  least warning  clear at noise 2 / 4 / 6\n";
     for (int g = 0; g < groupCount; ++g) {
-        std::snprintf(buf, sizeof buf, "%5d %10d %14d  %s / %s / %s\n", g, groupNarrowest(g), groupLeastWarning(g),
+        std::snprintf(buf, sizeof buf, "%5d %10d %14s  %s / %s / %s\n", g, groupNarrowest(g), warningText(groupLeastWarning(g)).c_str(),
                       rates ? percent(groupRate(g, 0)).c_str() : "-", rates ? percent(groupRate(g, 1)).c_str() : "-",
                       rates ? percent(groupRate(g, 2)).c_str() : "-");
         s += buf;
@@ -213,7 +215,7 @@ std::string DifficultyTable::markdown(const std::string& plotName, const Difficu
     if (!plotName.empty()) s += "![Clear rate per group at the three noise levels](" + plotName + ")\n\n";
     s += "| group | narrowest window | least warning | noise 2 | noise 4 | noise 6 |\n|---|---|---|---|---|---|\n";
     for (int g = 0; g < groupCount; ++g) {
-        std::snprintf(buf, sizeof buf, "| %d | %d | %d | %s | %s | %s |\n", g, groupNarrowest(g), groupLeastWarning(g),
+        std::snprintf(buf, sizeof buf, "| %d | %d | %s | %s | %s | %s |\n", g, groupNarrowest(g), warningText(groupLeastWarning(g)).c_str(),
                       rates ? percent(groupRate(g, 0)).c_str() : "-", rates ? percent(groupRate(g, 1)).c_str() : "-",
                       rates ? percent(groupRate(g, 2)).c_str() : "-");
         s += buf;
@@ -229,7 +231,7 @@ std::string DifficultyTable::markdown(const std::string& plotName, const Difficu
         if (!p.plain.planned) windows = "not cleared";
         for (int w : p.plain.warnings) {
             if (!warnings.empty()) warnings += ' ';
-            warnings += w < 0 ? "-" : std::to_string(w);
+            warnings += w == kNoWarning ? "-" : std::to_string(w);
         }
         std::snprintf(buf, sizeof buf, "| %d | %d | %s | %d | %s | %s | %s | %s |\n", p.group, p.index, windows.c_str(), p.narrowestBoosted,
                       warnings.c_str(), percent(p.plain.clearRate[0]).c_str(), percent(p.plain.clearRate[1]).c_str(),

@@ -74,6 +74,7 @@ private:
     void placeBox(TrialBox box);
     void startOnTheRoad();
     void watchObstacles(TrialResult& r, int frame);
+    const void* watchedFloor_ = nullptr;  // the floor record the trial plays
 
     std::unique_ptr<GameRuntime> rt_;
     GameController* game_ = nullptr;

@@ -4,11 +4,14 @@
 
 #include <limits>
 
+#include "app/GameRuntime.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "game/flow/GameController.h"
 #include "game/level/ObstacleController.h"
 #include "game/vehicle/CharacterControl.h"
+#include "game/vehicle/PathSides.h"
+#include "game/vehicle/SmoothFollow.h"
 #include "tools/patterncheck/FloorTrial.h"
 
 namespace rr {
@@ -20,6 +23,8 @@ namespace {
 constexpr Vec3 kBoostOnRoad{3.0f, 2.0f, -20.5f};
 constexpr Vec3 kBoostAtStart{0.4f, 1.0f, -20.5f};
 
+// Height of the follow camera's look-at point above the car.
+constexpr float kLookUp = 3;
 // The car's centre resting on the start corner's road.
 constexpr float kRestingHeight = 0.48f;
 
@@ -33,9 +38,23 @@ bool onScreen(const Camera& camera, Vec3 point, float width, float height) {
 void FloorTrials::startOnTheRoad() {
     // A new game drops the car onto the start corner; every later floor of a stage starts with the
     // car turning the corner on the road, which starts the pop-out sweep and the car together.
+    watchedFloor_ = nullptr;
     Transform& car = game_->charController->transform();
     const Vec3 p = car.position();
     car.setPosition({p.x, kRestingHeight, p.z});
+
+    // The camera has followed the car up to this corner, no longer the opening view of a new game:
+    // where it stands when a side ends, turned a full quarter onto the new side.
+    Camera* camera = findMainCamera(rt_->engine);
+    auto* follow = camera ? camera->object().getComponent<SmoothFollow>() : nullptr;
+    if (!follow) return;
+    const Vec3 carAt = car.position();
+    const Vec3 lookAt = carAt + Vec3{0, kLookUp, 0};
+    const Vec3 back = fromAxisAngle({0, 1, 0}, followAim(Section::Back, path::kSideLength).yaw + follow->wantedRotationAngleOffset) *
+                      Vec3{0, 0, 1} * follow->distance;
+    const Vec3 eye = lookAt - back;
+    follow->transform().setPosition({eye.x, carAt.y + follow->height, eye.z});
+    follow->transform().lookAt(lookAt);
 }
 
 void FloorTrials::placeBox(TrialBox box) {
@@ -53,13 +72,16 @@ void FloorTrials::placeBox(TrialBox box) {
 void FloorTrials::watchObstacles(TrialResult& r, int frame) {
     const Floor* floor = game_->currentFloor();
     if (!floor) return;
+    // The clearing corner already enters the next floor: only the trial's own floor is watched.
+    if (frame <= 1 || !watchedFloor_) watchedFloor_ = floor;
+    if (floor != watchedFloor_) return;
     if (r.obstacles.empty()) {
         r.obstacles.reserve(floor->Obstacles.size());
         for (const Obstacle& o : floor->Obstacles) r.obstacles.push_back({o.posX, -1, -1, {}});
     }
-    const Camera* camera = findMainCamera(*engine_);
-    const auto width = static_cast<float>(engine_->input().screenWidth());
-    const auto height = static_cast<float>(engine_->input().screenHeight());
+    const Camera* camera = findMainCamera(rt_->engine);
+    const auto width = static_cast<float>(rt_->engine.input().screenWidth());
+    const auto height = static_cast<float>(rt_->engine.input().screenHeight());
     const std::size_t n = std::min(r.obstacles.size(), floor->Obstacles.size());
     for (std::size_t i = 0; i < n; ++i) {
         ObstacleSight& sight = r.obstacles[i];

@@ -18,6 +18,7 @@ constexpr int kScanPastWindow = 3;
 // An obstacle counts as passed when the next crash is against one at least this much further on.
 constexpr float kPassedBy = 0.5f;
 constexpr double kPi = 3.14159265358979323846;
+constexpr int kNoTapNeeded = 999;
 
 struct Step {
     bool cleared = false;     ///< the taps so far clear the floor
@@ -188,7 +189,8 @@ private:
             taps.push_back(st.window.centre);
         }
         if (!out.planned) return;
-        out.narrowest = out.taps.empty() ? 0 : out.taps.front().width();
+        // A floor cleared without a tap limits nothing.
+        out.narrowest = out.taps.empty() ? kNoTapNeeded : out.taps.front().width();
         for (const TapWindow& w : out.taps) out.narrowest = std::min(out.narrowest, w.width());
         warnings(out, play(taps));
     }
@@ -197,7 +199,7 @@ private:
     // it on the side; its warning runs from its sighting to that tap's window centre.
     void warnings(HumanFigures& out, const TrialResult& run) const {
         const auto& sights = run.obstacles;
-        out.warnings.assign(sights.size(), -1);
+        out.warnings.assign(sights.size(), kNoWarning);
         for (std::size_t i = 0; i < sights.size(); ++i) {
             int owner = -1;
             for (std::size_t k = 0; k < out.taps.size(); ++k) {
@@ -209,7 +211,7 @@ private:
             }
             if (owner < 0 || sights[i].seenFrame < 0) continue;
             out.warnings[i] = out.taps[static_cast<std::size_t>(owner)].centre - sights[i].seenFrame;
-            out.leastWarning = out.leastWarning < 0 ? out.warnings[i] : std::min(out.leastWarning, out.warnings[i]);
+            out.leastWarning = out.leastWarning == kNoWarning ? out.warnings[i] : std::min(out.leastWarning, out.warnings[i]);
         }
     }
 

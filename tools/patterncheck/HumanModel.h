@@ -16,6 +16,9 @@
 
 namespace rr {
 
+/// A warning that was not measured: no tap is for the obstacle, or it was never seen.
+inline constexpr int kNoWarning = -9999;
+
 /// Timing noise of the noisy player: standard deviations in frames.
 inline constexpr std::array<double, 3> kNoiseLevels = {2, 4, 6};
 
@@ -40,8 +43,8 @@ struct HumanFigures {
     bool planned = false;                 ///< taps at the windows' centres clear the floor
     std::vector<TapWindow> taps;          ///< the planned run's taps
     int narrowest = 0;                    ///< frames of the narrowest window (0: not planned)
-    std::vector<int> warnings;            ///< per obstacle, frames; -1 when no tap is for it
-    int leastWarning = -1;                ///< the smallest warning (-1: none)
+    std::vector<int> warnings;            ///< per obstacle, frames (negative: seen after the tap); kNoWarning when no tap is for it
+    int leastWarning = kNoWarning;        ///< the smallest warning (kNoWarning: none)
     std::array<double, 3> clearRate{};    ///< at each noise level of kNoiseLevels (-1: not measured)
     long long trials = 0;                 ///< floors played
 };
