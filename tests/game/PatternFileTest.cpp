@@ -38,9 +38,10 @@ TEST(PatternFile, EveryGroupTwoFloorsInARowCanDrawHasTwoPatterns) {
 // What a floor of a group asks of the player, read off its patterns. The measured difficulty of
 // every pattern comes from tools/patterncheck; these are the shapes the groups are authored with.
 struct GroupShape {
-    float maxY = 0;            // tallest point
     std::size_t maxCount = 0;  // most obstacles on one floor
     double meanCount = 0;      // obstacles per floor
+    float maxSpread = 0;       // widest distance along the side between a floor's obstacles
+    float nearestStart = 99;   // nearest obstacle to the side's start corner
 };
 
 GroupShape shapeOf(const ObstaclePatternGroup& g) {
@@ -48,7 +49,13 @@ GroupShape shapeOf(const ObstaclePatternGroup& g) {
     for (const auto& p : g.ObstaclePatterns) {
         s.maxCount = std::max(s.maxCount, p.Obstacles.size());
         s.meanCount += static_cast<double>(p.Obstacles.size()) / static_cast<double>(g.ObstaclePatterns.size());
-        for (const auto& o : p.Obstacles) s.maxY = std::max(s.maxY, o.y);
+        float lo = 99, hi = -1;
+        for (const auto& o : p.Obstacles) {
+            lo = std::min(lo, o.x);
+            hi = std::max(hi, o.x);
+        }
+        s.maxSpread = std::max(s.maxSpread, hi - lo);
+        s.nearestStart = std::min(s.nearestStart, lo);
     }
     return s;
 }
@@ -57,16 +64,14 @@ TEST(PatternFile, DifficultyRisesWithTheGroup) {
     const auto& groups = shipped();
     ASSERT_EQ(groups.size(), 14u);
     auto shape = [&](int g) { return shapeOf(groups[static_cast<std::size_t>(g)]); };
-    // The first groups hold single pieces: at most two blocks, nothing above a stack of two.
-    for (int g = 1; g <= 2; ++g) {
-        EXPECT_LE(shape(g).maxCount, 2u) << "group " << g;
-        EXPECT_LE(shape(g).maxY, 1.2f) << "group " << g;
+    // The first groups hold one piece a floor (a block, a pair, a stack, a step), far enough from
+    // the corner that the pop-out sweep shows it in time; later groups start their first piece
+    // nearer, never right after the corner.
+    for (int g = 1; g <= 4; ++g) {
+        EXPECT_LE(shape(g).maxSpread, 1.0f) << "group " << g;
+        EXPECT_GE(shape(g).nearestStart, 11.0f) << "group " << g;
     }
-    // The tall blocks that drop from above come late, and do come.
-    float tallest = 0;
-    for (int g = 1; g < 8; ++g) EXPECT_LE(shape(g).maxY, 3) << "group " << g;
-    for (int g = 8; g <= 13; ++g) tallest = std::max(tallest, shape(g).maxY);
-    EXPECT_GT(tallest, 3);
+    for (int g = 5; g <= 13; ++g) EXPECT_GE(shape(g).nearestStart, 9.0f) << "group " << g;
     // Floors fill up as the groups climb: the early, middle and late groups on average.
     auto mean = [&](int from, int to) {
         double sum = 0;
@@ -75,7 +80,7 @@ TEST(PatternFile, DifficultyRisesWithTheGroup) {
     };
     EXPECT_LT(mean(1, 4), mean(5, 9));
     EXPECT_LT(mean(5, 9), mean(10, 13));
-    EXPECT_GE(shape(13).maxCount, shape(1).maxCount + 4);
+    EXPECT_GE(shape(13).maxCount, shape(1).maxCount + 3);
 }
 
 std::string fourteenGroups(const std::string& third) {

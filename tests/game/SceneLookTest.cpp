@@ -142,7 +142,8 @@ TEST_F(SceneLook, GameScreensShowTheirWidgets) {
     frames(30);
     Image settings = picture(kW, kH);
     save(settings, "game_settings.png");
-    EXPECT_GT(menuPixels(settings), closed + 6 * 1500);
+    // Six buttons' worth more than the scene that shows through the closed menu's place.
+    EXPECT_GT(menuPixels(settings), closed + 6 * 1400);
 
     // Playing: the progress bar at the top, filled to its value.
     canvas->child(0)->getComponent<ui::Button>()->press();

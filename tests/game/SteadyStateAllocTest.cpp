@@ -17,7 +17,7 @@ TEST_F(SteadyStateAlloc, LevelSetupsAndPlayingFramesAllocateNothing) {
     engine.random().reseed(7);
     game->InitializeGame();
     game->TapToPlayClick();
-    frames(60);
+    frames(5 + 120);  // as long as the measured run below, so whatever it meets (a crash) has been met once
 
     engine.random().reseed(7);
     startCountingAllocations();

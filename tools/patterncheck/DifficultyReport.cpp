@@ -189,8 +189,9 @@ std::string DifficultyTable::markdown(const std::string& plotName, const Difficu
          "tap of a double jump is taken with its second tap at a planned delay, marked `+`; the second tap then has its own\n"
          "window). The planned player taps at the centre of each window. An obstacle's *warning* is the frames from its\n"
          "standing out of the wall with its centre on screen (through the game's camera, 1080 x 1920) to the centre of the\n"
-         "window of the tap that clears it. *Boosted* is the narrowest window when the car meets the floor boosted, from\n"
-         "its start or from the box spot 4 units along it.\n\n"
+         "window of the tap that clears it. Each floor starts as every floor after a stage's first does: the car turns\n"
+         "the corner on the road and the camera has followed it there. *Boosted* is the narrowest window when a boost\n"
+         "box stands at the first floor's box spot (3 units along, 2 high), where the rolling car takes it.\n\n"
          "The noisy player aims at the centre of the window its own earlier taps leave it and misses by a Gaussian number\n"
          "of frames with a standard deviation of 2, 4 or 6 frames (a skilled, a casual and a new player). A group's rate is\n"
          "the mean of its patterns'; a stage's is the product of its floors', with the game's own draw of patterns.\n\n";

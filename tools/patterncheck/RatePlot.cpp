@@ -53,8 +53,13 @@ void text(Image& img, const Font* font, const std::string& s, float size, int x,
             for (int px = gx0; px < gx1; ++px) {
                 const float u = g.u0 + (g.u1 - g.u0) * ((static_cast<float>(px) + 0.5f - ox - g.x0) / std::max(1e-3f, g.x1 - g.x0));
                 const float v = g.v0 + (g.v1 - g.v0) * ((static_cast<float>(py) + 0.5f - static_cast<float>(y) - g.y0) / std::max(1e-3f, g.y1 - g.y0));
-                const int ax = std::clamp(static_cast<int>(u * static_cast<float>(atlas.width)), 0, atlas.width - 1);
-                const int ay = std::clamp(static_cast<int>(v * static_cast<float>(atlas.height)), 0, atlas.height - 1);
+                // Kept inside the glyph's own cell, so no neighbour bleeds in at the edges.
+                const int axLo = static_cast<int>(std::ceil(g.u0 * static_cast<float>(atlas.width)));
+                const int axHi = std::max(axLo, static_cast<int>(std::floor(g.u1 * static_cast<float>(atlas.width))) - 1);
+                const int ayLo = static_cast<int>(std::ceil(g.v0 * static_cast<float>(atlas.height)));
+                const int ayHi = std::max(ayLo, static_cast<int>(std::floor(g.v1 * static_cast<float>(atlas.height))) - 1);
+                const int ax = std::clamp(static_cast<int>(u * static_cast<float>(atlas.width)), std::max(0, axLo), std::min(atlas.width - 1, axHi));
+                const int ay = std::clamp(static_cast<int>(v * static_cast<float>(atlas.height)), std::max(0, ayLo), std::min(atlas.height - 1, ayHi));
                 blend(img, px, py, c, static_cast<float>(atlas.pixel(ax, ay)[3]) / 255.0f);
             }
     }
