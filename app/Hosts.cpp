@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
 #include "app/GameRuntime.h"
 #include "app/HeadlessHost.h"
 #include "engine/host/WindowHost.h"
@@ -32,9 +34,17 @@ bool runWindowed(GameRuntime& rt, const Options& o, const volatile std::sig_atom
     };
     WindowHost host(rt.log, cb);
     WindowHostOptions wo;
+    if (o.sizeGiven) {
+        wo.width = o.width;
+        wo.height = o.height;
+    }
     if (!host.open(wo, error)) return false;
     rt.share->setClipboard([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
     frames = host.run(rt.engine, o.frames ? *o.frames : -1, interrupted);
+    if (o.pacingReport) {
+        const int fps = rt.engine.targetFrameRate() > 0 ? rt.engine.targetFrameRate() : 60;
+        std::printf("%s\n", describePacing(host.frameTimes().summary(fps)).c_str());
+    }
     rt.share->setClipboard({});
     host.close();
     return true;

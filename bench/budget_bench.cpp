@@ -20,6 +20,7 @@
 #include "bench/GameScene.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/Renderer.h"
+#include "engine/text/Font.h"
 #include "engine/ui/UiDraw.h"
 #include "engine/ui/UiDrawList.h"
 #include "tests/support/SpawnGame.h"
@@ -81,6 +82,14 @@ void BM_RenderedRunFrame(benchmark::State& state) {
         return;
     }
     GameScene s("budget-render");
+    // The real frame's texts: the font the game loads, and the picture's size for the layout.
+    const std::unique_ptr<Font> font = Font::load(Font::defaultPath(), 64, s.log);
+    if (!font) {
+        state.SkipWithError("no font");
+        return;
+    }
+    s.engine.provide<Font>(font.get());
+    s.engine.input().setScreenSize(width, height);
     Renderer renderer(s.log);
     if (!renderer.init(error) || !s.game()) {
         state.SkipWithError(error.empty() ? "the game scene has no game controller" : error.c_str());
@@ -106,6 +115,7 @@ void BM_RenderedRunFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(pixel[0]);
     }
     s.engine.setRenderHook({});
+    s.engine.provide<Font>(nullptr);
     const Renderer::Stats stats = renderer.lastFrame();
     state.counters["drawCalls"] = stats.drawCalls;
     state.counters["triangles"] = stats.triangles;

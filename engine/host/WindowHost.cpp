@@ -20,7 +20,7 @@ bool envSet(const char* name) {
 } // namespace
 
 bool displayAvailable() {
-    if (!envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY")) return false;
+    if (!envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY") && !envSet("SDL_VIDEODRIVER")) return false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return true;
@@ -170,6 +170,8 @@ long long WindowHost::run(Engine& engine, long long maxFrames, const volatile st
     FramePacer pacer;
     pacer.reset(now());
     double lastFrameStart = -1.0;  // none yet: the first frame gets one period
+    double lastWork = 0.0;         // seconds the last frame's work and swap took
+    frameTimes_.clear();
     long long frames = 0;
     bool quit = false;
     while (!quit && !interrupted && !engine.quitRequested() && (maxFrames < 0 || frames < maxFrames)) {
@@ -202,9 +204,11 @@ long long WindowHost::run(Engine& engine, long long maxFrames, const volatile st
         double start = now();
         int fps = engine.targetFrameRate() > 0 ? engine.targetFrameRate() : 60;
         double dt = lastFrameStart < 0 ? 1.0 / fps : clampFrameTime(start - lastFrameStart, options_.maxFrameTime);
+        if (lastFrameStart >= 0) frameTimes_.add(start - lastFrameStart, lastWork);
         lastFrameStart = start;
         engine.frame(dt);
         SDL_GL_SwapWindow(window_);
+        lastWork = now() - start;
         ++frames;
 
         Uint32 ms = sleepMilliseconds(pacer.sleepBeforeNextFrame(engine.targetFrameRate(), now()));

@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/host/EventTranslator.h"
 #include "engine/host/FramePacer.h"
+#include "engine/host/FrameTimes.h"
 #include "engine/host/GameArea.h"
 #include "engine/host/GameFramebuffer.h"
 
@@ -45,7 +46,8 @@ struct WindowHostCallbacks {
     std::function<void(bool suspended)> suspended;
 };
 
-/// True when a display server is named (DISPLAY or WAYLAND_DISPLAY) and SDL video starts on it.
+/// True when a display server is named (DISPLAY or WAYLAND_DISPLAY) or SDL's video driver is
+/// chosen (SDL_VIDEODRIVER, e.g. "offscreen" for a window nobody sees), and SDL video starts on it.
 bool displayAvailable();
 
 class WindowHost {
@@ -69,6 +71,8 @@ public:
     bool isOpen() const { return window_ != nullptr; }
     /// The game area and window sizes as of the last event.
     const GameArea& gameArea() const { return translator_.gameArea(); }
+    /// The frames of the last run(): their intervals and their work (frame and swap).
+    const FrameTimes& frameTimes() const { return frameTimes_; }
 
 private:
     void updateGameArea();
@@ -87,6 +91,7 @@ private:
     EventTranslator translator_;
     WindowActivity activity_;
     GameFramebuffer framebuffer_;
+    FrameTimes frameTimes_;
 };
 
 } // namespace rr
