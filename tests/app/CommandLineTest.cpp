@@ -53,8 +53,11 @@ TEST_F(CommandLineTest, HeadlessRunEndsWithTheSummaryLine) {
 }
 
 // A window on SDL's offscreen video driver, opened at the size asked for, reports its pacing.
+// When SDL unloads the GL driver at exit, the leak checker of a sanitizer build takes the driver's
+// own small allocations for leaks of an unknown module; the game's leaks are checked headless.
 TEST_F(CommandLineTest, AWindowOfTheSizeAskedForReportsItsPacingAtExit) {
-    Result r = run("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(RAMPART_BINARY) +
+    Result r = run("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
+                       std::string(RAMPART_BINARY) +
                    " --frames 40 --size 270x480 --pacing-report " + dataDir(), false);
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("pacing: 39 frames, target 60 Hz; frame interval median "), std::string::npos) << r.out;
