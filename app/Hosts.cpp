@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/GameRuntime.h"
+#include "app/Options.h"
 #include "app/HeadlessHost.h"
 #include "engine/host/WindowHost.h"
 #include "engine/render/OffscreenContext.h"

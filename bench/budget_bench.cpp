@@ -20,7 +20,6 @@
 #include "bench/GameScene.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/Renderer.h"
-#include "engine/text/Font.h"
 #include "engine/ui/UiDraw.h"
 #include "engine/ui/UiDrawList.h"
 #include "tests/support/SpawnGame.h"
@@ -34,14 +33,14 @@ constexpr double kSixtyHertzFrameUs = 1e6 / 60.0;
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 void BM_PlayingFrameBudget(benchmark::State& state) {
-    GameScene s("budget-frame");
+    GameScene s;
     if (!s.game()) {
         state.SkipWithError("the game scene has no game controller");
         return;
     }
     s.startPlaying();
     double frameSeconds = 0;
-    const double bulletBefore = s.world.bulletSeconds();
+    const double bulletBefore = s.physics->bulletSeconds();
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         const bool playing = s.frameStillPlaying();
@@ -54,7 +53,7 @@ void BM_PlayingFrameBudget(benchmark::State& state) {
     }
     const double n = static_cast<double>(state.iterations());
     const double frameUs = frameSeconds * 1e6 / n;
-    const double bulletUs = (s.world.bulletSeconds() - bulletBefore) * 1e6 / n;
+    const double bulletUs = (s.physics->bulletSeconds() - bulletBefore) * 1e6 / n;
     state.counters["frame_us"] = frameUs;
     state.counters["bullet_us"] = bulletUs;
     state.counters["game_us"] = frameUs - bulletUs;
@@ -64,7 +63,7 @@ void BM_PlayingFrameBudget(benchmark::State& state) {
 BENCHMARK(BM_PlayingFrameBudget)->Unit(benchmark::kMicrosecond);
 
 void BM_LevelSetupBudget(benchmark::State& state) {
-    GameScene s("budget-setup");
+    GameScene s;
     if (!s.game()) {
         state.SkipWithError("the game scene has no game controller");
         return;
@@ -81,15 +80,12 @@ void BM_RenderedRunFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    GameScene s("budget-render");
-    // The real frame's texts: the font the game loads, and the picture's size for the layout.
-    const std::unique_ptr<Font> font = Font::load(Font::defaultPath(), 64, s.log);
-    if (!font) {
-        state.SkipWithError("no font");
-        return;
-    }
-    s.engine.provide<Font>(font.get());
-    s.engine.input().setScreenSize(width, height);
+    // The real frame: its texts in the game's font, laid out for the picture's size.
+    GameRuntimeDef def = benchDef();
+    def.font = true;
+    def.screenWidth = width;
+    def.screenHeight = height;
+    GameScene s(def);
     Renderer renderer(s.log);
     if (!renderer.init(error) || !s.game()) {
         state.SkipWithError(error.empty() ? "the game scene has no game controller" : error.c_str());
@@ -115,7 +111,6 @@ void BM_RenderedRunFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(pixel[0]);
     }
     s.engine.setRenderHook({});
-    s.engine.provide<Font>(nullptr);
     const Renderer::Stats stats = renderer.lastFrame();
     state.counters["drawCalls"] = stats.drawCalls;
     state.counters["triangles"] = stats.triangles;

@@ -68,7 +68,7 @@ std::vector<int> stagesOf(StageRun& run) {
 }
 
 void headless(const Settings& s) {
-    StageRun run("rampart-speed-headless");
+    StageRun run;
     if (!run.start()) {
         std::printf("headless: the game scene has no controller\n");
         return;
@@ -100,7 +100,7 @@ void headless(const Settings& s) {
 int rendered(const Settings& s) {
     const int w = s.childWidth, h = s.childHeight;
     const char* threads = std::getenv("LP_NUM_THREADS");
-    StageRun run("rampart-speed-rendered");
+    StageRun run;
     std::string error;
     if (!run.start() || !run.drawOffscreen(w, h, error)) {
         std::printf("rendered %dx%d: %s\n", w, h, error.empty() ? "the game scene has no controller" : error.c_str());

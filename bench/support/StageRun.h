@@ -7,11 +7,13 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <string>
 
+#include "app/GameRuntime.h"
 #include "game/flow/Autoplay.h"
+#include "game/flow/GameController.h"
+#include "game/scenes/Scenes.h"
 #include "game/shop/Values.h"
-#include "tools/screens/HeadlessGame.h"
+#include "tools/screens/OffscreenView.h"
 
 namespace rr::bench {
 
@@ -20,7 +22,7 @@ inline double secondsSince(Clock::time_point t) { return std::chrono::duration<d
 
 class StageRun {
 public:
-    explicit StageRun(const std::string& name) : run_(name) {}
+    StageRun() = default;
     ~StageRun() {
         run_.engine.setRenderHook({});
         run_.engine.setFrameStartHook({});
@@ -30,7 +32,8 @@ public:
 
     /// Loads the game scene at stage 1 with the built-in player; false without a controller.
     bool start() {
-        if (!run_.start()) return false;
+        run_.loadScene(kGameScene);
+        if (!run_.game()) return false;
         run_.engine.setFrameStartHook([this] {
             if (!playerOn_) return;
             const Clock::time_point start = Clock::now();
@@ -81,13 +84,13 @@ public:
     Timing timeFrames(int n) {
         Timing t;
         for (int counted = 0; counted < n;) {
-            const double bulletBefore = run_.physics.bulletSeconds(), playerBefore = playerSeconds_;
+            const double bulletBefore = run_.physics->bulletSeconds(), playerBefore = playerSeconds_;
             const Clock::time_point start = Clock::now();
             const bool playing = frame();
             const double seconds = secondsSince(start) - (playerSeconds_ - playerBefore);
             if (!playing) continue;
             t.frameSeconds += seconds;
-            t.bulletSeconds += run_.physics.bulletSeconds() - bulletBefore;
+            t.bulletSeconds += run_.physics->bulletSeconds() - bulletBefore;
             ++counted;
         }
         t.frameSeconds /= n;
@@ -112,7 +115,7 @@ public:
         return d;
     }
 
-    GameController& game() { return *run_.game; }
+    GameController& game() { return *run_.game(); }
     Engine& engine() { return run_.engine; }
     OffscreenView* view() { return view_.get(); }
     int stage() const { return stage_; }
@@ -121,12 +124,12 @@ public:
 
 private:
     void restart() {
-        run_.store->setInt(Values::stage, stage_);
+        run_.store.setInt(Values::stage, stage_);
         game().InitializeGame();
         game().TapToPlayClick();
     }
 
-    HeadlessGame run_;
+    GameRuntime run_;
     Autoplay player_;
     std::unique_ptr<OffscreenView> view_;
     int stage_ = 1;

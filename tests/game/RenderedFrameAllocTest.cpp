@@ -14,7 +14,7 @@ namespace {
 using RenderedFrameAlloc = SceneTestKit;
 
 TEST_F(RenderedFrameAlloc, SteadyPlayingFramesWithTheirInterfaceAllocateNothing) {
-    ASSERT_NE(font, nullptr);
+    ASSERT_NE(rt.font, nullptr);
     constexpr int kWidth = 270, kHeight = 480;
     engine.input().setScreenSize(kWidth, kHeight);
     OffscreenContext gl;
@@ -30,9 +30,7 @@ TEST_F(RenderedFrameAlloc, SteadyPlayingFramesWithTheirInterfaceAllocateNothing)
         renderer.render(engine, kWidth, kHeight, &ui);
         quads = ui.quads.size();
     });
-    engine.loadSceneNow(kGameScene);
-    frames(1);
-    GameController* game = GameController::_instance;
+    GameController* game = startGame();
     ASSERT_NE(game, nullptr);
     // An empty tower: the run goes on for as long as the test looks.
     for (SceneObject* o : game->obstaclePool()) o->setActive(false);
