@@ -38,6 +38,7 @@ struct GameControllerProbe {
     static AudioSource* soundPop(const GameController& g) { return g.m_soundPop; }
     static float& progress(GameController& g) { return g.gameProgressValue; }
     static bool rewarded(const GameController& g) { return g.isRewarded; }
+    static float& pillarHue(GameController& g) { return g.m_pillarColorHue; }
 };
 
 /// Sets the car's private state that its movement will own.
