@@ -20,9 +20,11 @@ struct SavedRow;
 
 class KeyValueStore {
 public:
-    /// Opens (or creates) the save file, creating its directory if missing. Never fails: an unreadable
-    /// file is moved aside and a fresh store starts; when no file can be written the store works in
-    /// memory only. The log must outlive the store.
+    /// Opens (or creates) the save file, creating its directory if missing. Never fails: a damaged
+    /// file is moved aside and a fresh store starts. A good file that is busy, read-only or on a full
+    /// disk is never moved or replaced: the store plays from what could be read, in memory, says so
+    /// once, and (when the file itself can take writes again) saves to it once it can. The log must
+    /// outlive the store.
     static std::unique_ptr<KeyValueStore> open(const std::filesystem::path& file, Log& log);
 
     /// Saves (a clean exit saves).
@@ -53,6 +55,12 @@ public:
     /// Called around every save that writes to the file (crash tests trace what was made durable).
     void setSaveObserver(SaveObserver observer) { observer_ = std::move(observer); }
 
+    /// The integer the save file holds for the key as far as this session knows (read at open or
+    /// written by a save); 0 when it holds none.
+    int savedInt(std::string_view key) const;
+    /// True when some change has not reached the file.
+    bool unsavedChanges() const;
+
     /// Removes every key; the file loses them at the next save.
     void deleteAll();
 
@@ -74,6 +82,9 @@ private:
     struct Slot {
         StoredValue value;
         bool dirty = false;
+        /// The integer the file holds for this key, as far as this session knows.
+        bool savedIsInt = false;
+        int savedInt = 0;
     };
     using Map = std::map<std::string, Slot, std::less<>>;
 
@@ -92,6 +103,7 @@ private:
     bool pendingDeleteAll_ = false;
     bool saveFailing_ = false;
     bool toldNotSaving_ = false;
+    bool retrySaves_ = false;  ///< the file was read but could not be opened for saves; try at each save
     std::filesystem::path movedAside_;
     SaveObserver observer_;
 };
