@@ -1,6 +1,10 @@
 #include "engine/store/KeyValueStore.h"
 
+#include <algorithm>
+#include <climits>
 #include <ctime>
+
+#include "engine/base/DecimalText.h"
 
 #include "engine/store/JsonText.h"
 #include "engine/store/MoveAside.h"
@@ -80,7 +84,41 @@ void KeyValueStore::loadRows(std::vector<SavedRow>& rows) {
 
 int KeyValueStore::getInt(std::string_view key, int fallback) const {
     const auto it = values_.find(key);
-    return it != values_.end() && it->second.value.isInt ? it->second.value.intValue : fallback;
+    if (it == values_.end()) return fallback;
+    const Slot& slot = it->second;
+    int value = slot.value.intValue;
+    if (!slot.value.isInt) {
+        const std::optional<int> number = parseInt(slot.value.stringValue);
+        if (!slot.toldText) {
+            slot.toldText = true;
+            log_.write(kTag, "saved key \"" + std::string(key) + "\" holds the text \"" + slot.value.stringValue +
+                                 (number ? "\"; it is read as the number " + std::to_string(*number)
+                                         : "\", not a whole number; it is read as absent"));
+        }
+        if (!number) return fallback;
+        value = *number;
+    }
+    const auto range = ranges_.find(key);
+    if (range == ranges_.end() || (value >= range->second.lo && value <= range->second.hi)) return value;
+    const Range& r = range->second;
+    const bool absent = r.outside == OutOfRange::Absent;
+    const int mended = absent ? fallback : std::clamp(value, r.lo, r.hi);
+    if (!r.told) {
+        r.told = true;
+        log_.write(kTag, "saved key \"" + std::string(key) + "\" holds " + std::to_string(value) + ", outside " +
+                             std::to_string(r.lo) + " to " + std::to_string(r.hi) + "; it is read as " +
+                             (absent ? "absent" : std::to_string(mended)));
+    }
+    return mended;
+}
+
+void KeyValueStore::addInt(std::string_view key, int delta) {
+    const long long sum = static_cast<long long>(getInt(key)) + delta;
+    setInt(key, static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX)));
+}
+
+void KeyValueStore::setReadRange(std::string_view key, int lo, int hi, OutOfRange outside) {
+    ranges_.insert_or_assign(std::string(key), Range{lo, hi, outside});
 }
 
 std::string KeyValueStore::getString(std::string_view key) const {

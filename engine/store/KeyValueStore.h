@@ -34,7 +34,8 @@ public:
 
     /// The stored integer; 0 when the key is absent or holds a string.
     int getInt(std::string_view key) const { return getInt(key, 0); }
-    /// The stored integer; the fallback when the key is absent or holds a string.
+    /// The stored integer, mended to its read range; the fallback when the key is absent or holds a
+    /// string. A string that is a whole decimal number is read as that number (logged once).
     int getInt(std::string_view key, int fallback) const;
     /// The stored string; empty when the key is absent or holds an integer.
     std::string getString(std::string_view key) const;
@@ -42,6 +43,14 @@ public:
 
     /// Stores an integer; it replaces a string held under the same key.
     void setInt(std::string_view key, int value);
+    /// Adds to the integer getInt reads, saturating at the limits of int.
+    void addInt(std::string_view key, int delta);
+
+    /// What a read gives for a saved integer outside [lo, hi]: the nearest limit, or the fallback
+    /// as if the key were absent. Each key out of its range is logged once a session.
+    enum class OutOfRange { Clamp, Absent };
+    /// The range of values the reader of this key can play with; reads outside it are mended.
+    void setReadRange(std::string_view key, int lo, int hi, OutOfRange outside);
     /// Stores a string; it replaces an integer held under the same key.
     void setString(std::string_view key, std::string_view value);
 
@@ -85,6 +94,12 @@ private:
         /// The integer the file holds for this key, as far as this session knows.
         bool savedIsInt = false;
         int savedInt = 0;
+        mutable bool toldText = false;
+    };
+    struct Range {
+        int lo, hi;
+        OutOfRange outside;
+        mutable bool told = false;
     };
     using Map = std::map<std::string, Slot, std::less<>>;
 
@@ -106,6 +121,7 @@ private:
     bool retrySaves_ = false;  ///< the file was read but could not be opened for saves; try at each save
     std::filesystem::path movedAside_;
     SaveObserver observer_;
+    std::map<std::string, Range, std::less<>> ranges_;
 };
 
 } // namespace rr

@@ -17,7 +17,7 @@ bool sampledStageEvent(int stage) {
 
 int stageAfterClear(int shownStage, int rowCount) {
     const int last = std::max(rowCount - 1, 0);
-    return std::clamp(shownStage + 1, 0, last);
+    return shownStage >= last ? last : std::max(shownStage + 1, 0);
 }
 
 int mostGemsOfAStage(const std::vector<StageRow>& table, const std::vector<BonusGemsPatternGroup>& bonusGroups) {
