@@ -85,6 +85,7 @@ void buildGameScene(Engine& engine, SceneArt& art) {
     auto* gc = controllerObject->addComponent<GameController>();
     gc->gemStorage = screen.gemStorage;
     gc->networkDialog = screen.networkDialog;
+    gc->noVideoNotice = screen.noVideoNotice;
     gc->loadingPannel = screen.loadingPanel;
     gc->btnShop = screen.shopButton;
     gc->noadsChanceBtn = screen.chanceButton;
