@@ -194,15 +194,16 @@ int main(int argc, char** argv) {
         }
     }
     if (!windowed || !ok) {
+        // A screenshot does not change how long a run lasts: the same limits, the picture is its last frame.
+        const long long autoplayCap = std::max(kAutoplayFrameCap, kAutoplayFramesPerStage * std::max(0, opt.stages.value_or(0)));
+        const long long limit = opt.frames.value_or(opt.autoplay ? autoplayCap : kDefaultHeadlessFrames);
         if (!opt.screenshot.empty()) {
-            if (!rr::runHeadlessWithScreenshot(rt, opt, gInterrupted, frames, hostError)) {
+            if (!rr::runHeadlessWithScreenshot(rt, opt, limit, gInterrupted, frames, hostError)) {
                 store->save();
                 std::fprintf(stderr, "rampart: cannot write the screenshot: %s\n", hostError.c_str());
                 return 1;
             }
         } else {
-            const long long autoplayCap = std::max(kAutoplayFrameCap, kAutoplayFramesPerStage * std::max(0, opt.stages.value_or(0)));
-            long long limit = opt.frames.value_or(opt.autoplay ? autoplayCap : kDefaultHeadlessFrames);
             frames = rr::runHeadless(rt.engine, limit, gInterrupted);
         }
     }

@@ -104,6 +104,17 @@ TEST_F(CommandLineTest, HeadlessScreenshotWritesAPictureOfTheScene) {
     // A flat picture compresses to almost nothing; a scene with sky, ramp and text does not.
     EXPECT_GT(std::filesystem::file_size(png), 4000u);
     EXPECT_EQ(run("--headless --frames 1 --screenshot /proc/nope/shot.png " + dataDir()).code, 1);
+    EXPECT_EQ(run("--headless --frames 1 --size 32x32 --screenshot /dev/full " + dataDir()).code, 1);
+}
+
+TEST_F(CommandLineTest, AScreenshotDoesNotChangeHowLongAnAutoplayRunLasts) {
+    std::filesystem::create_directories(dir);
+    const auto png = dir / "last.png";
+    Result r = run("--headless --autoplay --stages 1 --size 54x96 --screenshot '" + png.string() + "' " + dataDir());
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("\"stagesCleared\":1,"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("{\"frames\":600,"), std::string::npos) << r.out;
+    EXPECT_TRUE(std::filesystem::exists(png));
 }
 
 TEST_F(CommandLineTest, AutoplayClearsFourStagesAndStoresExactlyTheirRewards) {
