@@ -117,8 +117,6 @@ struct GameFixture : ::testing::Test {
         return o;
     }
 
-    SceneObject* canvasChild(int i) const { return engine.findAny("Canvas")->child(i); }
-
     std::vector<std::string> analyticsLines() { return rt.analyticsLines(); }
 };
 
