@@ -224,7 +224,7 @@ TEST_F(GameStart, TapToPlayAndItsHintLeaveTheCarInSight) {
             }
     ASSERT_GT(x1, 0.0f);
     ASSERT_LT(x0, 1080.0f);
-    SceneObject* panel = canvasChild(static_cast<int>(CanvasChild::TapToPlay));
+    SceneObject* panel = at("Canvas/TapToPlay");
     for (const char* part : {"Prompt", "Hint", "Hand"}) {
         const ui::UiRect r = panel->childNamed(part)->getComponent<ui::RectTransform>()->rect();
         const bool apart = r.x1 < x0 || x1 < r.x0 || r.y1 < y0 || y1 < r.y0;
