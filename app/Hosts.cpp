@@ -1,10 +1,10 @@
 #include "app/Hosts.h"
 
-#include <SDL.h>
+#include <cstdio>
 
 #include "app/GameRuntime.h"
 #include "app/Options.h"
-#include "app/HeadlessHost.h"
+#include "engine/host/HeadlessHost.h"
 #include "engine/host/WindowHost.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/PngFile.h"
@@ -33,22 +33,35 @@ bool runWindowed(GameRuntime& rt, const Options& o, const volatile std::sig_atom
     };
     WindowHost host(rt.log, cb);
     WindowHostOptions wo;
+    if (o.sizeGiven) {
+        wo.width = o.width;
+        wo.height = o.height;
+    }
     if (!host.open(wo, error)) return false;
-    rt.share->setClipboard([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
-    frames = host.run(rt.engine, o.frames ? *o.frames : -1, interrupted);
+    rt.share->setClipboard([&host](const std::string& text) { return host.setClipboardText(text); });
+    frames = runHost(host, rt.engine, o.frames ? *o.frames : -1, interrupted);
+    if (o.pacingReport) {
+        const int fps = rt.engine.targetFrameRate() > 0 ? rt.engine.targetFrameRate() : 60;
+        std::printf("%s\n", describePacing(host.frameTimes().summary(fps)).c_str());
+    }
     rt.share->setClipboard({});
     host.close();
     return true;
 }
 
-bool runHeadlessWithScreenshot(GameRuntime& rt, const Options& o, const volatile std::sig_atomic_t& interrupted,
-                               long long& frames, std::string& error) {
+long long runHeadless(Engine& engine, long long maxFrames, const volatile std::sig_atomic_t& interrupted) {
+    HeadlessHost host;
+    return runHost(host, engine, maxFrames, interrupted);
+}
+
+bool runHeadlessWithScreenshot(GameRuntime& rt, const Options& o, long long frameLimit,
+                               const volatile std::sig_atomic_t& interrupted, long long& frames, std::string& error) {
     OffscreenContext gl;
     if (!gl.create(o.width, o.height, error)) return false;
     Renderer renderer(rt.log);
     if (!renderer.init(error)) return false;
     UiDrawList ui;
-    long long last = o.frames.value_or(600);
+    const long long last = frameLimit;
     // Only the last frame is drawn: the picture is all a screenshot run wants.
     rt.engine.setRenderHook([&] {
         if (static_cast<long long>(rt.engine.frameCount()) != last) return;
@@ -57,7 +70,8 @@ bool runHeadlessWithScreenshot(GameRuntime& rt, const Options& o, const volatile
         buildDrawList(rt.engine, o.width, o.height, ui);
         renderer.render(rt.engine, o.width, o.height, &ui);
     });
-    frames = runHeadless(rt.engine, last, interrupted);
+    HeadlessHost host;
+    frames = runHost(host, rt.engine, last, interrupted);
     rt.engine.setRenderHook({});
     if (frames < last) {
         // Interrupted or quit early: draw what there is now.

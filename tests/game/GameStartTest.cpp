@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/level/StagePatternBuilder.h"
 #include "tests/game/GameFixture.h"
@@ -43,16 +45,16 @@ TEST_F(GameStart, AFreshInstallWaitsReadyOnStageOne) {
     EXPECT_EQ(stats.state, "Ready");
     EXPECT_EQ(g->m_gameState, GameState::Ready);
     EXPECT_EQ(g->game_stage, 1);
-    EXPECT_EQ(textOf(canvasChild(1)), "1");
-    EXPECT_EQ(textOf(canvasChild(12)->child(1)), "0");
+    EXPECT_EQ(textOf(at("Canvas/Score")), "1");
+    EXPECT_EQ(textOf(at("Canvas/Gem/Balance")), "0");
     EXPECT_EQ(GameControllerProbe::carNumber(*g), 0);
     EXPECT_FALSE(g->m_isDebuging);
     EXPECT_EQ(groupsOf(*g), rowOf(0));
     int texts = activeCount(g->towerTextPool());
     EXPECT_GE(texts, 8);
     EXPECT_LE(texts, 24);
-    EXPECT_TRUE(canvasChild(0)->activeSelf());
-    EXPECT_FALSE(canvasChild(4)->activeSelf());
+    EXPECT_TRUE(at("Canvas/TapToPlay")->activeSelf());
+    EXPECT_FALSE(at("Canvas/Slider")->activeSelf());
     EXPECT_EQ(store->getString("FirstLoadDateTime"), "2026-12-23 09:30:00");
     EXPECT_EQ(store->getInt("Day"), 0);
     EXPECT_EQ(store->getInt("GET_GEM"), 0);
@@ -89,7 +91,7 @@ TEST_F(GameStart, SavedStagesSelectTheirRowAndOutOfTableSavesTheNearest) {
         else
             EXPECT_TRUE(g->floors().empty()) << "saved " << c.saved;
         EXPECT_EQ(GameControllerProbe::sliderFloorStandard(*g), 0.125f);
-        EXPECT_EQ(textOf(canvasChild(1)), c.label);
+        EXPECT_EQ(textOf(at("Canvas/Score")), c.label);
         // Next case: a fresh level setup on the same controller.
         engine.forEachObject([&](SceneObject& o) {
             if (!o.parent()) engine.destroy(&o);
@@ -98,21 +100,22 @@ TEST_F(GameStart, SavedStagesSelectTheirRowAndOutOfTableSavesTheNearest) {
     }
 }
 
-TEST_F(GameStart, ANegativeSaveBuildsNoFloorsAndDoesNotFail) {
+TEST_F(GameStart, ANegativeSavedStageReadsAsTheFirstStage) {
     store->setInt("Stage", -4);
     GameController* g = startGame();
     ASSERT_TRUE(g);
     frames(10);
-    EXPECT_TRUE(g->floors().empty());
+    EXPECT_FALSE(g->floors().empty()) << "row 0 is built, not nothing";
+    EXPECT_EQ(g->game_stage, 1) << "shown as level 1";
     EXPECT_EQ(g->m_gameState, GameState::Ready);
-    EXPECT_EQ(GameControllerProbe::sliderFloorStandard(*g), 0.125f);
+    EXPECT_TRUE(log.contains("saved key \"Stage\" holds -4, outside 0 to 2147483647; it is read as absent"));
 }
 
 TEST_F(GameStart, ABonusStageShowsItsLabelAndNoObstacles) {
     store->setInt("Stage", 5);
     GameController* g = startGame();
     ASSERT_TRUE(g);
-    EXPECT_EQ(textOf(canvasChild(1)), "BONUS STAGE");
+    EXPECT_EQ(textOf(at("Canvas/Score")), "BONUS STAGE");
     ASSERT_TRUE(g->m_scoreFontMaterial);
     EXPECT_EQ(g->m_scoreFontMaterial->enabledKeywords().size(), 7u);
     EXPECT_TRUE(g->floors().empty());
@@ -202,6 +205,31 @@ TEST_F(GameStart, ASecondControllerRemovesItself) {
     int controllers = 0;
     engine.forEachObject([&](SceneObject& o) { controllers += o.getComponent<GameController>() != nullptr; });
     EXPECT_EQ(controllers, 1);
+}
+
+TEST_F(GameStart, TapToPlayAndItsHintLeaveTheCarInSight) {
+    GameController* game = startGame();
+    ASSERT_TRUE(game);
+    frames(30);  // the camera has settled on the start
+    const Camera* camera = findMainCamera(engine);
+    ASSERT_TRUE(camera);
+    // The car's screen box (canvas units: the canvas is 1080 x 1920), from a box around its body.
+    const Vec3 car = game->m_character->transform().position();
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (float dx : {-1.2f, 1.2f})
+        for (float dy : {-0.6f, 1.0f})
+            for (float dz : {-1.2f, 1.2f}) {
+                const Vec3 p = camera->worldToScreenPoint(car + Vec3{dx, dy, dz}, 1080, 1920);
+                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+            }
+    ASSERT_GT(x1, 0.0f);
+    ASSERT_LT(x0, 1080.0f);
+    SceneObject* panel = at("Canvas/TapToPlay");
+    for (const char* part : {"Prompt", "Hint", "Hand"}) {
+        const ui::UiRect r = panel->childNamed(part)->getComponent<ui::RectTransform>()->rect();
+        const bool apart = r.x1 < x0 || x1 < r.x0 || r.y1 < y0 || y1 < r.y0;
+        EXPECT_TRUE(apart) << part << " " << r.y0 << ".." << r.y1 << " covers the car at " << y0 << ".." << y1;
+    }
 }
 
 } // namespace
