@@ -137,13 +137,23 @@ TEST_F(SceneLook, GameScreensShowTheirWidgets) {
     const auto menuPixels = [&](const Image& img) {
         return count(img, int(area.x0), int(area.y0) + 10, int(area.x1), int(area.y1), colourful);
     };
-    const int closed = menuPixels(picture(kW, kH));
+    const Image closedPicture = picture(kW, kH);
     sub->getComponent<ui::Animation>()->play("Settings.Submenus.Open");
     frames(30);
     Image settings = picture(kW, kH);
     save(settings, "game_settings.png");
-    // Six buttons' worth more than the scene that shows through the closed menu's place.
-    EXPECT_GT(menuPixels(settings), closed + 6 * 1400);
+    // Six buttons' worth of the menu's place changes colour when it opens (whatever scene shows
+    // through it while closed).
+    int changed = 0;
+    for (int y = int(area.y0) + 10; y < int(area.y1); ++y)
+        for (int x = int(area.x0); x < int(area.x1); ++x) {
+            if (x < 0 || y < 0 || x >= kW || y >= kH) continue;
+            const std::uint8_t* a = closedPicture.pixel(x, y);
+            const std::uint8_t* b = settings.pixel(x, y);
+            if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60) ++changed;
+        }
+    EXPECT_GT(changed, 6 * 1500);
+    EXPECT_GT(menuPixels(settings), 6 * 1500);
 
     // Playing: the progress bar at the top, filled to its value.
     canvas->child(0)->getComponent<ui::Button>()->press();

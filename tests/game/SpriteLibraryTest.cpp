@@ -42,16 +42,19 @@ using LoadingScenePictures = GameFixture;
 
 TEST_F(LoadingScenePictures, TheLoadingScenePaintsOnlyThePicturesItShows) {
     SceneArt art;
+    // The program's pictures are made once per process: earlier tests in this one may have
+    // painted some already, so only the paints the loading scene adds are counted.
+    const std::size_t before = art.sprites.paintedCount();
     buildLoadingScene(engine, art);
     const SpriteLibrary* library = &art.sprites;
     EXPECT_GE(library->size(), 35u);
-    EXPECT_LE(library->paintedCount(), 6u) << "of " << library->size();
+    EXPECT_LE(library->paintedCount() - before, 6u) << "of " << library->size();
     EXPECT_NE(library->find(icon::castle), nullptr);
     const std::size_t painted = library->paintedCount();
     const Image* gear = library->find(icon::gear);
     ASSERT_NE(gear, nullptr);
     EXPECT_EQ(gear->width, 128);
-    EXPECT_EQ(library->paintedCount(), painted + 1);
+    if (before == 0) EXPECT_EQ(library->paintedCount(), painted + 1) << "painted when first looked up";
 }
 
 } // namespace
