@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <sstream>
-
+#include "engine/base/RegularFile.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 
@@ -45,7 +43,8 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
         auto w = words(line);
         if (w.empty() || w[0].front() == '#') continue;
         auto fail = [&](const std::string& why) {
-            error = "line " + std::to_string(lineNo) + ": " + why + " (\"" + std::string(line) + "\")";
+            // The line may hold any bytes: they are shown escaped, never sent to the terminal as they are.
+            error = printableText("line " + std::to_string(lineNo) + ": " + why + " (\"" + std::string(line) + "\")");
             return std::nullopt;
         };
         ScriptEvent e;
@@ -79,15 +78,10 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::load(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + file;
-        return std::nullopt;
-    }
-    std::stringstream buf;
-    buf << in.rdbuf();
-    auto script = parse(buf.str(), error);
-    if (!script) error = file + ": " + error;
+    std::string text;
+    if (!readRegularFile(file, kContentFileLimit, text, error)) return std::nullopt;
+    auto script = parse(text, error);
+    if (!script) error = printableText(file) + ": " + error;
     return script;
 }
 

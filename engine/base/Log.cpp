@@ -1,5 +1,7 @@
 #include "engine/base/Log.h"
 
+#include "engine/base/RegularFile.h"
+
 namespace rr {
 
 namespace {
@@ -11,9 +13,10 @@ Log::~Log() {
 }
 
 bool Log::openFile(const std::filesystem::path& path) {
-    std::FILE* f = std::fopen(path.c_str(), "a");
+    std::string why;
+    std::FILE* f = openRegularFileToAppend(path, why);
     if (!f) {
-        write("LOG", "cannot open " + path.string() + " for writing; logging to stderr only");
+        write("LOG", why + "; logging to stderr only");
         return false;
     }
     if (file_) std::fclose(file_);

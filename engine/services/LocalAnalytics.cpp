@@ -1,13 +1,15 @@
 #include "engine/services/LocalAnalytics.h"
 
+#include "engine/base/RegularFile.h"
 #include "engine/store/JsonText.h"
 
 namespace rr {
 
 LocalAnalytics::LocalAnalytics(const std::filesystem::path& file, const LocalClock& clock, Log& log)
     : clock_(clock), log_(log) {
-    file_ = std::fopen(file.c_str(), "a");
-    if (!file_) log_.write("ANALYTICS", "cannot open " + file.string() + "; events go to the log only");
+    std::string why;
+    file_ = openRegularFileToAppend(file, why);
+    if (!file_) log_.write("ANALYTICS", why + "; events go to the log only");
     line_.reserve(256);
 }
 

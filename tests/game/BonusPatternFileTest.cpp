@@ -86,7 +86,7 @@ TEST(BonusPatternFile, GroupsHandedOverInMemoryAreCheckedToo) {
 }
 
 TEST(BonusPatternFile, MissingFileIsNamed) {
-    EXPECT_EQ(loadBonusPatternFile("/nonexistent/bonus_patterns.json").error, "/nonexistent/bonus_patterns.json: cannot be read");
+    EXPECT_EQ(loadBonusPatternFile("/nonexistent/bonus_patterns.json").error, "/nonexistent/bonus_patterns.json: cannot be read (No such file or directory)");
 }
 
 } // namespace

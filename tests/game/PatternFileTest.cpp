@@ -123,7 +123,7 @@ TEST(PatternFile, BadFilesNameTheFileGroupPatternAndPoint) {
 
 TEST(PatternFile, MissingFileIsNamed) {
     ObstaclePatternLoad load = loadObstaclePatternFile("/nonexistent/obstacle_patterns.json");
-    EXPECT_EQ(load.error, "/nonexistent/obstacle_patterns.json: cannot be read");
+    EXPECT_EQ(load.error, "/nonexistent/obstacle_patterns.json: cannot be read (No such file or directory)");
 }
 
 } // namespace
