@@ -77,7 +77,9 @@ ServicesConfigLoad readServicesConfig(const ContentReader& reader, const Service
         return v.fields({numberField("loadSeconds", c.adTiming.loadSeconds, 0, kLongest, false),
                          numberField("fillRate", c.adTiming.fillRate, 0, 1, false),
                          numberField("rewardedSeconds", c.adTiming.rewardedSeconds, 0, kLongest, true),
-                         numberField("interstitialSeconds", c.adTiming.interstitialSeconds, 0, kLongest, true)},
+                         numberField("interstitialSeconds", c.adTiming.interstitialSeconds, 0, kLongest, true),
+                         numberField("interstitialMinPlaySeconds", c.adTiming.interstitialMinPlaySeconds, 0, kLongest, false),
+                         numberField("interstitialGapSeconds", c.adTiming.interstitialGapSeconds, 0, kLongest, false)},
                         kUnknown);
     };
     // Any identifier name: the game says which ones it misses.

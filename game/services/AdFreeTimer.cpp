@@ -40,13 +40,8 @@ ui::Text* countdownText(SceneObject* widget) {
 
 } // namespace
 
-bool GameController::networkReachable() const {
-    const Network* n = engine().service<Network>();
-    return n && n->reachable();
-}
-
 void GameController::logOnline(std::string_view event) {
-    if (!networkReachable()) return;
+    if (!networkReachable(engine())) return;
     if (Analytics* a = engine().service<Analytics>()) a->logEvent(event);
 }
 
@@ -70,13 +65,24 @@ void GameController::chanceSetup() {
     button->setActive(true);
 }
 
-void GameController::mainChanceAdsShow() {
-    MyAdManager* ads = MyAdManager::myAdManager;
-    if (!networkReachable() || !ads || !ads->isLoadedMainChance()) {
+bool GameController::rewardedVideoReady(std::string_view target) {
+    if (!networkReachable(engine())) {
         if (networkDialog) networkDialog->setActive(true);
-        return;
+        return false;
     }
-    ads->ShowMainChanceVideo();
+    MyAdManager* ads = MyAdManager::myAdManager;
+    const bool loaded = ads && (target == "DIE_CHANCE" ? ads->isLoadDieChance() : ads->isLoadedMainChance());
+    if (loaded) return true;
+    if (ads) ads->retryFailedLoad(target);
+    if (noVideoNotice) {
+        noVideoNotice->setActive(false);  // shown afresh: its time starts again
+        noVideoNotice->setActive(true);
+    }
+    return false;
+}
+
+void GameController::mainChanceAdsShow() {
+    if (rewardedVideoReady("MAIN_CHANCE")) MyAdManager::myAdManager->ShowMainChanceVideo();
 }
 
 void GameController::mainAdsSuccess() {
@@ -161,7 +167,7 @@ void GameController::resetTime() {
 void GameController::ShowInterstitialAd() {
     KeyValueStore* s = store();
     if (s && s->getInt(Values::NOADS_REWARD) == kAdFreeReward) return;
-    if (!networkReachable()) return;
+    if (!networkReachable(engine())) return;
     if (MyAdManager* ads = MyAdManager::myAdManager) ads->ShowInterstitial();
 }
 

@@ -23,13 +23,16 @@
 namespace rr {
 
 /// The controller's private state the services tests look at.
-struct ServicesProbe {
+struct ServicesChecks;
+template <>
+struct PrivateAccess<ServicesChecks> {
     static bool& revived(GameController& g) { return g.m_isRevived; }
     static int minutes(const GameController& g) { return g.USER_GET_CHANE_TIME; }
     static bool settingsOpen(const GameController& g) { return g.isSettingsOpen; }
     static float& socialLoginTime(GameController& g) { return g.socialLoginTime; }
     static DateTime& buffEnd(GameController& g) { return g.buffEndTime; }
 };
+using ServicesProbe = PrivateAccess<ServicesChecks>;
 
 namespace test {
 
@@ -70,9 +73,11 @@ struct ServicesFixture : GameFixture {
         engine.provide<ServicesConfig>(nullptr);
     }
 
-    /// A fresh ad service: every request loads after 1 s and fills at this rate.
-    void makeAds(double fillRate, bool playOut = true) {
+    /// A fresh ad service: every request loads after 1 s and fills at this rate (never while the
+    /// fixture's network is down, when followNetwork).
+    void makeAds(double fillRate, bool playOut = true, bool followNetwork = false) {
         LocalAdService::Settings s;
+        if (followNetwork) s.network = &network;
         s.timing.loadSeconds = 1.0;
         s.timing.fillRate = fillRate;
         s.timing.rewardedSeconds = 5.0;
