@@ -93,7 +93,7 @@ void BM_PoolOfObjectsWithRoutines(benchmark::State& state) {
     }
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_PoolOfObjectsWithRoutines)->RangeMultiplier(4)->Range(1000, 16000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PoolOfObjectsWithRoutines)->Arg(1000)->Arg(4000)->Arg(16000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace rr
