@@ -1,5 +1,7 @@
 #include "engine/base/Log.h"
 
+#include "engine/base/PrintableText.h"
+
 namespace rr {
 
 namespace {
@@ -24,7 +26,7 @@ bool Log::openFile(const std::filesystem::path& path) {
 void Log::write(std::string_view tag, std::string_view message) {
     std::string line;
     line.reserve(tag.size() + message.size() + 2);
-    line.append(tag).append(": ").append(message);
+    line.append(tag).append(": ").append(printableText(message));
     if (echo_) std::fprintf(stderr, "%s\n", line.c_str());
     if (file_) {
         std::fprintf(file_, "%s\n", line.c_str());
