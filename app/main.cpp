@@ -17,6 +17,7 @@
 #include "app/Options.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Log.h"
+#include "engine/base/PrintableText.h"
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/flow/Autoplay.h"
@@ -39,7 +40,7 @@ constexpr long long kAutoplayFrameCap = 60LL * 60 * 60;
 constexpr long long kAutoplayFramesPerStage = 60LL * 120;
 
 int usageError(const std::string& message) {
-    std::fprintf(stderr, "rampart: %s\n", message.c_str());
+    std::fprintf(stderr, "rampart: %s\n", rr::printableText(message).c_str());
     return 2;
 }
 
@@ -150,7 +151,7 @@ int main(int argc, char** argv) {
     def.adsPlayOut = opt.headless || opt.autoplay;
     rr::GameRuntime rt(def);
     if (!rt.servicesError.empty()) {
-        std::fprintf(stderr, "rampart: %s\n", rt.servicesError.c_str());
+        std::fprintf(stderr, "rampart: %s\n", rr::printableText(rt.servicesError).c_str());
         return 1;
     }
     bool windowed = !opt.headless && rr::displayAvailable();

@@ -28,7 +28,7 @@ const char* kindOf(mode_t mode) {
 
 // The file's name, then the reason.
 std::string named(const std::filesystem::path& file, const std::string& why) {
-    return printableText(file.string()) + ": " + why;
+    return file.string() + ": " + why;
 }
 
 // "FILE: is a FIFO, not a regular file", "FILE: is a folder, not a file".
@@ -49,26 +49,6 @@ bool checkRegular(int fd, const std::filesystem::path& file, struct stat& st, st
         return false;
     }
     return true;
-}
-
-// Bytes that begin a valid UTF-8 sequence of this length at text[i], or 0.
-std::size_t utf8Length(std::string_view text, std::size_t i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char c = byte(i);
-    std::size_t n = 0;
-    unsigned lowest = 0;
-    if (c >= 0xC2 && c <= 0xDF) n = 2, lowest = 0xA0;  // C1 controls (U+0080 to U+009F) are escaped
-    else if (c >= 0xE0 && c <= 0xEF) n = 3, lowest = 0x800;
-    else if (c >= 0xF0 && c <= 0xF4) n = 4, lowest = 0x10000;
-    else return 0;
-    if (i + n > text.size()) return 0;
-    unsigned code = c & (0xFF >> (n + 1));
-    for (std::size_t k = 1; k < n; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (byte(i + k) & 0x3F);
-    }
-    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-    return n;
 }
 
 } // namespace
@@ -139,28 +119,6 @@ std::FILE* openRegularFileToAppend(const std::filesystem::path& file, std::strin
         ::close(fd);
     }
     return f;
-}
-
-std::string printableText(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
-            ++i;
-        } else if (const std::size_t n = c >= 0x80 ? utf8Length(text, i) : 0; n > 0) {
-            out.append(text.substr(i, n));
-            i += n;
-        } else {
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
-            ++i;
-        }
-    }
-    return out;
 }
 
 } // namespace rr

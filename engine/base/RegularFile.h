@@ -25,8 +25,4 @@ bool readRegularFile(const std::filesystem::path& file, std::size_t maxBytes, st
 /// cannot be opened or is not a regular file. Never waits on a FIFO.
 std::FILE* openRegularFileToAppend(const std::filesystem::path& file, std::string& error);
 
-/// The text with every byte that is not printable ASCII or part of valid UTF-8 shown as \xHH
-/// (and tabs, newlines and other control characters likewise), safe to print on a terminal.
-std::string printableText(std::string_view text);
-
 } // namespace rr

@@ -35,7 +35,7 @@ ContentReader::ContentReader(ContentReader&&) noexcept = default;
 ContentValue ContentReader::root() const { return ContentValue(*this, root_.get(), {}, {}); }
 
 bool ContentReader::fail(std::string_view what) const {
-    if (error_.empty()) error_ = printableText(source_) + ": " + printableText(what);
+    if (error_.empty()) error_ = source_ + ": " + std::string(what);
     return false;
 }
 

@@ -5,17 +5,14 @@
 
 namespace rr {
 
-LocalAnalytics::LocalAnalytics(const std::filesystem::path& file, const LocalClock& clock, Log& log)
+LocalAnalytics::LocalAnalytics(const std::filesystem::path& file, const LocalClock& clock, Log& log,
+                               std::uintmax_t maxBytes)
     : clock_(clock), log_(log) {
-    std::string why;
-    file_ = openRegularFileToAppend(file, why);
-    if (!file_) log_.write("ANALYTICS", why + "; events go to the log only");
+    if (!file_.open(file, maxBytes)) log_.write("ANALYTICS", file_.error() + "; events go to the log only");
     line_.reserve(256);
 }
 
-LocalAnalytics::~LocalAnalytics() {
-    if (file_) std::fclose(file_);
-}
+LocalAnalytics::~LocalAnalytics() = default;
 
 void LocalAnalytics::begin(std::string_view name) {
     line_.clear();
@@ -28,9 +25,8 @@ void LocalAnalytics::begin(std::string_view name) {
 void LocalAnalytics::end() {
     line_ += '}';
     ++count_;
-    if (file_) {
-        std::fprintf(file_, "%s\n", line_.c_str());
-        std::fflush(file_);
+    if (file_.isOpen()) {
+        file_.writeLine(line_);
     } else {
         log_.write("ANALYTICS", line_);
     }

@@ -1,4 +1,4 @@
-// Reading outside files: only regular files, up to the limit; messages safe to print.
+// Reading outside files: only regular files, up to the limit, never waiting on a FIFO.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,15 +34,6 @@ TEST(RegularFile, AppendingRefusesAFifoWithoutWaitingForAReader) {
     EXPECT_EQ(openRegularFileToAppend(fifo, error), nullptr);
     EXPECT_EQ(error, fifo.string() + ": is a FIFO, not a regular file");
     fs::remove(fifo);
-}
-
-TEST(RegularFile, PrintableTextEscapesControlsAndBrokenUtf8AndKeepsTheRest) {
-    EXPECT_EQ(printableText("plain text 1.5"), "plain text 1.5");
-    EXPECT_EQ(printableText("caf\xc3\xa9 \xe2\x9c\x93"), "caf\xc3\xa9 \xe2\x9c\x93");
-    EXPECT_EQ(printableText("\x1b[2J\ttab\n"), "\\x1b[2J\\x09tab\\x0a");
-    EXPECT_EQ(printableText("\xff\xc3"), "\\xff\\xc3");
-    EXPECT_EQ(printableText("\xc2\x9b"), "\\xc2\\x9b") << "a C1 control in UTF-8 is escaped too";
-    EXPECT_EQ(printableText(std::string("a\0b", 3)), "a\\x00b");
 }
 
 } // namespace
