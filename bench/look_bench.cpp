@@ -6,8 +6,14 @@
 
 #include <cstdint>
 
+#include "app/GameRuntime.h"
+#include "engine/render/OffscreenContext.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UiDraw.h"
+#include "engine/ui/UiDrawList.h"
+#include "game/flow/GameController.h"
+#include "game/scenes/Scenes.h"
 #include "game/shop/Values.h"
-#include "tools/screens/HeadlessGame.h"
 
 namespace rr {
 namespace {
@@ -19,9 +25,10 @@ void restart(GameController& game) {
 
 void BM_LookFrame(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-    HeadlessGame run("rampart-look-bench");
-    run.store->setInt(Values::stage, static_cast<int>(state.range(2)));
-    if (!run.start()) {
+    GameRuntime run;
+    run.store.setInt(Values::stage, static_cast<int>(state.range(2)));
+    run.loadScene(kGameScene);
+    if (!run.game()) {
         state.SkipWithError("no game controller");
         return;
     }
@@ -42,13 +49,13 @@ void BM_LookFrame(benchmark::State& state) {
         renderer.render(run.engine, width, height, &ui);
         gl.readPixel(width / 2, height / 2, pixel);  // waits until the frame is drawn
     });
-    restart(*run.game);
-    run.frames(60);
+    restart(*run.game());
+    run.runFrames(60);
     for (auto _ : state) {
         run.engine.frame(1.0 / 60.0);
-        if (run.game->m_gameState != GameState::Playing) {
+        if (run.game()->m_gameState != GameState::Playing) {
             state.PauseTiming();
-            restart(*run.game);
+            restart(*run.game());
             state.ResumeTiming();
         }
         benchmark::DoNotOptimize(pixel[0]);
