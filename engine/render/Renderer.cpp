@@ -189,8 +189,11 @@ struct Renderer::Impl {
     void buildOverlay(OverlayDraw& d, Vec3 cameraPos, Vec3 cameraRight, Vec3 cameraUp);
     void drawOverlays(const Camera& camera);
     void drawUi(const UiDrawList& ui, int width, int height);
-    const gl::MeshProgram& useMeshProgram(unsigned features);
-    const gl::WorldProgram& useWorldProgram(int mode);
+    /// The program bound with its frame uniforms set; null (logged once) when it fails to compile.
+    const gl::MeshProgram* useMeshProgram(unsigned features);
+    const gl::WorldProgram* useWorldProgram(int mode);
+    void programFailed(const std::string& error);
+    bool loggedBadProgram = false;
     unsigned meshUniformsSet = 0;  // bit per mesh program whose frame uniforms are set this frame
     unsigned worldUniformsSet = 0;
     GLuint currentProgram = 0;
@@ -312,10 +315,22 @@ void Renderer::Impl::collectMeshes() {
     std::sort(opaque.begin(), opaque.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
 }
 
-const gl::MeshProgram& Renderer::Impl::useMeshProgram(unsigned features) {
-    const gl::MeshProgram& p = programs.mesh[features];
+void Renderer::Impl::programFailed(const std::string& error) {
+    if (loggedBadProgram) return;
+    loggedBadProgram = true;
+    log.write("RENDER", error + "; what needs it is not drawn");
+}
+
+const gl::MeshProgram* Renderer::Impl::useMeshProgram(unsigned features) {
+    std::string error;
+    const gl::MeshProgram* program = programs.mesh(features, error);
+    if (!program) {
+        programFailed(error);
+        return nullptr;
+    }
+    const gl::MeshProgram& p = *program;
     if (currentProgram != p.id) glUseProgram(currentProgram = p.id);
-    if (meshUniformsSet & (1u << features)) return p;
+    if (meshUniformsSet & (1u << features)) return &p;
     meshUniformsSet |= 1u << features;
     glUniformMatrix4fv(p.projection, 1, GL_FALSE, projection.m);
     const RenderEnvironment& env = scene.environment;
@@ -342,7 +357,7 @@ const gl::MeshProgram& Renderer::Impl::useMeshProgram(unsigned features) {
         glUniform3f(p.fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
         glUniform2fv(p.fog, 1, ramp);
     }
-    return p;
+    return &p;
 }
 
 void Renderer::Impl::drawMesh(const MeshDraw& d, bool blended) {
@@ -353,7 +368,9 @@ void Renderer::Impl::drawMesh(const MeshDraw& d, bool blended) {
     GLuint tex = texture(m.texture.get());
     unsigned features = (m.unlit() ? 0u : unsigned{gl::kLit}) | (tex ? unsigned{gl::kTextured} : 0u) |
                         (scene.environment.fog ? unsigned{gl::kFogged} : 0u) | (waves ? unsigned{gl::kWaves} : 0u);
-    const gl::MeshProgram& p = useMeshProgram(features);
+    const gl::MeshProgram* program = useMeshProgram(features);
+    if (!program) return;
+    const gl::MeshProgram& p = *program;
     glUniformMatrix4fv(p.modelView, 1, GL_FALSE, d.modelView.m);
     if (features & gl::kLit) {
         float normals[9];
@@ -475,7 +492,7 @@ void Renderer::Impl::drawOverlays(const Camera& camera) {
             count += next.count;
             ++i;
         }
-        useWorldProgram(d.mode);
+        if (!useWorldProgram(d.mode)) continue;
         if (!worldVaoBound) {
             glBindVertexArray(worldVao);
             glDisable(GL_CULL_FACE);
@@ -488,13 +505,19 @@ void Renderer::Impl::drawOverlays(const Camera& camera) {
     glDisable(GL_BLEND);
 }
 
-const gl::WorldProgram& Renderer::Impl::useWorldProgram(int mode) {
+const gl::WorldProgram* Renderer::Impl::useWorldProgram(int mode) {
     const RenderEnvironment& env = scene.environment;
     const int fogged = env.fog ? 1 : 0;
-    const gl::WorldProgram& p = programs.world[mode][fogged];
+    std::string error;
+    const gl::WorldProgram* program = programs.world(mode, fogged != 0, error);
+    if (!program) {
+        programFailed(error);
+        return nullptr;
+    }
+    const gl::WorldProgram& p = *program;
     if (currentProgram != p.id) glUseProgram(currentProgram = p.id);
     const unsigned bit = 1u << (mode * 2 + fogged);
-    if (worldUniformsSet & bit) return p;
+    if (worldUniformsSet & bit) return &p;
     worldUniformsSet |= bit;
     const Mat4 viewProjection = projection * view;
     glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, viewProjection.m);
@@ -505,7 +528,7 @@ const gl::WorldProgram& Renderer::Impl::useWorldProgram(int mode) {
         glUniform3f(p.fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
         glUniform2fv(p.fog, 1, ramp);
     }
-    return p;
+    return &p;
 }
 
 void Renderer::Impl::drawUi(const UiDrawList& ui, int width, int height) {

@@ -236,54 +236,68 @@ void samplerOnUnit0(GLuint program, GLint location) {
 
 } // namespace
 
+const MeshProgram* Programs::mesh(unsigned features, std::string& error) {
+    if (features >= kMeshVariants) return nullptr;
+    MeshProgram& m = meshes_[features];
+    if (m.id) return &m;
+    if (meshFailed_[features]) return nullptr;
+    std::string defines;
+    if (features & kLit) defines += "#define LIT\n";
+    if (features & kTextured) defines += "#define TEXTURED\n";
+    if (features & kFogged) defines += "#define FOG\n";
+    if (features & kWaves) defines += "#define WAVES\n";
+    m.id = gl::build("mesh " + std::to_string(features), defines, kMeshVertex, kMeshFragment, error);
+    if (!m.id) {
+        meshFailed_[features] = true;
+        return nullptr;
+    }
+    const GLuint p = m.id;
+    m.modelView = glGetUniformLocation(p, "uModelView");
+    m.projection = glGetUniformLocation(p, "uProjection");
+    m.normalMatrix = glGetUniformLocation(p, "uNormalMatrix");
+    m.color = glGetUniformLocation(p, "uColor");
+    m.emission = glGetUniformLocation(p, "uEmission");
+    m.opaque = glGetUniformLocation(p, "uOpaque");
+    m.texture = glGetUniformLocation(p, "uTexture");
+    m.ambient = glGetUniformLocation(p, "uAmbient");
+    m.lightDirection = glGetUniformLocation(p, "uLightDirection");
+    m.lightColor = glGetUniformLocation(p, "uLightColor");
+    m.fogColor = glGetUniformLocation(p, "uFogColor");
+    m.fog = glGetUniformLocation(p, "uFog");
+    m.wave = glGetUniformLocation(p, "uWave");
+    m.waveOrigin = glGetUniformLocation(p, "uWaveOrigin");
+    samplerOnUnit0(p, m.texture);
+    return &m;
+}
+
+const WorldProgram* Programs::world(int mode, bool fogged, std::string& error) {
+    if (mode < 0 || mode >= kWorldModes) return nullptr;
+    WorldProgram& w = worlds_[mode][fogged ? 1 : 0];
+    if (w.id) return &w;
+    bool& failed = worldFailed_[mode][fogged ? 1 : 0];
+    if (failed) return nullptr;
+    static const char* const modeDefines[kWorldModes] = {"", "#define TEXTURED\n", "#define DISC\n"};
+    const std::string defines = std::string(modeDefines[mode]) + (fogged ? "#define FOG\n" : "");
+    w.id = gl::build("world " + std::to_string(mode), defines, kWorldVertex, kWorldFragment, error);
+    if (!w.id) {
+        failed = true;
+        return nullptr;
+    }
+    w.viewProjection = glGetUniformLocation(w.id, "uViewProjection");
+    w.view = glGetUniformLocation(w.id, "uView");
+    w.texture = glGetUniformLocation(w.id, "uTexture");
+    w.fogColor = glGetUniformLocation(w.id, "uFogColor");
+    w.fog = glGetUniformLocation(w.id, "uFog");
+    samplerOnUnit0(w.id, w.texture);
+    return &w;
+}
+
 bool Programs::build(std::string& error) {
     destroy();
-    for (unsigned f = 0; f < kMeshVariants; ++f) {
-        std::string defines;
-        if (f & kLit) defines += "#define LIT\n";
-        if (f & kTextured) defines += "#define TEXTURED\n";
-        if (f & kFogged) defines += "#define FOG\n";
-        if (f & kWaves) defines += "#define WAVES\n";
-        MeshProgram& m = mesh[f];
-        m.id = gl::build("mesh " + std::to_string(f), defines, kMeshVertex, kMeshFragment, error);
-        if (!m.id) return false;
-        const GLuint p = m.id;
-        m.modelView = glGetUniformLocation(p, "uModelView");
-        m.projection = glGetUniformLocation(p, "uProjection");
-        m.normalMatrix = glGetUniformLocation(p, "uNormalMatrix");
-        m.color = glGetUniformLocation(p, "uColor");
-        m.emission = glGetUniformLocation(p, "uEmission");
-        m.opaque = glGetUniformLocation(p, "uOpaque");
-        m.texture = glGetUniformLocation(p, "uTexture");
-        m.ambient = glGetUniformLocation(p, "uAmbient");
-        m.lightDirection = glGetUniformLocation(p, "uLightDirection");
-        m.lightColor = glGetUniformLocation(p, "uLightColor");
-        m.fogColor = glGetUniformLocation(p, "uFogColor");
-        m.fog = glGetUniformLocation(p, "uFog");
-        m.wave = glGetUniformLocation(p, "uWave");
-        m.waveOrigin = glGetUniformLocation(p, "uWaveOrigin");
-        samplerOnUnit0(p, m.texture);
-    }
-
     sky.id = gl::build("sky", "", kSkyVertex, kSkyFragment, error);
     if (!sky.id) return false;
     sky.top = glGetUniformLocation(sky.id, "uTop");
     sky.bottom = glGetUniformLocation(sky.id, "uBottom");
-
-    static const char* const modeDefines[kWorldModes] = {"", "#define TEXTURED\n", "#define DISC\n"};
-    for (int mode = 0; mode < kWorldModes; ++mode)
-        for (int fogged = 0; fogged < 2; ++fogged) {
-            WorldProgram& w = world[mode][fogged];
-            const std::string defines = std::string(modeDefines[mode]) + (fogged ? "#define FOG\n" : "");
-            w.id = gl::build("world " + std::to_string(mode), defines, kWorldVertex, kWorldFragment, error);
-            if (!w.id) return false;
-            w.viewProjection = glGetUniformLocation(w.id, "uViewProjection");
-            w.view = glGetUniformLocation(w.id, "uView");
-            w.texture = glGetUniformLocation(w.id, "uTexture");
-            w.fogColor = glGetUniformLocation(w.id, "uFogColor");
-            w.fog = glGetUniformLocation(w.id, "uFog");
-            samplerOnUnit0(w.id, w.texture);
-        }
 
     for (int textured = 0; textured < 2; ++textured) {
         UiProgram& u = ui[textured];
@@ -293,15 +307,17 @@ bool Programs::build(std::string& error) {
         u.texture = glGetUniformLocation(u.id, "uTexture");
         samplerOnUnit0(u.id, u.texture);
     }
+    // The usual case, so a context that cannot draw meshes at all says so at once.
+    const bool meshes = mesh(kLit | kFogged, error) != nullptr;
     glUseProgram(0);
-    return true;
+    return meshes;
 }
 
 void Programs::destroy() {
-    for (const MeshProgram& m : mesh)
+    for (const MeshProgram& m : meshes_)
         if (m.id) glDeleteProgram(m.id);
     if (sky.id) glDeleteProgram(sky.id);
-    for (auto& modes : world)
+    for (auto& modes : worlds_)
         for (const WorldProgram& w : modes)
             if (w.id) glDeleteProgram(w.id);
     for (const UiProgram& u : ui)

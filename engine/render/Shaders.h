@@ -46,18 +46,30 @@ struct UiProgram {
     GLint screen = -1, texture = -1;
 };
 
+/// The programs, each compiled on its first use (the sky and the interface at build()), so a
+/// start compiles only the cases a scene draws.
 struct Programs {
-    MeshProgram mesh[kMeshVariants];
     SkyProgram sky;
-    WorldProgram world[kWorldModes][2];  ///< [mode][fogged]
-    UiProgram ui[2];                     ///< [textured]
+    UiProgram ui[2];  ///< [textured]
 
-    /// Compiles and links them all; false with the reason on the first failure.
+    /// Compiles the sky, the interface and the usual lit, fogged mesh case; false with the
+    /// reason on the first failure.
     bool build(std::string& error);
+    /// The mesh program of these features (MeshFeature bits), compiled now if it is new; null
+    /// with the reason when it does not compile (it is not tried again).
+    const MeshProgram* mesh(unsigned features, std::string& error);
+    /// The world program of a fill mode, fogged or not, compiled on first use like mesh().
+    const WorldProgram* world(int mode, bool fogged, std::string& error);
     /// Deletes the programs (context still current).
     void destroy();
     /// Forgets the names without deleting (context already gone).
     void forget() { *this = Programs{}; }
+
+private:
+    MeshProgram meshes_[kMeshVariants];
+    WorldProgram worlds_[kWorldModes][2];
+    bool meshFailed_[kMeshVariants] = {};
+    bool worldFailed_[kWorldModes][2] = {};
 };
 
 } // namespace rr::gl
