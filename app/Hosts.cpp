@@ -1,5 +1,7 @@
 #include "app/Hosts.h"
 
+#include <cstdio>
+
 #include "app/GameRuntime.h"
 #include "app/Options.h"
 #include "engine/host/HeadlessHost.h"
@@ -31,9 +33,17 @@ bool runWindowed(GameRuntime& rt, const Options& o, const volatile std::sig_atom
     };
     WindowHost host(rt.log, cb);
     WindowHostOptions wo;
+    if (o.sizeGiven) {
+        wo.width = o.width;
+        wo.height = o.height;
+    }
     if (!host.open(wo, error)) return false;
     rt.share->setClipboard([&host](const std::string& text) { return host.setClipboardText(text); });
     frames = runHost(host, rt.engine, o.frames ? *o.frames : -1, interrupted);
+    if (o.pacingReport) {
+        const int fps = rt.engine.targetFrameRate() > 0 ? rt.engine.targetFrameRate() : 60;
+        std::printf("%s\n", describePacing(host.frameTimes().summary(fps)).c_str());
+    }
     rt.share->setClipboard({});
     host.close();
     return true;

@@ -59,7 +59,10 @@ usage: rampart [options]
   --data-dir DIR        where the save, the log and the analytics live
                         (default $RAMPART_DATA_DIR, else $XDG_DATA_HOME/rampart, else ~/.local/share/rampart)
   --screenshot FILE     write the last frame as PNG (offscreen when headless)
-  --size WxH            render size (default 1080x1920)
+  --size WxH            render size (default 1080x1920); in a window, the window's size
+                        in pixels too (default 540x960)
+  --pacing-report       in a window: print the frame-time median, 95th and 99th percentiles
+                        and the frames that missed their slot at exit
   --set KEY=VALUE       store a key before starting (an integer when VALUE is one, else a string); repeatable
   --dump-store          print every saved key as one JSON object and exit
   --dump-level          print the floors of the stage that the saved data selects as one JSON line and exit
@@ -137,6 +140,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                     r.error = "--size needs WIDTHxHEIGHT between 16 and 8192, got \"" + v + "\"";
                 o.width = w;
                 o.height = h;
+                o.sizeGiven = true;
             }
         } else if (a == "--set") {
             if (value(v)) o.sets.push_back(parseSetting(v, r.error));
@@ -146,6 +150,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.dumpLevel = true;
         } else if (a == "--debug") {
             o.debug = true;
+        } else if (a == "--pacing-report") {
+            o.pacingReport = true;
         } else if (a == "--trace-saves") {
             if (value(v)) {
                 if (v.empty()) r.error = "--trace-saves needs a file name";

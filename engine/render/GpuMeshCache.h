@@ -4,6 +4,8 @@
 // the triangle's other two corners), so the shaders light per vertex and still shade flat. A mesh
 // whose version moved on is re-uploaded in place: glBufferSubData while an array keeps its size.
 // Entries unused for a while are deleted, so meshes that went away do not hold GPU memory for long.
+// The map's nodes are made up front and recycled, so a mesh first drawn (or drawn again after its
+// entry went) in a steady frame allocates nothing.
 
 #include <GLES3/gl3.h>
 
@@ -27,7 +29,7 @@ public:
         std::uint64_t lastUsed = 0;
     };
 
-    GpuMeshCache() { entries_.reserve(256); }
+    GpuMeshCache();
 
     /// The up-to-date GPU copy of the mesh, laid out for the wave shader when `waves`, with its
     /// VAO bound; null for an empty mesh or one with an index beyond its vertices.
@@ -37,12 +39,15 @@ public:
     /// Deletes everything (context current).
     void destroy();
     /// Forgets everything without deleting (context gone).
-    void forget() { entries_.clear(); }
+    void forget();
     std::size_t size() const { return entries_.size(); }
 
 private:
+    using Map = std::unordered_map<std::uint64_t, Entry>;
     static void release(Entry& e);
-    std::unordered_map<std::uint64_t, Entry> entries_;
+    void recycle(Map::iterator it);
+    Map entries_;
+    std::vector<Map::node_type> spare_;  ///< nodes to hold new entries
     // Unshared arrays being uploaded; kept so re-uploads allocate nothing once grown.
     std::vector<Vec3> positions_, corners_;
     std::vector<Color> colors_;

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -16,8 +18,9 @@ struct Result {
     std::string out;
 };
 
-Result run(const std::string& args) {
-    std::string cmd = std::string(RAMPART_BINARY) + " " + args + " 2>/dev/null";
+/// Runs the game with these arguments (or, binary false, this whole command line).
+Result run(const std::string& args, bool binary = true) {
+    std::string cmd = (binary ? std::string(RAMPART_BINARY) + " " : std::string()) + args + " 2>/dev/null";
     Result r{-1, {}};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -47,6 +50,21 @@ TEST_F(CommandLineTest, HeadlessRunEndsWithTheSummaryLine) {
     EXPECT_NE(r.out.find("\"state\":"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(dir / "save.db"));
     EXPECT_TRUE(std::filesystem::exists(dir / "log.txt"));
+}
+
+// A window on SDL's offscreen video driver, opened at the size asked for, reports its pacing.
+// When SDL unloads the GL driver at exit, the leak checker of a sanitizer build takes the driver's
+// own small allocations for leaks of an unknown module; the game's leaks are checked headless.
+TEST_F(CommandLineTest, AWindowOfTheSizeAskedForReportsItsPacingAtExit) {
+    Result r = run("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
+                       std::string(RAMPART_BINARY) +
+                   " --frames 40 --size 270x480 --pacing-report " + dataDir(), false);
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("pacing: 39 frames, target 60 Hz; frame interval median "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("frames missed their slot"), std::string::npos) << r.out;
+    std::ifstream log(dir / "log.txt");
+    const std::string logText{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+    EXPECT_NE(logText.find("window 270x480"), std::string::npos) << logText;
 }
 
 TEST_F(CommandLineTest, SetKeysAreStoredAndDumpedAsJson) {
@@ -148,7 +166,7 @@ std::string messagesOf(const std::string& args) {
 TEST_F(CommandLineTest, HelpListsExactlyTheFlagsTheGameTakes) {
     const std::vector<std::string> expected = {
         "--headless", "--frames", "--autoplay", "--stages", "--input", "--seed", "--now", "--offline", "--scene",
-        "--data-dir", "--screenshot", "--size", "--set", "--dump-store", "--dump-level", "--debug", "--trace-saves",
+        "--data-dir", "--screenshot", "--size", "--pacing-report", "--set", "--dump-store", "--dump-level", "--debug", "--trace-saves",
         "--version", "--help"};
     const std::vector<std::string> listed = helpFlags(run("--help").out);
     EXPECT_EQ(listed, expected);

@@ -31,6 +31,7 @@ struct PrivateAccess<GameControllerChecks> {
     static AudioSource* soundPop(const GameController& g) { return g.m_soundPop; }
     static float& progress(GameController& g) { return g.gameProgressValue; }
     static bool rewarded(const GameController& g) { return g.isRewarded; }
+    static float& pillarHue(GameController& g) { return g.m_pillarColorHue; }
 };
 using GameControllerProbe = PrivateAccess<GameControllerChecks>;
 
