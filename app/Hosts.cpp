@@ -54,14 +54,14 @@ long long runHeadless(Engine& engine, long long maxFrames, const volatile std::s
     return runHost(host, engine, maxFrames, interrupted);
 }
 
-bool runHeadlessWithScreenshot(GameRuntime& rt, const Options& o, const volatile std::sig_atomic_t& interrupted,
-                               long long& frames, std::string& error) {
+bool runHeadlessWithScreenshot(GameRuntime& rt, const Options& o, long long frameLimit,
+                               const volatile std::sig_atomic_t& interrupted, long long& frames, std::string& error) {
     OffscreenContext gl;
     if (!gl.create(o.width, o.height, error)) return false;
     Renderer renderer(rt.log);
     if (!renderer.init(error)) return false;
     UiDrawList ui;
-    long long last = o.frames.value_or(600);
+    const long long last = frameLimit;
     // Only the last frame is drawn: the picture is all a screenshot run wants.
     rt.engine.setRenderHook([&] {
         if (static_cast<long long>(rt.engine.frameCount()) != last) return;

@@ -1,6 +1,8 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <climits>
+#include <string_view>
 
 #include "engine/base/DateTime.h"
 
@@ -16,6 +18,12 @@ bool parseNumber(const std::string& text, T& out) {
     return ec == std::errc{} && p == end;
 }
 
+/// An optional minus and decimal digits only, however many.
+bool looksLikeWholeNumber(std::string_view text) {
+    if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 StoreSetting parseSetting(const std::string& text, std::string& error) {
     StoreSetting s;
     auto eq = text.find('=');
@@ -25,10 +33,15 @@ StoreSetting parseSetting(const std::string& text, std::string& error) {
     }
     s.key = text.substr(0, eq);
     std::string value = text.substr(eq + 1);
-    int n = 0;
-    if (parseNumber(value, n)) {
+    long long n = 0;
+    if (parseNumber(value, n) || (looksLikeWholeNumber(value) && (n = LLONG_MAX))) {
+        if (n < INT_MIN || n > INT_MAX) {
+            error = "--set " + s.key + " needs a whole number from " + std::to_string(INT_MIN) + " to " +
+                    std::to_string(INT_MAX) + ", got \"" + value + "\"";
+            return s;
+        }
         s.isInt = true;
-        s.intValue = n;
+        s.intValue = static_cast<int>(n);
     } else {
         s.stringValue = value;
     }

@@ -51,9 +51,16 @@ std::string jsonString(const std::string& s) {
     return out + "\"";
 }
 
-std::string summaryLine(long long frames, const rr::KeyValueStore& store, const rr::RunStats& stats) {
-    return "{\"frames\":" + std::to_string(frames) + ",\"stage\":" + std::to_string(store.getInt(rr::Values::stage)) +
-           ",\"gem\":" + std::to_string(store.getInt(rr::Values::gem)) +
+// The stage and gems the save file really holds; the log says when this session's differ.
+std::string summaryLine(long long frames, const rr::KeyValueStore& store, const rr::RunStats& stats, rr::Log& log) {
+    const int stage = store.savedInt(rr::Values::stage), gem = store.savedInt(rr::Values::gem);
+    if (store.unsavedChanges())
+        log.write("STORE", "this session's progress was not all saved: it ended at Stage " +
+                               std::to_string(store.getInt(rr::Values::stage)) + " and Gem " +
+                               std::to_string(store.getInt(rr::Values::gem)) + "; the summary shows the saved " +
+                               std::to_string(stage) + " and " + std::to_string(gem));
+    return "{\"frames\":" + std::to_string(frames) + ",\"stage\":" + std::to_string(stage) +
+           ",\"gem\":" + std::to_string(gem) +
            ",\"stagesCleared\":" + std::to_string(stats.stagesCleared) +
            ",\"runsFailed\":" + std::to_string(stats.runsFailed) +
            ",\"gemsCollected\":" + std::to_string(stats.gemsCollected) + ",\"state\":" + jsonString(stats.state) + "}";
@@ -85,9 +92,16 @@ int main(int argc, char** argv) {
     std::filesystem::path dataDir = rr::resolveDataDir(opt.dataDir);
     std::string dirError;
     if (!rr::ensureDataDir(dataDir, dirError)) return usageError(dirError);
+    rr::DataDirLock folderLock;
+    std::string lockError, lockNote;
+    if (!folderLock.take(dataDir, lockError, lockNote)) {
+        std::fprintf(stderr, "rampart: %s\n", lockError.c_str());
+        return 1;
+    }
 
     rr::Log log;
     log.openFile(dataDir / "log.txt");
+    if (!lockNote.empty()) log.write("HOST", lockNote);
     rr::SaveTrace saveTrace;  // outlives the store, whose last save it may record
     std::string traceError;
     if (!opt.traceSaves.empty() && !saveTrace.open(opt.traceSaves, traceError))
@@ -179,20 +193,21 @@ int main(int argc, char** argv) {
         }
     }
     if (!windowed || !ok) {
+        // A screenshot does not change how long a run lasts: the same limits, the picture is its last frame.
+        const long long autoplayCap = std::max(kAutoplayFrameCap, kAutoplayFramesPerStage * std::max(0, opt.stages.value_or(0)));
+        const long long limit = opt.frames.value_or(opt.autoplay ? autoplayCap : kDefaultHeadlessFrames);
         if (!opt.screenshot.empty()) {
-            if (!rr::runHeadlessWithScreenshot(rt, opt, gInterrupted, frames, hostError)) {
+            if (!rr::runHeadlessWithScreenshot(rt, opt, limit, gInterrupted, frames, hostError)) {
                 store->save();
                 std::fprintf(stderr, "rampart: cannot write the screenshot: %s\n", hostError.c_str());
                 return 1;
             }
         } else {
-            const long long autoplayCap = std::max(kAutoplayFrameCap, kAutoplayFramesPerStage * std::max(0, opt.stages.value_or(0)));
-            long long limit = opt.frames.value_or(opt.autoplay ? autoplayCap : kDefaultHeadlessFrames);
             frames = rr::runHeadless(rt.engine, limit, gInterrupted);
         }
     }
 
     store->save();
-    if (!windowed || !ok) std::printf("%s\n", summaryLine(frames, *store, rt.stats).c_str());
+    if (!windowed || !ok) std::printf("%s\n", summaryLine(frames, *store, rt.stats, log).c_str());
     return 0;
 }

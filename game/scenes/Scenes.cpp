@@ -19,6 +19,8 @@
 #include "game/services/AdManager.h"
 #include "game/services/DebugMode.h"
 #include "game/services/MyAdManager.h"
+#include "game/shop/SavedRanges.h"
+#include "engine/store/KeyValueStore.h"
 #include "game/vehicle/CharacterControl.h"
 #include "game/vehicle/SmoothFollow.h"
 
@@ -118,6 +120,7 @@ void registerScenes(Engine& engine, SceneSettings settings) {
     // The art lives as long as the engine keeps these builders, so pictures and meshes handed to
     // objects stay valid across scene loads and are made only once.
     auto art = std::make_shared<SceneArt>();
+    if (KeyValueStore* store = engine.service<KeyValueStore>()) setSavedValueRanges(*store);
     registerGameTemplates(engine, art);
     engine.registerScene(kLoadingScene, "Loading", [art](Engine& e) { buildLoadingScene(e, *art); });
     engine.registerScene(kGameScene, "Game", [art, settings](Engine& e) { buildGameScene(e, *art, settings); });

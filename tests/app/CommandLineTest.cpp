@@ -80,8 +80,33 @@ TEST_F(CommandLineTest, SetKeysAreStoredAndDumpedAsJson) {
 
 TEST_F(CommandLineTest, BadFlagsAndValuesExitWithTwo) {
     for (const char* bad : {"--bogus", "--frames", "--frames -1", "--frames ten", "--scene 3", "--seed x",
-                            "--set =5", "--set noequals", "--now 2026-02-30", "--size 10x", "--stages 3"}) {
+                            "--set =5", "--set noequals", "--set Gem=99999999999",
+                            "--set Gem=-2147483649", "--now 2026-02-30", "--size 10x", "--stages 3"}) {
         EXPECT_EQ(run(std::string(bad) + " " + dataDir()).code, 2) << bad;
+    }
+}
+
+TEST_F(CommandLineTest, SavedNumbersAtTheirLimitsStillPlayAndSaveInRange) {
+    // Each start plays one stage to its clear; the saved values must come out in range.
+    struct Case {
+        const char* set;
+        const char* summary;
+        const char* logLine;
+    } cases[] = {
+        {"Gem=2147483647", "\"stage\":2,\"gem\":2147483647,", ""},
+        {"Stage=-1 --set Gem=-40", "\"stage\":2,\"gem\":", "saved key \"Stage\" holds -1, outside 0 to 2147483647; it is read as absent"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set);
+        std::filesystem::remove_all(dir);
+        Result r = run("--headless --autoplay --stages 1 --set " + std::string(c.set) + " " + dataDir());
+        EXPECT_EQ(r.code, 0) << r.out;
+        EXPECT_NE(r.out.find(c.summary), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("\"stagesCleared\":1,"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("\"gem\":-"), std::string::npos) << r.out;
+        std::ifstream logFile(dir / "log.txt");
+        const std::string logText{std::istreambuf_iterator<char>(logFile), std::istreambuf_iterator<char>()};
+        EXPECT_NE(logText.find(c.logLine), std::string::npos) << logText;
     }
 }
 
@@ -95,6 +120,17 @@ TEST_F(CommandLineTest, HeadlessScreenshotWritesAPictureOfTheScene) {
     // A flat picture compresses to almost nothing; a scene with sky, ramp and text does not.
     EXPECT_GT(std::filesystem::file_size(png), 4000u);
     EXPECT_EQ(run("--headless --frames 1 --screenshot /proc/nope/shot.png " + dataDir()).code, 1);
+    EXPECT_EQ(run("--headless --frames 1 --size 32x32 --screenshot /dev/full " + dataDir()).code, 1);
+}
+
+TEST_F(CommandLineTest, AScreenshotDoesNotChangeHowLongAnAutoplayRunLasts) {
+    std::filesystem::create_directories(dir);
+    const auto png = dir / "last.png";
+    Result r = run("--headless --autoplay --stages 1 --size 54x96 --screenshot '" + png.string() + "' " + dataDir());
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("\"stagesCleared\":1,"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("{\"frames\":600,"), std::string::npos) << r.out;
+    EXPECT_TRUE(std::filesystem::exists(png));
 }
 
 TEST_F(CommandLineTest, AutoplayClearsFourStagesAndStoresExactlyTheirRewards) {

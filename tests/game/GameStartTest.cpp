@@ -100,14 +100,15 @@ TEST_F(GameStart, SavedStagesSelectTheirRowAndOutOfTableSavesTheNearest) {
     }
 }
 
-TEST_F(GameStart, ANegativeSaveBuildsNoFloorsAndDoesNotFail) {
+TEST_F(GameStart, ANegativeSavedStageReadsAsTheFirstStage) {
     store->setInt("Stage", -4);
     GameController* g = startGame();
     ASSERT_TRUE(g);
     frames(10);
-    EXPECT_TRUE(g->floors().empty());
+    EXPECT_FALSE(g->floors().empty()) << "row 0 is built, not nothing";
+    EXPECT_EQ(g->game_stage, 1) << "shown as level 1";
     EXPECT_EQ(g->m_gameState, GameState::Ready);
-    EXPECT_EQ(GameControllerProbe::sliderFloorStandard(*g), 0.125f);
+    EXPECT_TRUE(log.contains("saved key \"Stage\" holds -4, outside 0 to 2147483647; it is read as absent"));
 }
 
 TEST_F(GameStart, ABonusStageShowsItsLabelAndNoObstacles) {
