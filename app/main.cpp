@@ -17,6 +17,7 @@
 #include "app/Options.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Log.h"
+#include "engine/base/PrintableText.h"
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/flow/Autoplay.h"
@@ -38,7 +39,7 @@ constexpr long long kAutoplayFrameCap = 60LL * 60 * 60;
 constexpr long long kAutoplayFramesPerStage = 60LL * 120;
 
 int usageError(const std::string& message) {
-    std::fprintf(stderr, "rampart: %s\n", message.c_str());
+    std::fprintf(stderr, "rampart: %s\n", rr::printableText(message).c_str());
     return 2;
 }
 
