@@ -41,7 +41,7 @@ TEST(SpriteLibrary, PaintsAPictureOnItsFirstLookupOnlyAndKeepsWhatWasThere) {
 using LoadingScenePictures = GameFixture;
 
 TEST_F(LoadingScenePictures, TheLoadingScenePaintsOnlyThePicturesItShows) {
-    SceneArt art;
+    SceneArt art{SceneArt::OwnPictures{}};  // the program's pictures hold what earlier tests painted
     buildLoadingScene(engine, art);
     const SpriteLibrary* library = &art.sprites;
     EXPECT_GE(library->size(), 35u);
