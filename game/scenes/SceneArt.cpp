@@ -36,12 +36,6 @@ SceneArt::Pictures& SceneArt::programPictures() {
 
 SceneArt::SceneArt() : sprites(programPictures().sprites), pictures_(programPictures()) {}
 
-SceneArt::SceneArt(OwnPictures) : SceneArt(std::make_unique<Pictures>()) {}
-
-SceneArt::SceneArt(std::unique_ptr<Pictures> own) : sprites(own->sprites), pictures_(*own), own_(std::move(own)) {}
-
-SceneArt::~SceneArt() = default;
-
 void SceneArt::paintSprites() {
     if (pictures_.painted) return;
     pictures_.painted = true;

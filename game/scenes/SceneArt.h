@@ -35,10 +35,6 @@ struct PanelStyle {
 class SceneArt {
 public:
     SceneArt();
-    /// Tag of an art with a library of its own, painted from nothing (checks of what a scene paints).
-    struct OwnPictures {};
-    explicit SceneArt(OwnPictures);
-    ~SceneArt();
     SceneArt(const SceneArt&) = delete;
     SceneArt& operator=(const SceneArt&) = delete;
 
@@ -69,9 +65,7 @@ public:
 private:
     struct Pictures;
     static Pictures& programPictures();
-    explicit SceneArt(std::unique_ptr<Pictures> own);
     Pictures& pictures_;
-    std::unique_ptr<Pictures> own_;  // null: the program's pictures
     std::vector<std::pair<std::string, AudioClipPtr>> clips_;
     std::vector<std::pair<std::string, std::shared_ptr<Mesh>>> meshes_;
     std::vector<std::pair<std::string, std::shared_ptr<Material>>> materials_;
