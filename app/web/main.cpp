@@ -71,7 +71,9 @@ int fail(const std::string& message) {
 // The page (and its test) reads how the game stands: the summary line's fields, as JSON.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* rampart_page_status() {
     static std::string text;
-    text = gApp && gApp->host ? summaryLine(gApp->host->frames(), *gApp->store, gApp->rt->stats) : "{}";
+    if (!gApp || !gApp->host) return "{}";
+    text = summaryLine(gApp->host->frames(), *gApp->store, gApp->rt->stats);
+    text.insert(text.size() - 1, std::string(",\"online\":") + (gApp->rt->network->reachable() ? "true" : "false"));
     return text.c_str();
 }
 

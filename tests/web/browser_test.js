@@ -137,6 +137,27 @@ async function readyScreen(browser) {
   await page.close();
 }
 
+// Without IndexedDB (private modes) the game says so once and plays on; the network follows the
+// browser's online state.
+async function noIndexedDb(browser) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: WIDTH, height: HEIGHT });
+  await page.evaluateOnNewDocument(() => Object.defineProperty(window, 'indexedDB', { get: () => undefined }));
+  await page.goto(URL_BASE, { waitUntil: 'load' });
+  await page.waitForFunction('window.rampartShownAt', { timeout: 60000 });
+  const shown = await page.evaluate(() => ({ text: document.getElementById('message').textContent,
+                                             visible: document.getElementById('message').style.display !== 'none' }));
+  check(shown.visible && /keeps no saves/.test(shown.text), `without IndexedDB the page says so ("${shown.text}")`);
+  const f = (await status(page)).frames;
+  await waitFor(page, (n) => window.rampartStatus().frames > n + 10, 10000, f);
+  check(true, 'and the game plays on');
+  check((await status(page)).online === true, 'the game sees the network while the browser is online');
+  await page.setOfflineMode(true);
+  const offline = await page.evaluate(() => window.rampartStatus().online);
+  check(offline === false, 'and no network once the browser is offline');
+  await page.close();
+}
+
 async function autoplay(browser, seed) {
   const page = await openGame(browser, `autoplay&stages=1&seed=${seed}&${FAST}`);
   const deadline = Date.now() + 240000;
@@ -161,6 +182,7 @@ async function main() {
   let browser = await launch(profile);
   try {
     await readyScreen(browser);
+    await noIndexedDb(browser);
     // Seed 1 in the same profile; seeds 2 and 3 each in a fresh one, starting at stage 1.
     const page = await autoplay(browser, 1);
     await page.close();
