@@ -1,22 +1,50 @@
 #include "app/GameRuntime.h"
 
-#include <cstdio>
+#include <unistd.h>
 
-#include "engine/base/DateTime.h"
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
 #include "engine/services/ServicesConfigFile.h"
+#include "engine/ui/Button.h"
+#include "game/flow/GameController.h"
 #include "game/level/ContentPath.h"
+#include "game/scenes/Scenes.h"
 #include "game/services/ServiceIds.h"
 
 namespace rr {
 
 namespace {
-EngineSettings settingsFor(const Options& o) {
-    EngineSettings s;
-    s.seed = o.seed;
-    return s;
-}
+
 // Text is baked once at a size that stays crisp on a 1080-wide canvas.
 constexpr float kFontBakeHeight = 64.0f;
+
+// A scratch data folder in memory where there is one (runs write their save and analytics often).
+std::filesystem::path makeScratchDir() {
+    static std::atomic<int> counter{0};
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                                                 : std::filesystem::temp_directory_path(ec);
+    std::filesystem::path dir =
+        base / ("rampart-run-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)));
+    std::filesystem::remove_all(dir, ec);
+    std::filesystem::create_directories(dir, ec);
+    return dir;
+}
+
+std::unique_ptr<Log> quietLog() {
+    auto log = std::make_unique<Log>();
+    log->setEcho(false);
+    return log;
+}
+
+// The font is read and baked once per program: every runtime after the first shares it.
+Font* sharedFont(Log& log) {
+    static std::unique_ptr<Font> font = Font::load(Font::defaultPath(), kFontBakeHeight, log);
+    return font.get();
+}
 
 // The content's configuration, then the player's overrides in the data directory. A bad content
 // file is an error; a bad override is reported and left out.
@@ -44,58 +72,138 @@ std::string pushToken(std::uint64_t seed) {
     std::snprintf(buf, sizeof buf, "local-%08x%08x", random.nextU32(), random.nextU32());
     return buf;
 }
+
+EngineSettings engineSettings(const GameRuntimeDef& def) {
+    EngineSettings s;
+    s.seed = def.seed;
+    return s;
+}
+
 } // namespace
 
-GameRuntime::GameRuntime(const Options& options, const std::filesystem::path& dataDir, Log& l, KeyValueStore& s)
-    : log(l), store(s), audio(l), physics(l), engine(l, settingsFor(options)), localClock(engine.clock()) {
-    font = Font::load(Font::defaultPath(), kFontBakeHeight, log);
-    services = readServicesConfig(dataDir, log, servicesError);
-    for (std::string_view name : missingServiceIds(services))
-        log.write("SERVICES", "no game-service identifier for " + std::string(name) + "; its name is used");
-    if (options.offline || services.network == NetworkMode::Offline)
-        network = std::make_unique<FixedNetwork>(false);
-    else if (services.network == NetworkMode::Online)
-        network = std::make_unique<FixedNetwork>(true);
-    else
-        network = std::make_unique<SystemNetwork>();
-    debug.on = options.debug;
-    if (!options.now.empty()) localClock.startAt(*parseDateTime(options.now));
-    analytics = std::make_unique<LocalAnalytics>(dataDir / "analytics.jsonl", localClock, log);
+GameRuntimeDef defaultGameRuntimeDef() { return GameRuntimeDef{}; }
 
-    overlay = std::make_unique<ServiceOverlay>(engine);
-    LocalAdService::Settings adSettings;
-    adSettings.timing = services.adTiming;
-    adSettings.testIds = services.adTestIds;
-    adSettings.playOutByThemselves = options.headless || options.autoplay;
-    adSettings.network = network.get();
-    ads = std::make_unique<LocalAdService>(*overlay, adSettings);
-    LocalGameService::Settings gameSettings;
-    gameSettings.playerName = services.playerName;
-    gameSettings.signInOnActivate = true;
-    gameSettings.leaderboards = leaderboardTitles(services);
-    gameSettings.achievements = achievementTitles(services);
-    gameService = std::make_unique<LocalGameService>(*overlay, network.get(), dataDir / "gameservice.db",
-                                                     std::move(gameSettings), log);
-    push = std::make_unique<LocalPushMessaging>(pushToken(options.seed));
-    overlay->addTick([p = push.get()](double) { p->tick(); });
-    share = std::make_unique<LocalShareSheet>(*overlay, dataDir / "shared.txt", log);
-    overlay->addTick([sh = share.get()](double dt) { sh->tick(dt); });
+GameRuntime::GameRuntime(const GameRuntimeDef& def)
+    : def_(def),
+      ownLog_(def.log ? nullptr : quietLog()),
+      scratch_(def.dataDir.empty()),
+      dataDir(scratch_ ? makeScratchDir() : def.dataDir),
+      ownStore_(def.store ? nullptr : KeyValueStore::open(dataDir / "save.db", def.log ? *def.log : *ownLog_)),
+      log(def.log ? *def.log : *ownLog_),
+      store(def.store ? *def.store : *ownStore_),
+      audio(log),
+      physics(std::make_unique<PhysicsWorld>(log)),
+      engine(log, engineSettings(def)),
+      localClock(engine.clock()) {
+    if (def.font) font = sharedFont(log);
+    if (def.mutedAudio) audio.openMuted();
+    if (def.onlineServices) {
+        services = readServicesConfig(dataDir, log, servicesError);
+        for (std::string_view name : missingServiceIds(services))
+            log.write("SERVICES", "no game-service identifier for " + std::string(name) + "; its name is used");
+    }
+    NetworkAnswer answer = def.network;
+    if (answer == NetworkAnswer::AsConfigured && services.network == NetworkMode::Offline) answer = NetworkAnswer::Unreachable;
+    if (answer == NetworkAnswer::AsConfigured && services.network == NetworkMode::Online) answer = NetworkAnswer::Reachable;
+    fixedNetwork.setReachable(answer == NetworkAnswer::Reachable);
+    network = answer == NetworkAnswer::AsConfigured ? static_cast<Network*>(&systemNetwork) : &fixedNetwork;
+    if (def.clockStart) localClock.startAt(*def.clockStart);
+    if (def.analytics) analytics = std::make_unique<LocalAnalytics>(dataDir / "analytics.jsonl", localClock, log);
 
     engine.provide(&store);
     engine.provide(&audio);
-    engine.provide(&physics);
-    engine.provide(font.get());
-    engine.provide<Network>(network.get());
-    engine.provide<Analytics>(analytics.get());
+    engine.provide(physics.get());
+    if (font) engine.provide(font);
+    engine.provide<Network>(network);
+    if (analytics) engine.provide<Analytics>(analytics.get());
     engine.provide(&localClock);
     engine.provide(&stats);
-    engine.provide(&services);
-    engine.provide(&debug);
-    engine.provide<AdService>(ads.get());
-    engine.provide<GameService>(gameService.get());
-    engine.provide<PushMessaging>(push.get());
-    engine.provide<ShareSheet>(share.get());
-    engine.input().setScreenSize(options.width, options.height);
+
+    if (def.onlineServices) {
+        debug.on = def.debug;
+        overlay = std::make_unique<ServiceOverlay>(engine);
+        LocalAdService::Settings adSettings;
+        adSettings.timing = services.adTiming;
+        adSettings.testIds = services.adTestIds;
+        adSettings.playOutByThemselves = def.adsPlayOut;
+        adSettings.network = network;
+        ads = std::make_unique<LocalAdService>(*overlay, adSettings);
+        LocalGameService::Settings gameSettings;
+        gameSettings.playerName = services.playerName;
+        gameSettings.signInOnActivate = true;
+        gameSettings.leaderboards = leaderboardTitles(services);
+        gameSettings.achievements = achievementTitles(services);
+        gameService = std::make_unique<LocalGameService>(*overlay, network, dataDir / "gameservice.db",
+                                                         std::move(gameSettings), log);
+        push = std::make_unique<LocalPushMessaging>(pushToken(def.seed));
+        overlay->addTick([p = push.get()](double) { p->tick(); });
+        share = std::make_unique<LocalShareSheet>(*overlay, dataDir / "shared.txt", log);
+        overlay->addTick([sh = share.get()](double dt) { sh->tick(dt); });
+        engine.provide(&services);
+        engine.provide(&debug);
+        engine.provide<AdService>(ads.get());
+        engine.provide<GameService>(gameService.get());
+        engine.provide<PushMessaging>(push.get());
+        engine.provide<ShareSheet>(share.get());
+    }
+    engine.input().setScreenSize(def.screenWidth, def.screenHeight);
+    SceneSettings scenes;
+    scenes.scenery = def.scenery;
+    registerScenes(engine, scenes);
+}
+
+GameRuntime::~GameRuntime() {
+    // The scene goes first, while every service it used still exists.
+    engine.setFrameStartHook({});
+    engine.setRenderHook({});
+    engine.forEachObject([&](SceneObject& o) {
+        if (!o.parent()) engine.destroy(&o);
+    });
+    engine.frame(0);
+    if (scratch_) {
+        ownStore_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+}
+
+void GameRuntime::loadScene(int index) {
+    engine.loadSceneNow(index);
+    engine.frame(kFrameTime);
+}
+
+GameController* GameRuntime::game() const { return GameController::_instance; }
+
+bool GameRuntime::press(std::string_view path) { return ui::pressButton(engine, path); }
+
+void GameRuntime::tap() {
+    const Input& in = engine.input();
+    tap({static_cast<float>(in.screenWidth()) * 0.5f, static_cast<float>(in.screenHeight()) * 0.625f});
+}
+
+void GameRuntime::tap(Vec2 screenPoint) { engine.input().queueTap(screenPoint); }
+
+void GameRuntime::runFrames(int n) {
+    for (int i = 0; i < n; ++i) engine.frame(kFrameTime);
+}
+
+bool GameRuntime::runUntil(const std::function<bool()>& done, int limit) {
+    for (int i = 0; i < limit && !done(); ++i) engine.frame(kFrameTime);
+    return done();
+}
+
+bool GameRuntime::shown(std::string_view path) const {
+    SceneObject* o = engine.find(path);
+    return o && o->activeInHierarchy();
+}
+
+SceneObject* GameRuntime::at(std::string_view path) const { return engine.findAny(path); }
+
+std::vector<std::string> GameRuntime::analyticsLines() const {
+    std::ifstream in(dataDir / "analytics.jsonl");
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
 }
 
 } // namespace rr

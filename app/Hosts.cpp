@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "app/GameRuntime.h"
+#include "app/Options.h"
 #include "app/HeadlessHost.h"
 #include "engine/host/WindowHost.h"
 #include "engine/render/OffscreenContext.h"

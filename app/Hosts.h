@@ -6,7 +6,7 @@
 
 namespace rr {
 
-struct GameRuntime;
+class GameRuntime;
 struct Options;
 
 /// Runs in an SDL window until closed or the frame limit. False (with the reason) when no window opens.

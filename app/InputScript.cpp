@@ -119,9 +119,7 @@ void InputScript::apply(Engine& engine) {
             backHeld_ = true;
             break;
         case ScriptEvent::Kind::Press: {
-            SceneObject* o = engine.find(e.path);
-            auto* button = o ? o->getComponent<ui::Button>() : nullptr;
-            if (!button || !button->press())
+            if (!ui::pressButton(engine, e.path))
                 engine.log().write("INPUT", "frame " + std::to_string(frame) + ": no active button at " + e.path);
             break;
         }

@@ -114,7 +114,20 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
-    rr::GameRuntime rt(opt, dataDir, log, *store);
+    rr::GameRuntimeDef def = rr::defaultGameRuntimeDef();
+    def.dataDir = dataDir;
+    def.log = &log;
+    def.store = store.get();
+    def.seed = opt.seed;
+    def.screenWidth = opt.width;
+    def.screenHeight = opt.height;
+    def.mutedAudio = false;  // opened below, once it is known whether a window shows the game
+    def.network = opt.offline ? rr::NetworkAnswer::Unreachable : rr::NetworkAnswer::AsConfigured;
+    def.clockStart = opt.now.empty() ? std::nullopt : rr::parseDateTime(opt.now);
+    def.onlineServices = true;
+    def.debug = opt.debug;
+    def.adsPlayOut = opt.headless || opt.autoplay;
+    rr::GameRuntime rt(def);
     if (!rt.servicesError.empty()) {
         std::fprintf(stderr, "rampart: %s\n", rt.servicesError.c_str());
         return 1;
@@ -142,7 +155,6 @@ int main(int argc, char** argv) {
             if (script) script->apply(rt.engine);
             if (player) player->frameStart(rt.engine);
         });
-    rr::registerScenes(rt.engine);
     rr::registerDemoScene(rt.engine, rr::kDemoScene);
     if (opt.dumpLevel) {
         // One frame of the game scene runs its start-up and the level setup of the saved stage.

@@ -33,14 +33,14 @@ constexpr double kSixtyHertzFrameUs = 1e6 / 60.0;
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 void BM_PlayingFrameBudget(benchmark::State& state) {
-    GameScene s("budget-frame");
+    GameScene s;
     if (!s.game()) {
         state.SkipWithError("the game scene has no game controller");
         return;
     }
     s.startPlaying();
     double frameSeconds = 0;
-    const double bulletBefore = s.world.bulletSeconds();
+    const double bulletBefore = s.physics->bulletSeconds();
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         const bool playing = s.frameStillPlaying();
@@ -53,7 +53,7 @@ void BM_PlayingFrameBudget(benchmark::State& state) {
     }
     const double n = static_cast<double>(state.iterations());
     const double frameUs = frameSeconds * 1e6 / n;
-    const double bulletUs = (s.world.bulletSeconds() - bulletBefore) * 1e6 / n;
+    const double bulletUs = (s.physics->bulletSeconds() - bulletBefore) * 1e6 / n;
     state.counters["frame_us"] = frameUs;
     state.counters["bullet_us"] = bulletUs;
     state.counters["game_us"] = frameUs - bulletUs;
@@ -63,7 +63,7 @@ void BM_PlayingFrameBudget(benchmark::State& state) {
 BENCHMARK(BM_PlayingFrameBudget)->Unit(benchmark::kMicrosecond);
 
 void BM_LevelSetupBudget(benchmark::State& state) {
-    GameScene s("budget-setup");
+    GameScene s;
     if (!s.game()) {
         state.SkipWithError("the game scene has no game controller");
         return;
@@ -80,7 +80,7 @@ void BM_RenderedRunFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    GameScene s("budget-render");
+    GameScene s;
     Renderer renderer(s.log);
     if (!renderer.init(error) || !s.game()) {
         state.SkipWithError(error.empty() ? "the game scene has no game controller" : error.c_str());

@@ -10,7 +10,10 @@
 #include "engine/render/Mesh.h"
 #include "game/scenery/GenerateTerrain.h"
 #include "game/scenery/LowPolyWater.h"
-#include "tools/screens/HeadlessGame.h"
+#include "app/GameRuntime.h"
+#include "game/flow/GameController.h"
+#include "game/scenes/Scenes.h"
+#include "tools/screens/OffscreenView.h"
 
 namespace rr {
 namespace {
@@ -27,18 +30,19 @@ void restart(GameController& game) {
 }
 
 void BM_RunFrame1080x1920(benchmark::State& state) {
-    HeadlessGame run("rampart-present-bench");
-    if (!run.start()) {
+    GameRuntime run;
+    run.loadScene(kGameScene);
+    if (!run.game()) {
         state.SkipWithError("no game controller");
         return;
     }
-    restart(*run.game);
+    restart(*run.game());
     OffscreenView view(run.log, 1080, 1920);
     if (!view.ok()) {
         state.SkipWithError(("offscreen rendering unavailable: " + view.error).c_str());
         return;
     }
-    LowPolyWater* water = run.game->waterWave ? run.game->waterWave->getComponent<LowPolyWater>() : nullptr;
+    LowPolyWater* water = run.game()->waterWave ? run.game()->waterWave->getComponent<LowPolyWater>() : nullptr;
     std::vector<GenerateTerrain*> terrains;
     run.engine.forEachObject([&](SceneObject& o) {
         if (auto* t = o.getComponent<GenerateTerrain>()) terrains.push_back(t);
@@ -58,7 +62,7 @@ void BM_RunFrame1080x1920(benchmark::State& state) {
         t = Clock::now();
         for (GenerateTerrain* terrain : terrains) terrain->MyMethod();
         terrainSeconds += secondsSince(t);
-        if (run.game->m_gameState != GameState::Playing) restart(*run.game);
+        if (run.game()->m_gameState != GameState::Playing) restart(*run.game());
         state.ResumeTiming();
     }
     if (frameSeconds > 0) {

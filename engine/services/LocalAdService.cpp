@@ -44,8 +44,15 @@ struct LocalAdService::Core : std::enable_shared_from_this<LocalAdService::Core>
     int shownSeconds = -1;
     bool panelUp = false;
 
+    double lastInterstitialAt = -1;  // engine time the last interstitial went up; negative: none yet
+
     Core(ServiceOverlay& o, Settings s) : overlay(o), settings(std::move(s)) {}
     double now() const { return overlay.engine().time(); }
+    bool interstitialDue() const {
+        const LocalAdTiming& t = settings.timing;
+        if (now() < t.interstitialMinPlaySeconds) return false;
+        return lastInterstitialAt < 0 || now() - lastInterstitialAt >= t.interstitialGapSeconds;
+    }
     void build();
     void present(LocalAd& ad);
     void close(bool byPlayer);
@@ -95,6 +102,7 @@ public:
             return;
         }
         if (core->fullScreen.lock()) return;  // one full-screen ad at a time
+        if (kind_ == AdKind::Interstitial && !core->interstitialDue()) return;  // paced: it stays loaded
         state_ = State::Showing;
         shownAt_ = core->now();
         rewarded_ = false;
@@ -199,6 +207,7 @@ void LocalAdService::Core::build() {
 void LocalAdService::Core::present(LocalAd& ad) {
     build();
     fullScreen = ad.weak_from_this();
+    if (ad.kind() == AdKind::Interstitial) lastInterstitialAt = now();
     shownSeconds = -1;
     if (title) title->setText(ad.kind() == AdKind::Rewarded ? "Rewarded video" : "Advertisement");
     if (SceneObject* p = overlay.engine().resolve(panel)) p->setActive(true);

@@ -31,6 +31,11 @@ struct LocalAdTiming {
     double fillRate = 1.0;             ///< share of requests that get an ad, 0..1
     double rewardedSeconds = 5.0;      ///< a rewarded video's length
     double interstitialSeconds = 3.0;  ///< an interstitial's length
+    /// Pacing of interstitials, the ad side's own frequency cap (the game asks at every restart):
+    /// none is shown in the first this many seconds of the launch (engine time)...
+    double interstitialMinPlaySeconds = 0;
+    /// ...nor within this many seconds of the last one shown.
+    double interstitialGapSeconds = 0;
 };
 
 /// Whether the game asks the system for reachability or is told a fixed answer.

@@ -139,7 +139,9 @@ ServicesConfigLoad parseServicesConfig(std::string_view text, const ServicesConf
                                  {{"loadSeconds", num(c.adTiming.loadSeconds, 0, kLongest, false)},
                                   {"fillRate", num(c.adTiming.fillRate, 0, 1, false)},
                                   {"rewardedSeconds", num(c.adTiming.rewardedSeconds, 0, kLongest, true)},
-                                  {"interstitialSeconds", num(c.adTiming.interstitialSeconds, 0, kLongest, true)}});
+                                  {"interstitialSeconds", num(c.adTiming.interstitialSeconds, 0, kLongest, true)},
+                                  {"interstitialMinPlaySeconds", num(c.adTiming.interstitialMinPlaySeconds, 0, kLongest, false)},
+                                  {"interstitialGapSeconds", num(c.adTiming.interstitialGapSeconds, 0, kLongest, false)}});
              }},
             {"serviceIds",
              [&](const json& j, const std::string& p) {

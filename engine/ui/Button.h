@@ -1,8 +1,14 @@
 #pragma once
 // A button: a finger that goes down on it and lifts over it clicks it once, when it lifts.
 
+#include <string_view>
+
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
+
+namespace rr {
+class Engine;
+}
 
 namespace rr::ui {
 
@@ -18,5 +24,9 @@ public:
 protected:
     void pointerClick() override { press(); }
 };
+
+/// Presses the button of the active object at this path ("Canvas/TapToPlay") as a finger would;
+/// false when there is none or it does not take the press.
+bool pressButton(Engine& engine, std::string_view path);
 
 } // namespace rr::ui

@@ -25,6 +25,9 @@ public:
     Vec2 scale{1, 1};
     Vec2 offset{0, 0};            ///< extra displacement in the parent's units (animations)
     float alpha = 1;              ///< group alpha, 0..1 (animations)
+    /// Siblings draw and take touches by layer, lowest first (then in sibling order): a dialog
+    /// on a higher layer covers every sibling below it whatever its index. Default 0.
+    int layer = 0;
 
     /// Fills the parent: anchors 0..1, no size delta, no position.
     void stretch();

@@ -1,6 +1,9 @@
 #pragma once
-// Visits a canvas's active objects in drawing order: parents before children, children in
-// sibling order, each with its frame.
+// Visits a canvas's active objects in drawing order: parents before children, children by their
+// layer (RectTransform::layer, lowest first) and in sibling order within a layer, each with its
+// frame. Touches use the same order (the last visited graphic is on top).
+
+#include <climits>
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -8,14 +11,34 @@
 
 namespace rr::ui {
 
+inline int uiLayerOf(const SceneObject& o) {
+    const RectTransform* rt = o.getComponent<RectTransform>();
+    return rt ? rt->layer : 0;
+}
+
 template <class Visit>
 void walkUi(SceneObject& object, const UiFrame& frame, Visit& visit) {
     visit(object, frame);
-    for (int i = 0, n = object.childCount(); i < n; ++i) {
-        SceneObject* child = object.child(i);
-        if (!child || !child->activeInHierarchy()) continue;
-        const RectTransform* rt = child->getComponent<RectTransform>();
-        walkUi(*child, rt ? rt->frameIn(frame) : frame, visit);
+    const int n = object.childCount();
+    int layer = INT_MAX;
+    for (int i = 0; i < n; ++i) {
+        const SceneObject* child = object.child(i);
+        if (child && child->activeInHierarchy() && uiLayerOf(*child) < layer) layer = uiLayerOf(*child);
+    }
+    while (layer != INT_MAX) {
+        int next = INT_MAX;
+        for (int i = 0; i < n; ++i) {
+            SceneObject* child = object.child(i);
+            if (!child || !child->activeInHierarchy()) continue;
+            const int l = uiLayerOf(*child);
+            if (l == layer) {
+                const RectTransform* rt = child->getComponent<RectTransform>();
+                walkUi(*child, rt ? rt->frameIn(frame) : frame, visit);
+            } else if (l > layer && l < next) {
+                next = l;
+            }
+        }
+        layer = next;
     }
 }
 

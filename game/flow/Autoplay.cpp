@@ -62,11 +62,7 @@ void Autoplay::finish(Engine& engine, const std::string& why) {
     engine.quit();
 }
 
-bool Autoplay::press(Engine& engine, const char* path) {
-    SceneObject* o = engine.find(path);
-    auto* button = o ? o->getComponent<ui::Button>() : nullptr;
-    return button && button->press();
-}
+bool Autoplay::press(Engine& engine, const char* path) { return ui::pressButton(engine, path); }
 
 void Autoplay::frameStart(Engine& engine) {
     if (finished_) return;

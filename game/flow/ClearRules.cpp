@@ -1,6 +1,7 @@
 #include "game/flow/ClearRules.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "game/level/TowerGeometry.h"
 
@@ -15,9 +16,9 @@ bool sampledStageEvent(int stage) {
     return stage % 10 == 0;
 }
 
-int stageAfterClear(int shownStage, int rowCount) {
-    const int last = std::max(rowCount - 1, 0);
-    return std::clamp(shownStage + 1, 0, last);
+int stageAfterClear(int shownStage) {
+    if (shownStage < 0) return 0;
+    return shownStage == std::numeric_limits<int>::max() ? shownStage : shownStage + 1;
 }
 
 int mostGemsOfAStage(const std::vector<StageRow>& table, const std::vector<BonusGemsPatternGroup>& bonusGroups) {

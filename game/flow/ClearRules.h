@@ -13,9 +13,9 @@ namespace rr {
 /// fewer: even stages to 39, every third to 69, fourth to 109, fifth to 159, tenth from 160.
 bool sampledStageEvent(int stage);
 
-/// The saved stage after clearing the one shown as shownStage: the next one, except that the
-/// table's last row is replayed, so the saved stage never leaves a table of rowCount rows.
-int stageAfterClear(int shownStage, int rowCount);
+/// The saved stage after clearing the one shown as shownStage: always the next one, past the
+/// table's end too (a stage past it plays the last row's groups, StagePatternBuilder::rowForStage).
+int stageAfterClear(int shownStage);
 
 /// The most gems one run of any stage of the table can collect: the tower gems of a normal stage,
 /// or on a bonus stage the largest gem pattern of each floor's group.

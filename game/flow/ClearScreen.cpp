@@ -39,6 +39,7 @@ void GameController::ClearScreenStep() {
     switch (CLEAR_UI_STATUS) {
     case ClearUI_STATUS::NONE:
         m_rewardPaid = false;
+        resetClearPanel(panel);
         if (isClearDebugmode && s) {
             s->setInt(Values::USER_GET_GEMS, DebugNumber);
             s->save();
@@ -93,6 +94,13 @@ void GameController::ClearScreenStep() {
     }
 }
 
+// Every clear screen opens from its own values: a doubled clear ends without the claim button's
+// press, which leaves the counter and the double hint of that clear on the panel.
+void GameController::resetClearPanel(SceneObject* panel) {
+    for (int i = kClaimButton; i <= kDoubleButton; ++i) switchActive(childOf(panel, i), false);
+    if (ui::Text* counter = textOf(childOf(panel, kCountDisplay))) counter->setText("0");
+}
+
 // The stored balance is the balance before the reward plus the reward, once, however many of the
 // flying images have reached the counter (on a slow frame rate some are still on their way).
 void GameController::payStageReward() {
@@ -106,7 +114,7 @@ void GameController::payStageReward() {
 }
 
 void GameController::advanceStage() {
-    game_stage = stageAfterClear(game_stage, static_cast<int>(m_stagePatterns.size()));
+    game_stage = stageAfterClear(game_stage);
     if (KeyValueStore* s = store()) {
         s->setInt(Values::stage, game_stage);
         s->save();

@@ -59,6 +59,7 @@ public:
     SceneObject* noadsChanceBtn = nullptr;                ///< scene; not read
     SceneObject* gemStorage = nullptr;                    ///< scene: parent of the flying gem images
     SceneObject* networkDialog = nullptr;                 ///< scene: network-error dialog
+    SceneObject* noVideoNotice = nullptr;                 ///< scene: "no video ready yet" notice
     int game_stage = 1;                                   ///< the stage being played, as the level label shows it
     SceneObject* loadingPannel = nullptr;                 ///< scene; not read
     DateTime noAdsBuffTime{};                             ///< not read
@@ -355,6 +356,10 @@ public:
     Routine timeScheduler();
     /// The chance button: plays the main-chance video (the network dialog when none can play).
     void mainChanceAdsShow();
+    /// Before a rewarded video of the placement ("MAIN_CHANCE", "DIE_CHANCE"): true when one has
+    /// loaded. Otherwise says why: the network dialog without network; with network the
+    /// no-video notice, and a failed request is made again at once.
+    bool rewardedVideoReady(std::string_view target);
     /// The main-chance video was watched: logs it and starts (or lengthens) an ad-free period.
     void mainAdsSuccess();
     void ShowMainChanceReWards();
@@ -469,6 +474,8 @@ private:
     void recycleFloors();
     void publishState();
     void payStageReward();
+    /// Hides the clear panel's claim, hint, count and double widgets and zeroes its counter.
+    void resetClearPanel(SceneObject* panel);
     int sceneLoad_ = 0;  ///< the engine's scene load this controller was made with
     /// The clear screen's direct report of the stage achievements at stages 20, 50, 100, 150, 200.
     void reportStageAchievement(int stage);

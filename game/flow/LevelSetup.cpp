@@ -169,7 +169,9 @@ void GameController::InitializeGame() {
     ApplyColorTheme();
 
     if (s) {
-        s->setInt(Values::USER_GET_GEMS, 0);
+        // A revive goes on with the run: the gems picked up before the crash stay hidden on the
+        // tower, so they stay counted too.
+        if (!m_isRevived) s->setInt(Values::USER_GET_GEMS, 0);
         s->save();
     }
     publishState();

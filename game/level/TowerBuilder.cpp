@@ -148,15 +148,24 @@ void GameController::placeTowerTexts(int side, int piece) {
         int rise = random.range(1, 3);
         SceneObject* label = GetTowerTextFromPool();
         if (!label) continue;
+
+        std::string_view name = RandomName::GetRandomName(random);
+        auto* text = label->getComponent<TextMesh>();
+        if (text) text->setText(name);
+        const Vec3 iconAt = towerTextIconPosition(static_cast<int>(countCodePoints(name)));
+        SceneObject* icon = label->child(0);
+        if (icon) icon->transform().setLocalPosition(iconAt);
+
+        // The drawn place can reach past the tower's corner, where the name would hang in the sky
+        // and read mirrored from the next side: it is moved onto its own wall.
+        const float scale = label->transform().lossyScale().x;
+        const float textHalf = text ? 0.5f * text->size().x * scale : 0.0f;
+        const float iconReach = (-iconAt.x + kTowerTextIconHalfWidth) * scale;
+        along = towerTextAlongOnWall(along, textHalf, iconReach);
         TowerTextPlacement place = towerTextPlacement(side, piece, along, rise);
         label->transform().setPosition(place.position);
         label->transform().setEulerAngles(place.euler);
         label->setActive(true);
-
-        std::string_view name = RandomName::GetRandomName(random);
-        if (auto* text = label->getComponent<TextMesh>()) text->setText(name);
-        SceneObject* icon = label->child(0);
-        if (icon) icon->transform().setLocalPosition(towerTextIconPosition(static_cast<int>(countCodePoints(name))));
         int digit = random.range(0, 10);
         if (auto* sprite = icon ? icon->getComponent<SpriteRenderer>() : nullptr)
             sprite->sprite = towerTextIcon(engine(), digit);

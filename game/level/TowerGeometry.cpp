@@ -61,6 +61,14 @@ Vec3 towerTextIconPosition(int length) {
     return {-0.2f * len - 3.9f, -0.015f * len + 0.64f, 0};
 }
 
+float towerTextAlongOnWall(float along, float textHalfWidth, float iconReach) {
+    constexpr float kWall = 20.0f;   // the tower body's side
+    constexpr float kMargin = 0.5f;  // kept clear of the corner
+    const float lo = kMargin + iconReach, hi = kWall - kMargin - textHalfWidth;
+    if (lo > hi) return (lo + hi) * 0.5f;
+    return std::clamp(along, lo, hi);
+}
+
 bool towerGemOn(int stage, int piece, int side) {
     if (stage % 5 == 0) return false;
     enum Rule { Later, First, Always, Never };

@@ -39,6 +39,12 @@ struct TowerTextPlacement {
 TowerTextPlacement towerTextPlacement(int side, int piece, float along, int rise);
 /// Local position of a label's icon for a name of this many characters.
 Vec3 towerTextIconPosition(int length);
+/// Half the width of a label's icon, in the label's local units.
+inline constexpr float kTowerTextIconHalfWidth = 1.2f;
+/// The distance along its side at which a label is centred so that it stays on its side's wall:
+/// its text reaches textHalfWidth (world units) on the far side of `along`, its icon iconReach on
+/// the near side. A label that fits is moved the least; one wider than the wall is centred on it.
+float towerTextAlongOnWall(float along, float textHalfWidth, float iconReach);
 
 /// Whether the tower gem of side `side` of piece `piece` shows on stage `stage` (the shown number).
 /// Never on stages divisible by 5.

@@ -69,9 +69,14 @@ PanelStyle pill(Color face, float radius) {
 }
 
 // A dimmed full-screen layer that swallows touches (dialogs, overlays).
+// Dialogs and loading panels: a shade that takes every touch, drawn above all the screen's
+// widgets whatever their child index (the chance button comes after the dialogs).
+constexpr int kDialogLayer = 1;
+
 SceneObject* dimLayer(UiKit& kit, SceneObject* parent, std::string_view name, float alpha) {
     SceneObject* o = kit.fill(parent, name);
     kit.image(o, withAlpha(pal::uiShade, alpha), nullptr, true);
+    o->getComponent<ui::RectTransform>()->layer = kDialogLayer;
     return o;
 }
 
@@ -567,6 +572,18 @@ void screenFlash(UiKit& kit, SceneObject* canvas) {
     o->setActive(false);
 }
 
+// A notice over the bottom of the screen that takes no touches: the rewarded video asked for has
+// not loaded yet (the request is being made again).
+void noVideoNotice(UiKit& kit, SceneObject* canvas, GameCanvasParts& parts) {
+    SceneObject* o = kit.node(canvas, "NoVideoNotice", anchor::bottom, {0, -330}, {900, 150});
+    o->getComponent<ui::RectTransform>()->layer = kDialogLayer;
+    kit.panel(o, pill(withAlpha(pal::uiInk, 0.85f), 60));
+    kit.label(o, "Text", "NO VIDEO READY YET - TRY AGAIN SOON", anchor::centre, {0, 0}, {840, 110}, outlined(42));
+    o->addComponent<HideAfter>()->seconds = 2.5f;
+    o->setActive(false);
+    parts.noVideoNotice = o;
+}
+
 SceneObject* chanceButton(UiKit& kit, SceneObject* canvas) {
     SceneObject* o = kit.button(canvas, "ChanceButton", anchor::bottomRight, {-50, -95}, {330, 170}, pal::uiGreen,
                                 pal::uiGreenDark, "", 0);
@@ -617,6 +634,7 @@ GameCanvasParts buildGameCanvas(UiKit& kit) {
     noAdsInfo(kit, canvas, noAds);                // 22
     screenFlash(kit, canvas);                     // 23
     parts.chanceButton = chanceButton(kit, canvas);  // 24
+    noVideoNotice(kit, canvas, parts);            // 25
     return parts;
 }
 

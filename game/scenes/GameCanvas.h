@@ -1,5 +1,5 @@
 #pragma once
-// The game screen: the canvas "Canvas" with its 25 widgets in the child order the game controller
+// The game screen: the canvas "Canvas" with its 26 widgets in the child order the game controller
 // relies on (see game/flow/CanvasChild.h), wired to the controller's handlers.
 
 #include <memory>
@@ -24,6 +24,7 @@ struct GameCanvasParts {
     SceneObject* gemStorage = nullptr;     ///< child 20: the flying gem images
     SceneObject* loadingPanel = nullptr;   ///< child 21
     SceneObject* chanceButton = nullptr;   ///< child 24
+    SceneObject* noVideoNotice = nullptr;  ///< child 25: no rewarded video has loaded yet
     SceneObject* shopButton = nullptr;     ///< child 10
     std::shared_ptr<Material> scoreFontMaterial;  ///< the level label's font effects
 };

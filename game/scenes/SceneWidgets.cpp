@@ -87,6 +87,13 @@ void Pulse::onUpdate() {
     rt->scale = {s, s};
 }
 
+void HideAfter::onEnable() { shown_ = 0; }
+
+void HideAfter::onUpdate() {
+    shown_ += static_cast<float>(engine().deltaTime());
+    if (shown_ >= seconds) object().setActive(false);
+}
+
 void FollowPosition::onLateUpdate() {
     if (const SceneObject* t = engine().resolve(target)) transform().setPosition(t->transform().position() + offset);
 }

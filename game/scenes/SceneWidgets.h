@@ -64,6 +64,18 @@ public:
     void onUpdate() override;
 };
 
+/// Hides its object a set time after it was shown (a short notice).
+class HideAfter : public Behaviour {
+public:
+    float seconds = 2.5f;
+
+    void onEnable() override;
+    void onUpdate() override;
+
+private:
+    float shown_ = 0;
+};
+
 /// Keeps its object at another object's world position (effects that follow the car without
 /// being its children).
 class FollowPosition : public Behaviour {

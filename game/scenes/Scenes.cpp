@@ -1,10 +1,12 @@
 #include "game/scenes/Scenes.h"
 
 #include <memory>
+#include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "game/flow/GameController.h"
+#include "game/scenery/GenerateTerrain.h"
 #include "game/scenes/GameCanvas.h"
 #include "game/scenes/GameTemplates.h"
 #include "game/scenes/GameWorld.h"
@@ -52,7 +54,7 @@ SceneObject* buildControllerObject(Engine& engine, SceneArt& art) {
     return o;
 }
 
-void buildGameScene(Engine& engine, SceneArt& art) {
+void buildGameScene(Engine& engine, SceneArt& art, SceneSettings settings) {
     // Room for the pools at their largest and every routine a busy run keeps going at once, so no
     // run grows these lists halfway through.
     engine.reserve(4096, 1024);
@@ -83,6 +85,7 @@ void buildGameScene(Engine& engine, SceneArt& art) {
     auto* gc = controllerObject->addComponent<GameController>();
     gc->gemStorage = screen.gemStorage;
     gc->networkDialog = screen.networkDialog;
+    gc->noVideoNotice = screen.noVideoNotice;
     gc->loadingPannel = screen.loadingPanel;
     gc->btnShop = screen.shopButton;
     gc->noadsChanceBtn = screen.chanceButton;
@@ -98,17 +101,26 @@ void buildGameScene(Engine& engine, SceneArt& art) {
 
     // After the controller, so its debug flag is set when the ad requests start.
     engine.create(kAdManagerObject)->addComponent<AdManager>();
+
+    if (!settings.scenery) {
+        std::vector<SceneObject*> still{world.ocean};
+        engine.forEachObject([&](SceneObject& o) {
+            if (o.getComponent<GenerateTerrain>()) still.push_back(&o);
+        });
+        for (SceneObject* o : still)
+            if (o) o->setActive(false);
+    }
 }
 
 } // namespace
 
-void registerScenes(Engine& engine) {
+void registerScenes(Engine& engine, SceneSettings settings) {
     // The art lives as long as the engine keeps these builders, so pictures and meshes handed to
     // objects stay valid across scene loads and are made only once.
     auto art = std::make_shared<SceneArt>();
     registerGameTemplates(engine, art);
     engine.registerScene(kLoadingScene, "Loading", [art](Engine& e) { buildLoadingScene(e, *art); });
-    engine.registerScene(kGameScene, "Game", [art](Engine& e) { buildGameScene(e, *art); });
+    engine.registerScene(kGameScene, "Game", [art, settings](Engine& e) { buildGameScene(e, *art, settings); });
     engine.registerScene(kShopScene, "Shop", [art](Engine& e) { buildShopScene(e, *art); });
 }
 

@@ -70,13 +70,24 @@ void GameController::chanceSetup() {
     button->setActive(true);
 }
 
-void GameController::mainChanceAdsShow() {
-    MyAdManager* ads = MyAdManager::myAdManager;
-    if (!networkReachable() || !ads || !ads->isLoadedMainChance()) {
+bool GameController::rewardedVideoReady(std::string_view target) {
+    if (!networkReachable()) {
         if (networkDialog) networkDialog->setActive(true);
-        return;
+        return false;
     }
-    ads->ShowMainChanceVideo();
+    MyAdManager* ads = MyAdManager::myAdManager;
+    const bool loaded = ads && (target == "DIE_CHANCE" ? ads->isLoadDieChance() : ads->isLoadedMainChance());
+    if (loaded) return true;
+    if (ads) ads->retryFailedLoad(target);
+    if (noVideoNotice) {
+        noVideoNotice->setActive(false);  // shown afresh: its time starts again
+        noVideoNotice->setActive(true);
+    }
+    return false;
+}
+
+void GameController::mainChanceAdsShow() {
+    if (rewardedVideoReady("MAIN_CHANCE")) MyAdManager::myAdManager->ShowMainChanceVideo();
 }
 
 void GameController::mainAdsSuccess() {

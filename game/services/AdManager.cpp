@@ -1,5 +1,7 @@
 #include "game/services/AdManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/services/ServicesConfig.h"
 #include "game/flow/GameController.h"
@@ -66,8 +68,11 @@ AdHandle AdManager::requestVideoAds(const std::string& appid, std::string_view t
         ad->onRewardEarned = [this](const AdReward& r) { HandleMainChanceRewarded(r); };
         ad->onClosed = [this] { HandleMainChanceClosed(); };
     }
-    ad->onFailedToLoad = [this](const std::string& message) {
+    Placement placement{};
+    const bool known = placementOf(target, placement);
+    ad->onFailedToLoad = [this, known, placement](const std::string& message) {
         if (MyAdManager* my = MyAdManager::myAdManager) my->HandleRewardedAdFailedToLoad(message);
+        if (known) failed(placement);
     };
     ad->load();
     return ad;
@@ -88,6 +93,7 @@ void AdManager::RequestInterstitial() {
     if (interstitial) interstitial->destroy();
     interstitial = ads->createInterstitial(interstialId);
     interstitial->onClosed = [this] { HandleOnAdClosed(); };
+    interstitial->onFailedToLoad = [this](const std::string&) { failed(Placement::Interstitial); };
     interstitial->load();
 }
 
@@ -169,5 +175,64 @@ void AdManager::HandleRewardBasedVideoClosed() { RequestRewardBasedVideo(); }
 void AdManager::HandleDoubleClosed() { RequestDouble(); }
 
 void AdManager::HandleOnAdClosed() { RequestInterstitial(); }
+
+bool AdManager::placementOf(std::string_view target, Placement& out) {
+    if (target == "MAIN_CHANCE") out = Placement::MainChance;
+    else if (target == "DIE_CHANCE") out = Placement::DieChance;
+    else if (target == "DOUBLE") out = Placement::Double;
+    else if (target == "INTERSTITIAL") out = Placement::Interstitial;
+    else return false;
+    return true;
+}
+
+AdHandle& AdManager::slotOf(Placement p) {
+    switch (p) {
+    case Placement::MainChance: return mainChanceRewarded;
+    case Placement::DieChance: return rewardBasedVideo;
+    case Placement::Double: return doubleRewardVideo;
+    case Placement::Interstitial:
+    case Placement::Count: break;
+    }
+    return interstitial;
+}
+
+void AdManager::failed(Placement p) {
+    Retry& r = retries_[static_cast<int>(p)];
+    r.delay = r.delay <= 0 ? kFirstRetrySeconds : std::min(r.delay * 2, kLongestRetrySeconds);
+    r.at = engine().time() + r.delay;
+}
+
+void AdManager::requestAgain(Placement p) {
+    retries_[static_cast<int>(p)].at = -1;
+    switch (p) {
+    case Placement::MainChance:
+        rewardMainId = unitFor(unitIds(engine()).rewardMain, AdKind::Rewarded);
+        mainChanceRewarded = requestVideoAds(rewardMainId, "MAIN_CHANCE");
+        break;
+    case Placement::DieChance: RequestRewardBasedVideo(); break;
+    case Placement::Double: RequestDouble(); break;
+    case Placement::Interstitial: RequestInterstitial(); break;
+    case Placement::Count: break;
+    }
+}
+
+void AdManager::retryFailedLoad(std::string_view target) {
+    Placement p{};
+    if (placementOf(target, p) && retries_[static_cast<int>(p)].at >= 0) requestAgain(p);
+}
+
+void AdManager::onUpdate() {
+    const double now = engine().time();
+    for (int i = 0; i < static_cast<int>(Placement::Count); ++i) {
+        Retry& r = retries_[i];
+        const auto p = static_cast<Placement>(i);
+        if (r.at >= 0 && now >= r.at) {
+            requestAgain(p);
+        } else if (r.at < 0 && r.delay > 0) {
+            const AdHandle& ad = slotOf(p);
+            if (ad && ad->isLoaded()) r.delay = 0;  // it filled: the next failure starts short again
+        }
+    }
+}
 
 } // namespace rr

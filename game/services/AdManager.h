@@ -59,7 +59,28 @@ public:
     void HandleDoubleClosed();
     void HandleOnAdClosed();
 
+    /// A failed request (no fill, no network) is made again after a back-off that starts at
+    /// kFirstRetrySeconds and doubles up to kLongestRetrySeconds; a load resets it.
+    static constexpr double kFirstRetrySeconds = 2;
+    static constexpr double kLongestRetrySeconds = 60;
+    /// Makes the placement's failed request again now ("MAIN_CHANCE", "DIE_CHANCE", "DOUBLE",
+    /// "INTERSTITIAL"); one still loading or loaded is left alone.
+    void retryFailedLoad(std::string_view target);
+    /// Runs the requests whose back-off has passed.
+    void onUpdate() override;
+
 private:
+    enum class Placement { MainChance, DieChance, Double, Interstitial, Count };
+    struct Retry {
+        double at = -1;     ///< engine time of the next request; negative: none due
+        double delay = 0;   ///< the back-off used last; 0 until a request fails
+    };
+    static bool placementOf(std::string_view target, Placement& out);
+    void failed(Placement p);
+    void requestAgain(Placement p);
+    AdHandle& slotOf(Placement p);
+    Retry retries_[static_cast<int>(Placement::Count)]{};
+
     AdService* service() const;
     bool debug() const;
     /// The production identifier, or the service's test one of that kind in debug mode.

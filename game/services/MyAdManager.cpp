@@ -91,6 +91,10 @@ AdHandle MyAdManager::requestVideoAds(const std::string& appid, const std::strin
     return a ? a->requestVideoAds(appid, target) : nullptr;
 }
 
+void MyAdManager::retryFailedLoad(std::string_view target) {
+    if (AdManager* a = live()) a->retryFailedLoad(target);
+}
+
 bool MyAdManager::isLoadedMainChance() {
     AdManager* a = live();
     return a && a->isLoadedMainChance();

@@ -5,6 +5,7 @@
 // nothing and the is-loaded queries answer false.
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/Behaviour.h"
 #include "engine/services/Ads.h"
@@ -41,6 +42,10 @@ public:
     void RequestRewardBasedVideo();
     void RequestInterstitial();
     AdHandle requestVideoAds(const std::string& appid, const std::string& target);
+
+    /// Makes a failed request of the placement ("MAIN_CHANCE", "DIE_CHANCE", "DOUBLE") again now,
+    /// without waiting for its back-off; a request still loading is left alone.
+    void retryFailedLoad(std::string_view target);
 
     bool isLoadedMainChance();
     bool isLoadDieChance();

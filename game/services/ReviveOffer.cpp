@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "engine/core/Engine.h"
-#include "engine/services/Network.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -75,14 +74,9 @@ void ReviveOffer::onUpdate() {
 void ReviveOffer::click() {
     GameController* gc = GameController::_instance;
     if (!gc || !offering()) return;
-    const Network* network = engine().service<Network>();
-    MyAdManager* ads = MyAdManager::myAdManager;
-    if (!network || !network->reachable() || !ads || !ads->isLoadDieChance()) {
-        if (gc->networkDialog) gc->networkDialog->setActive(true);
-        return;
-    }
+    if (!gc->rewardedVideoReady("DIE_CHANCE")) return;
     setOffered(false);  // the offer is taken
-    ads->ShowReviveAd();
+    MyAdManager::myAdManager->ShowReviveAd();
 }
 
 void buildReviveOffer(UiKit& kit, SceneObject* failPanel) {

@@ -17,7 +17,7 @@ public:
     ObjectHandle button{};  ///< the continue button (child 0 its countdown text, child 1 its ring)
 
     void onUpdate() override;
-    /// The button: plays the die-chance video, or shows the network dialog when none can play.
+    /// The button: plays the die-chance video, or says why none can play (no network, none loaded).
     void click();
 
     /// The die-chance video was watched to the end.

@@ -53,7 +53,8 @@ void GameController::SettingsClick() {
 
 void GameController::SetSoundOn() {
     if (KeyValueStore* s = store()) s->setInt(Values::sound, 0);
-    // The round sound button (canvas child 6) keeps the icon it shows.
+    // Both switches show what plays: the round button would otherwise stay muted after off, on.
+    showSwitch(canvasChild(CanvasChild::Sound), true);
     showSwitch(submenuItem(canvasChild(CanvasChild::Settings), kSoundSwitch), true);
     if (m_music && !m_music->isPlaying()) m_music->play();
     logOnline("SoundOnButton");

@@ -1,28 +1,19 @@
 #pragma once
-// The real game scene (build index 1) run headless: a fresh save store in a temporary folder, a
-// muted audio device, a physics world, analytics to a temporary file, a fixed network answer and a
-// fixed local clock, all provided as services before the scene loads.
+// The real game scene (build index 1) run headless on the game's runtime: a fresh save in a
+// scratch folder, a muted audio device, a physics world, the system font, analytics to a file, a
+// reachable network and a fixed local clock, all provided as services before the scene loads.
+// Tests drive it by the paths `--input press` uses: press("Canvas/TapToPlay"), tap(), runFrames(60).
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "engine/audio/AudioDevice.h"
-#include "engine/base/Log.h"
-#include "engine/core/Engine.h"
-#include "engine/core/LocalClock.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/services/LocalAnalytics.h"
-#include "engine/services/Network.h"
-#include "engine/store/KeyValueStore.h"
+#include "app/GameRuntime.h"
 #include "game/flow/GameController.h"
-#include "game/flow/RunStats.h"
 #include "game/scenes/Scenes.h"
 #include "game/vehicle/CharacterControl.h"
 
@@ -48,50 +39,25 @@ struct CharacterControlProbe {
 namespace test {
 
 struct GameFixture : ::testing::Test {
-    Log log;
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("rampart-game-" + std::to_string(::getpid()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::unique_ptr<KeyValueStore> store;
-    Engine engine{quiet(log)};
-    AudioDevice audio{log};
-    PhysicsWorld physics{log};
-    LocalClock clock{engine.clock()};
-    std::unique_ptr<LocalAnalytics> analytics;
-    FixedNetwork network{true};
-    RunStats stats;
-
-    static Log& quiet(Log& l) {
-        l.setEcho(false);
-        return l;
+    static GameRuntimeDef fixtureDef() {
+        GameRuntimeDef def = defaultGameRuntimeDef();
+        def.network = NetworkAnswer::Reachable;
+        return def;
     }
 
-    GameFixture() {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        store = KeyValueStore::open(dir / "save.db", log);
-        audio.openMuted();
-        clock.startAt(DateTime::fromParts(2026, 12, 23, 9, 30, 0));
-        analytics = std::make_unique<LocalAnalytics>(dir / "analytics.jsonl", clock, log);
-        engine.provide<KeyValueStore>(store.get());
-        engine.provide<AudioDevice>(&audio);
-        engine.provide<PhysicsWorld>(&physics);
-        engine.provide<LocalClock>(&clock);
-        engine.provide<Analytics>(analytics.get());
-        engine.provide<Network>(&network);
-        engine.provide<RunStats>(&stats);
-        registerScenes(engine);
-    }
-    ~GameFixture() override {
-        // The scene goes first, while every service it used still exists.
-        engine.forEachObject([&](SceneObject& o) {
-            if (!o.parent()) engine.destroy(&o);
-        });
-        engine.frame(0);
-        engine.provide<PhysicsWorld>(nullptr);
-        store.reset();
-        std::filesystem::remove_all(dir);
-    }
+    explicit GameFixture(const GameRuntimeDef& def = fixtureDef()) : rt(def) {}
+
+    GameRuntime rt;
+    Log& log = rt.log;
+    const std::filesystem::path& dir = rt.dataDir;
+    KeyValueStore* store = &rt.store;
+    Engine& engine = rt.engine;
+    AudioDevice& audio = rt.audio;
+    PhysicsWorld& physics = *rt.physics;
+    LocalClock& clock = rt.localClock;
+    LocalAnalytics* analytics = rt.analytics.get();
+    FixedNetwork& network = rt.fixedNetwork;
+    RunStats& stats = rt.stats;
 
     /// Loads the game scene and runs its first frame (scene start and the first level setup).
     /// `configure` runs after the scene is built and before the controller starts.
@@ -123,18 +89,31 @@ struct GameFixture : ::testing::Test {
         });
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.frame(1.0 / 60.0);
+    void frames(int n) { rt.runFrames(n); }
+    void runFrames(int n) { rt.runFrames(n); }
+    template <class Done>
+    bool runUntil(Done&& done, int limit) {
+        return rt.runUntil(done, limit);
+    }
+    void tap() { rt.tap(); }
+
+    /// Presses the button at the path; a failure naming the path when it is missing or does not
+    /// take the press.
+    ::testing::AssertionResult press(std::string_view path) {
+        if (rt.press(path)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "no active button takes a press at " << path;
+    }
+    bool shown(std::string_view path) const { return rt.shown(path); }
+    /// The object at the path, active or not; a failure naming the path when there is none.
+    SceneObject* at(std::string_view path) const {
+        SceneObject* o = rt.at(path);
+        if (!o) ADD_FAILURE() << "nothing at " << path;
+        return o;
     }
 
     SceneObject* canvasChild(int i) const { return engine.findAny("Canvas")->child(i); }
 
-    std::vector<std::string> analyticsLines() {
-        std::ifstream in(dir / "analytics.jsonl");
-        std::vector<std::string> lines;
-        for (std::string l; std::getline(in, l);) lines.push_back(l);
-        return lines;
-    }
+    std::vector<std::string> analyticsLines() { return rt.analyticsLines(); }
 };
 
 } // namespace test

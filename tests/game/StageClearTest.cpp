@@ -1,9 +1,10 @@
 // The end of a cleared stage on the real scene: the car drawn into the collapsing portal, the
 // clear screen's count-up, the double offer, the flying gem images, the reward stored once (also at
-// 10 frames a second), the next stage set up, and the last stage of the table replayed.
+// 10 frames a second), the next stage set up, and the stages past the table's end.
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -188,7 +189,7 @@ TEST_F(StageClear, NoGemsOffersTheClaimAtOnceAndKeepsTheBalance) {
     EXPECT_EQ(store->getInt("Stage"), 5);
 }
 
-TEST_F(StageClear, TheLastStageSaysMoreAreComingAndIsPlayedAgain) {
+TEST_F(StageClear, PastTheTablesEndTheStageKeepsRisingOnTheLastRow) {
     const int last = kStageRowCount - 1;
     clearStage(last, 0, 1);
     ASSERT_TRUE(until([&] { return claim()->activeSelf(); }, 400));
@@ -196,11 +197,55 @@ TEST_F(StageClear, TheLastStageSaysMoreAreComingAndIsPlayedAgain) {
     EXPECT_EQ(textOf(claim()), "TAP TO PLAY AGAIN!");
     ASSERT_TRUE(press(claim()));
     claimAndFinish();
-    EXPECT_EQ(store->getInt("Stage"), last) << "the stage never leaves the table";
+    EXPECT_EQ(store->getInt("Stage"), last + 1) << "clearing the last row saves the next stage";
     EXPECT_EQ(store->getInt("Gem"), 1);
-    EXPECT_EQ(game->game_stage, last);
+    EXPECT_EQ(game->game_stage, last + 1);
+    // Stage 211 is a normal stage on the last row's groups, not a replay of bonus stage 210.
+    EXPECT_FALSE(game->isBonusStage());
+    ASSERT_EQ(game->floors().size(), 8u);
     for (const Floor& f : game->floors())
         EXPECT_EQ(f.patternDifficulty, game->stagePatterns()[last][static_cast<std::size_t>(f.number - 1)]);
+
+    // Its clear still says more are coming, and the next one is saved again.
+    play();
+    step();
+    game->GameEndSuccess();
+    ASSERT_TRUE(until([&] { return claim()->activeSelf(); }, 400));
+    EXPECT_EQ(textOf(panel()->child(0)), "MORE LEVEL COMING SOON!");
+    ASSERT_TRUE(press(claim()));
+    claimAndFinish();
+    EXPECT_EQ(store->getInt("Stage"), last + 2);
+}
+
+TEST_F(StageClear, EveryFifthStagePastTheTableIsABonusStageOnTheLastRow) {
+    store->setInt("Stage", 215);
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(game->isBonusStage());
+    EXPECT_EQ(textOf(canvasChild(1)), "BONUS STAGE");
+    store->setInt("Stage", 216);
+    ASSERT_TRUE(start());
+    EXPECT_FALSE(game->isBonusStage());
+    EXPECT_EQ(textOf(canvasChild(1)), "216");
+}
+
+TEST_F(StageClear, AClearWithNoGemsAfterADoubledClearStartsFromItsOwnValues) {
+    clearStage(3, 30, 12);
+    ASSERT_TRUE(until([&] { return doubleButton()->activeSelf(); }, 400));
+    game->DoubleRewardGranted();
+    claimAndFinish();
+    ASSERT_EQ(store->getInt("Gem"), 54);
+    play();
+    step();
+    game->GameEndSuccess();  // no gem picked up on this run
+    ASSERT_TRUE(until([&] { return claim()->activeSelf(); }, 400));
+    frames(10);
+    EXPECT_FALSE(panel()->child(2)->activeSelf()) << "no offer to double nothing";
+    EXPECT_FALSE(panel()->child(3)->activeSelf()) << "no count of the last clear";
+    EXPECT_FALSE(doubleButton()->activeSelf());
+    EXPECT_EQ(counter(), "0");
+    ASSERT_TRUE(press(claim()));
+    claimAndFinish();
+    EXPECT_EQ(store->getInt("Gem"), 54);
 }
 
 TEST_F(StageClear, PatternTestingShowsTapToPlayAndReportsNothing) {
@@ -237,12 +282,13 @@ TEST_F(StageClear, AtTenFramesASecondThePayoutIsStillTheWholeReward) {
     EXPECT_EQ(store->getInt("Stage"), 7);
 }
 
-TEST(ClearRules, TheStageAfterAClearStaysInTheTable) {
+TEST(ClearRules, TheStageAfterAClearIsTheNextOneWithoutEnd) {
     struct Case {
-        int shown, rows, next;
+        int shown, next;
     };
-    for (Case c : {Case{1, 211, 2}, Case{7, 211, 8}, Case{209, 211, 210}, Case{210, 211, 210}, Case{500, 211, 210}})
-        EXPECT_EQ(stageAfterClear(c.shown, c.rows), c.next) << c.shown;
+    for (Case c : {Case{1, 2}, Case{7, 8}, Case{209, 210}, Case{210, 211}, Case{500, 501}, Case{-3, 0},
+                   Case{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()}})
+        EXPECT_EQ(stageAfterClear(c.shown), c.next) << c.shown;
 }
 
 TEST(ClearRules, DayEventsAreSampledByStage) {

@@ -119,6 +119,49 @@ TEST_F(TowerBuild, NameLabelsCarryANameAndASkullBesideIt) {
     EXPECT_LE(shown, 24);
 }
 
+// How far along its side a wall point lies, by the wall it is on.
+float alongWall(Vec3 p, int side) {
+    switch (side) {
+    case 0: return p.x;
+    case 1: return p.z + 20;
+    case 2: return 20 - p.x;
+    default: return -p.z;
+    }
+}
+
+TEST_F(TowerBuild, NameLabelsStayOnTheirOwnWall) {
+    GameController* g = startGame();
+    ASSERT_TRUE(g);
+    int checked = 0;
+    for (int run = 0; run < 6; ++run) {
+        if (run > 0) g->TapToRestartClick();
+        for (SceneObject* label : g->towerTextPool()) {
+            if (!label->activeSelf()) continue;
+            const Vec3 at = label->transform().position();
+            const int side = std::abs(at.z + 20.01f) < 1e-3f ? 0 : std::abs(at.x - 20.01f) < 1e-3f ? 1
+                             : std::abs(at.z - 0.01f) < 1e-3f ? 2 : 3;
+            const auto* text = label->getComponent<TextMesh>();
+            const float half = 0.5f * text->size().x;
+            SceneObject* icon = label->child(0);
+            const Vec3 iconLeft = icon->transform().localPosition() - Vec3{kTowerTextIconHalfWidth, 0, 0};
+            for (Vec3 local : {Vec3{-half, 0, 0}, Vec3{half, 0, 0}, iconLeft}) {
+                const float a = alongWall(label->transform().transformPoint(local), side);
+                EXPECT_GE(a, 0.0f) << text->text() << " on side " << side;
+                EXPECT_LE(a, 20.0f) << text->text() << " on side " << side;
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 40);
+}
+
+TEST(TowerTextPlace, ALabelIsMovedTheLeastOntoItsWall) {
+    EXPECT_FLOAT_EQ(towerTextAlongOnWall(15, 2, 3), 15) << "fits where it was drawn";
+    EXPECT_FLOAT_EQ(towerTextAlongOnWall(23.5f, 2, 3), 17.5f) << "pulled back from the corner";
+    EXPECT_FLOAT_EQ(towerTextAlongOnWall(1, 2, 3), 3.5f);
+    EXPECT_FLOAT_EQ(towerTextAlongOnWall(15, 12, 12), 10) << "wider than the wall: centred";
+}
+
 TEST_F(TowerBuild, AReviveRebuildsTheFailedFloorAndThoseAbove) {
     store->setInt("Stage", 33);
     GameController* g = startGame();

@@ -71,6 +71,23 @@ TEST_F(Revive, TheWatchedVideoRevivesTheRun) {
     EXPECT_EQ(adManager()->rewardBasedVideo->unitId(), "pub/die");  // the next one is requested
 }
 
+TEST_F(Revive, ARevivedRunKeepsTheGemsPickedUpBeforeTheCrash) {
+    seconds(1.1);
+    game->TapToPlayClick();
+    frames(2);
+    kv().setInt(Values::USER_GET_GEMS, 3);  // three gems picked up, then the crash
+    fail();
+    ASSERT_TRUE(button()->getComponent<ui::Button>()->press());
+    seconds(5.1);  // watched to the end
+    ASSERT_TRUE(ServicesProbe::revived(*game));
+    seconds(0.6);  // the revive's level setup
+    EXPECT_EQ(game->m_gameState, GameState::Ready);
+    EXPECT_EQ(kv().getInt(Values::USER_GET_GEMS), 3);
+    // A restart after that is a new run: it counts from nothing.
+    game->TapToRestartClick();
+    EXPECT_EQ(kv().getInt(Values::USER_GET_GEMS), 0);
+}
+
 TEST_F(Revive, AVideoClosedEarlyRevivesNothing) {
     makeAds(1.0, false);
     engine.loadSceneNow(kGameScene);  // a new AdManager on the new service

@@ -70,9 +70,11 @@ struct ServicesFixture : GameFixture {
         engine.provide<ServicesConfig>(nullptr);
     }
 
-    /// A fresh ad service: every request loads after 1 s and fills at this rate.
-    void makeAds(double fillRate, bool playOut = true) {
+    /// A fresh ad service: every request loads after 1 s and fills at this rate (never while the
+    /// fixture's network is down, when followNetwork).
+    void makeAds(double fillRate, bool playOut = true, bool followNetwork = false) {
         LocalAdService::Settings s;
+        if (followNetwork) s.network = &network;
         s.timing.loadSeconds = 1.0;
         s.timing.fillRate = fillRate;
         s.timing.rewardedSeconds = 5.0;

@@ -138,7 +138,19 @@ TEST_F(Social, TheSettingsButtonIgnoresAPressWhileItsClipPlays) {
     EXPECT_EQ(count("SettingsButtonClose"), 1);
 }
 
-TEST_F(Social, SoundOffThenOnMovesTheMenuIconsAndLeavesTheRoundButtonOff) {
+TEST_F(Social, TheRoundSoundButtonPressedOffThenOnShowsSoundOn) {
+    startGame();
+    SceneObject* round = canvasChild(static_cast<int>(CanvasChild::Sound));
+    ASSERT_TRUE(round->getComponent<ui::Button>()->press());
+    EXPECT_EQ(kv().getInt(Values::sound), 1);
+    EXPECT_EQ(icon(round), "off");
+    ASSERT_TRUE(round->getComponent<ui::Button>()->press());
+    EXPECT_EQ(kv().getInt(Values::sound), 0);
+    EXPECT_EQ(icon(round), "on");
+    EXPECT_EQ(icon(soundSwitch(*this)), "on");
+}
+
+TEST_F(Social, SoundOffThenOnMovesBothSwitchesIcons) {
     GameController* game = startGame();
     SceneObject* round = canvasChild(static_cast<int>(CanvasChild::Sound));
     EXPECT_EQ(icon(soundSwitch(*this)), "on");
@@ -149,7 +161,7 @@ TEST_F(Social, SoundOffThenOnMovesTheMenuIconsAndLeavesTheRoundButtonOff) {
     game->SetSoundOn();
     EXPECT_EQ(kv().getInt(Values::sound), 0);
     EXPECT_EQ(icon(soundSwitch(*this)), "on");
-    EXPECT_EQ(icon(round), "off");
+    EXPECT_EQ(icon(round), "on") << "the round button shows what plays";
     EXPECT_EQ(count("SoundOffButton"), 1);
     EXPECT_EQ(count("SoundOnButton"), 2);  // also at scene start
 

@@ -23,8 +23,10 @@ struct AdFixture : ::testing::Test {
         l.setEcho(false);
         return l;
     }
-    void make(double fillRate, bool playOut, const Network* network = nullptr) {
+    void make(double fillRate, bool playOut, const Network* network = nullptr, double minPlay = 0, double gap = 0) {
         LocalAdService::Settings s;
+        s.timing.interstitialMinPlaySeconds = minPlay;
+        s.timing.interstitialGapSeconds = gap;
         s.network = network;
         s.timing.loadSeconds = 1.0;
         s.timing.fillRate = fillRate;
@@ -92,6 +94,44 @@ TEST_F(AdFixture, ClosingEarlyEarnsNothingAndAWatchedVideoWaitsForItsCloseButton
     ads->closeShowing();
     EXPECT_EQ(closes, 2);
     EXPECT_EQ(rewards, 1);
+}
+
+TEST_F(AdFixture, InterstitialsWaitForTheLaunchsFirstMinuteAndKeepTheirGap) {
+    make(1.0, true, nullptr, 60, 45);
+    AdHandle ad = watched(ads->createInterstitial("pub/2"));
+    ad->load();
+    seconds(1.1);
+    ASSERT_TRUE(ad->isLoaded());
+    ad->show();
+    EXPECT_EQ(ads->showing(), nullptr) << "too early in the launch";
+    EXPECT_TRUE(ad->isLoaded()) << "kept for later";
+    seconds(59);  // 60.1 s since the launch
+    ad->show();
+    ASSERT_EQ(ads->showing(), ad.get());
+    // The close button is there, and works, from the ad's first frame.
+    SceneObject* close = engine.find("Services/AdPanel/Close");
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(close->activeInHierarchy());
+    ASSERT_TRUE(close->getComponent<ui::Button>()->press());
+    EXPECT_EQ(ads->showing(), nullptr);
+
+    AdHandle next = watched(ads->createInterstitial("pub/2"));
+    next->load();
+    seconds(44);  // 44 s after the last one went up
+    next->show();
+    EXPECT_EQ(ads->showing(), nullptr) << "within the gap";
+    seconds(1.1);
+    next->show();
+    EXPECT_EQ(ads->showing(), next.get());
+}
+
+TEST_F(AdFixture, PacingLeavesRewardedVideosAlone) {
+    make(1.0, true, nullptr, 60, 45);
+    AdHandle ad = watched(ads->createRewarded("pub/1"));
+    ad->load();
+    seconds(1.1);
+    ad->show();
+    EXPECT_EQ(ads->showing(), ad.get());
 }
 
 TEST_F(AdFixture, TheFillRateIsDrawnFromTheSeededSourceAndAnEmptyRequestReportsOnce) {

@@ -13,7 +13,8 @@ TEST(ServicesConfig, ReadsEveryKindOfSetting) {
         "ads": {"banner": "p/1", "interstitial": "p/2", "rewardDie": "p/3", "rewardMain": "p/4",
                 "rewardDouble": "p/5", "rewardShop": "p/6"},
         "adTestIds": {"banner": "t/1", "interstitial": "t/2", "rewarded": "t/3"},
-        "adTiming": {"loadSeconds": 0.5, "fillRate": 0.25, "rewardedSeconds": 4, "interstitialSeconds": 2},
+        "adTiming": {"loadSeconds": 0.5, "fillRate": 0.25, "rewardedSeconds": 4, "interstitialSeconds": 2,
+                     "interstitialMinPlaySeconds": 60, "interstitialGapSeconds": 45},
         "serviceIds": {"leaderboard_highest_level": "lb1"}
     })");
     ASSERT_TRUE(load.ok()) << load.error;
@@ -27,6 +28,8 @@ TEST(ServicesConfig, ReadsEveryKindOfSetting) {
     EXPECT_DOUBLE_EQ(c.adTiming.loadSeconds, 0.5);
     EXPECT_DOUBLE_EQ(c.adTiming.fillRate, 0.25);
     EXPECT_DOUBLE_EQ(c.adTiming.rewardedSeconds, 4);
+    EXPECT_DOUBLE_EQ(c.adTiming.interstitialMinPlaySeconds, 60);
+    EXPECT_DOUBLE_EQ(c.adTiming.interstitialGapSeconds, 45);
     EXPECT_EQ(c.serviceIds.at("leaderboard_highest_level"), "lb1");
 }
 
@@ -62,6 +65,7 @@ TEST(ServicesConfig, BadTextIsAnErrorNamingTheFileAndKeyAndKeepsTheBase) {
         {R"({"adTiming": {"fillRate": 1.5}})", "\"adTiming.fillRate\" must be from 0 to 1"},
         {R"({"adTiming": {"loadSeconds": -1}})", "\"adTiming.loadSeconds\" must be from 0"},
         {R"({"adTiming": {"rewardedSeconds": 0}})", "\"adTiming.rewardedSeconds\" must be above 0"},
+        {R"({"adTiming": {"interstitialGapSeconds": -5}})", "\"adTiming.interstitialGapSeconds\" must be from 0"},
         {R"({"serviceIds": {"x": ""}})", "\"serviceIds.x\" must not be empty"},
         {R"({"playerName": ""})", "\"playerName\" must not be empty"},
         {R"({"ads": {"banner": "x"}, "serviceIds": []})", "\"serviceIds\" must be an object"},
@@ -81,6 +85,9 @@ TEST(ServicesConfig, TheGamesOwnFileIsValid) {
     EXPECT_FALSE(load.config.ads.rewardDouble.empty());
     EXPECT_FALSE(load.config.storePageUrl.empty());
     EXPECT_EQ(load.config.serviceIds.size(), 21u);
+    // The local ad service paces its interstitials: none in the launch's first minute, 45 s apart.
+    EXPECT_DOUBLE_EQ(load.config.adTiming.interstitialMinPlaySeconds, 60);
+    EXPECT_DOUBLE_EQ(load.config.adTiming.interstitialGapSeconds, 45);
 }
 
 TEST(ServicesConfig, AMissingFileIsAnErrorNamingIt) {

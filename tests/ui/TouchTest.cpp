@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/ui/UiWalk.h"
 #include "tests/ui/UiFixture.h"
 
 namespace rr::test {
@@ -114,6 +117,25 @@ TEST_F(TouchTest, HigherSortingOrderCanvasIsHitFirst) {
     overlay->object().setActive(false);
     tapAndSettle({540, 960});
     EXPECT_EQ(below->clicks, 1);
+}
+
+TEST_F(TouchTest, AHigherLayerCoversLaterSiblingsForDrawingAndTouches) {
+    auto dialog = button(root(), "Dialog", {540, 960}, {600, 400});
+    auto later = button(root(), "Later", {540, 960}, {200, 200});  // after the dialog in sibling order
+    tapAndSettle({540, 960});
+    EXPECT_EQ(later->clicks, 1) << "same layer: the later sibling is on top";
+    dialog->object->getComponent<ui::RectTransform>()->layer = 1;
+    tapAndSettle({540, 960});
+    EXPECT_EQ(dialog->clicks, 1) << "the higher layer takes the tap";
+    EXPECT_EQ(later->clicks, 1);
+    std::vector<const SceneObject*> order;
+    ui::walkCanvas(*canvas, [&](SceneObject& o, const ui::UiFrame&) { order.push_back(&o); });
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(order[1], later->object);
+    EXPECT_EQ(order[2], dialog->object) << "and draws last";
+    dialog->object->setActive(false);
+    tapAndSettle({540, 960});
+    EXPECT_EQ(later->clicks, 2);
 }
 
 TEST_F(TouchTest, TapsLandOnTheScaledAndLetterboxedCanvas) {

@@ -1,11 +1,7 @@
 #include "tools/patterncheck/FloorTrial.h"
 
-#include <unistd.h>
-
-#include <system_error>
-
 #include "engine/physics/Collider.h"
-#include "engine/ui/Button.h"
+#include "app/GameRuntime.h"
 #include "game/flow/GameController.h"
 #include "game/level/ObstaclePatternFile.h"
 #include "game/scenes/Scenes.h"
@@ -22,44 +18,19 @@ constexpr double kCatchUpFrame = 1.0;
 constexpr std::uint64_t kTrialSeed = 1;
 constexpr Quat kUnturned{};
 
-std::filesystem::path scratchDir() {
-    std::error_code ec;
-    std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
-                                                                                 : std::filesystem::temp_directory_path(ec);
-    return base / ("rampart-patterncheck-" + std::to_string(::getpid()));
-}
-
 } // namespace
 
 FloorTrials::FloorTrials(std::vector<ObstaclePatternGroup> groups) {
-    log_.setEcho(false);
     error_ = validateObstaclePatterns(groups);
     if (!error_.empty()) return;
 
-    dir_ = scratchDir();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-    std::filesystem::create_directories(dir_, ec);
-    store_ = KeyValueStore::open(dir_ / "save.db", log_);
-    audio_.openMuted();
-    engine_ = std::make_unique<Engine>(log_);
-    clock_ = std::make_unique<LocalClock>(engine_->clock());
-    clock_->startAt(DateTime::fromParts(2026, 12, 23, 9, 30, 0));
-    engine_->provide<KeyValueStore>(store_.get());
-    engine_->provide<AudioDevice>(&audio_);
-    physics_ = std::make_unique<PhysicsWorld>(log_);
-    engine_->provide<PhysicsWorld>(physics_.get());
-    engine_->provide<LocalClock>(clock_.get());
-    engine_->provide<Network>(&network_);
-    engine_->provide<RunStats>(&stats_);
-    registerScenes(*engine_);
-    engine_->loadSceneNow(kGameScene);
-    // The sea and the hills only move for the eye; nothing of a run touches them, and their waves
-    // are most of a headless frame's work.
-    for (const char* scenery : {"Ocean", "Hills0", "Hills1", "Hills2"})
-        if (SceneObject* o = engine_->find(scenery)) o->setActive(false);
-
-    GameController* game = GameController::_instance;
+    GameRuntimeDef def = defaultGameRuntimeDef();
+    def.font = false;
+    def.analytics = false;
+    def.scenery = false;  // nothing of a run touches the sea and the hills
+    rt_ = std::make_unique<GameRuntime>(def);
+    rt_->engine.loadSceneNow(kGameScene);
+    GameController* game = rt_->game();
     if (!game) {
         error_ = "the game scene has no game controller";
         return;
@@ -68,39 +39,26 @@ FloorTrials::FloorTrials(std::vector<ObstaclePatternGroup> groups) {
     game->m_isTestingLevel = true;
     game->m_isTestingCertainLevel = true;
     game->m_isTestingSecondAlso = false;
-    engine_->frame(kFrameTime);  // scene start and the first level setup
-    if (engine_->quitRequested() || !game->charController) {
+    rt_->engine.frame(kFrameTime);  // scene start and the first level setup
+    if (rt_->engine.quitRequested() || !game->charController) {
         error_ = "the game scene did not start";
-        if (!log_.recent().empty()) error_ += ": " + log_.recent().back();
+        if (!rt_->log.recent().empty()) error_ += ": " + rt_->log.recent().back();
         return;
     }
     game_ = game;
 }
 
-FloorTrials::~FloorTrials() {
-    if (engine_) {
-        // The scene goes first, while every service it used still exists.
-        engine_->forEachObject([&](SceneObject& o) {
-            if (!o.parent()) engine_->destroy(&o);
-        });
-        engine_->frame(0);
-        engine_->provide<PhysicsWorld>(nullptr);
-        engine_.reset();
-    }
-    store_.reset();
-    std::error_code ec;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
-}
+FloorTrials::~FloorTrials() = default;
 
 void FloorTrials::renewPhysics() {
     roots_.clear();
-    engine_->forEachObject([&](SceneObject& o) {
+    rt_->engine.forEachObject([&](SceneObject& o) {
         if (!o.parent() && o.activeSelf() && o.getComponentInChildren<Collider>(true)) roots_.push_back(&o);
     });
     for (SceneObject* o : roots_) o->setActive(false);
-    auto fresh = std::make_unique<PhysicsWorld>(log_);
-    engine_->provide<PhysicsWorld>(fresh.get());
-    physics_ = std::move(fresh);
+    auto fresh = std::make_unique<PhysicsWorld>(rt_->log);
+    rt_->engine.provide<PhysicsWorld>(fresh.get());
+    rt_->physics = std::move(fresh);
     for (SceneObject* o : roots_) o->setActive(true);
 }
 
@@ -109,15 +67,15 @@ void FloorTrials::restartRhythm() {
     // the step hangs on the last bit of two clocks that drift apart over a long session. Both
     // clocks are brought level, then the frames are put half a frame off the steps, where no
     // frame ever meets a step again: every trial has the same steps in the same frames.
-    engine_->frame(kCatchUpFrame);
-    engine_->frame(kFrameTime * 0.5);
+    rt_->engine.frame(kCatchUpFrame);
+    rt_->engine.frame(kFrameTime * 0.5);
 }
 
 TrialResult FloorTrials::run(int group, int index, const std::vector<int>& tapFrames, int frameLimit) {
     TrialResult r;
     if (!game_) return r;
     ++trials_;
-    Engine& e = *engine_;
+    Engine& e = rt_->engine;
     GameController& game = *game_;
     game.m_testingLevelDifficulty = group;
     game.m_testingLevelIndex = index;
@@ -133,9 +91,7 @@ TrialResult FloorTrials::run(int group, int index, const std::vector<int>& tapFr
     renewPhysics();
     restartRhythm();
 
-    SceneObject* play = e.find("Canvas/TapToPlay");
-    auto* button = play ? play->getComponent<ui::Button>() : nullptr;
-    if (!button || !button->press()) return r;
+    if (!rt_->press("Canvas/TapToPlay")) return r;
 
     const Vec2 centre{static_cast<float>(e.input().screenWidth()) * 0.5f, static_cast<float>(e.input().screenHeight()) * 0.5f};
     CharacterControl& car = *game.charController;

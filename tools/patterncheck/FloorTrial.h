@@ -12,21 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioDevice.h"
 #include "engine/base/Math.h"
-#include "engine/base/Log.h"
-#include "engine/core/Engine.h"
-#include "engine/core/LocalClock.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/services/Network.h"
-#include "engine/store/KeyValueStore.h"
-#include "game/flow/RunStats.h"
 #include "game/level/ObstaclePattern.h"
 #include "game/vehicle/CarStates.h"
 
 namespace rr {
 
 class GameController;
+class GameRuntime;
 class SceneObject;
 
 struct TrialResult {
@@ -60,15 +53,7 @@ private:
     void renewPhysics();
     void restartRhythm();
 
-    Log log_;
-    std::filesystem::path dir_;
-    std::unique_ptr<KeyValueStore> store_;
-    AudioDevice audio_{log_};
-    std::unique_ptr<PhysicsWorld> physics_;
-    std::unique_ptr<Engine> engine_;
-    std::unique_ptr<LocalClock> clock_;
-    FixedNetwork network_{false};
-    RunStats stats_;
+    std::unique_ptr<GameRuntime> rt_;
     GameController* game_ = nullptr;
     std::string error_;
     long long trials_ = 0;

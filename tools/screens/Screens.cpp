@@ -8,41 +8,25 @@
 #include "game/shop/Values.h"
 #include "game/vehicle/CharacterControl.h"
 #include "game/vehicle/SmoothFollow.h"
-#include "tools/screens/HeadlessGame.h"
+#include "app/GameRuntime.h"
+#include "game/flow/GameController.h"
+#include "game/scenes/Scenes.h"
+#include "tools/screens/OffscreenView.h"
 
 namespace rr {
 namespace {
 
 constexpr std::uint64_t kSeed = 1;
 
-CharacterControl* carOf(HeadlessGame& run) {
-    return run.game->m_character ? run.game->m_character->getComponent<CharacterControl>() : nullptr;
-}
-
-bool shown(HeadlessGame& run, const char* path) {
-    SceneObject* o = run.engine.find(path);
-    return o && o->activeInHierarchy();
-}
-
-bool press(HeadlessGame& run, const char* path) {
-    SceneObject* o = run.engine.find(path);
-    auto* button = o ? o->getComponent<ui::Button>() : nullptr;
-    return button && button->press();
-}
-
-void tap(HeadlessGame& run) { run.engine.input().queueTap({540, 1200}); }
-
-template <class Done>
-bool runUntil(HeadlessGame& run, Done&& done, int maxFrames) {
-    for (int i = 0; i < maxFrames && !done(); ++i) run.frames(1);
-    return done();
+CharacterControl* carOf(GameRuntime& run) {
+    return run.game()->m_character ? run.game()->m_character->getComponent<CharacterControl>() : nullptr;
 }
 
 /// The built-in player at the controls while it lives; it goes before the game's teardown frame.
 struct AtTheControls {
-    HeadlessGame& run;
+    GameRuntime& run;
     Autoplay player;
-    explicit AtTheControls(HeadlessGame& r) : run(r), player(AutoplaySettings{.stages = 1}) {
+    explicit AtTheControls(GameRuntime& r) : run(r), player(AutoplaySettings{.stages = 1}) {
         run.engine.setFrameStartHook([this] { player.frameStart(run.engine); });
     }
     ~AtTheControls() { run.engine.setFrameStartHook({}); }
@@ -50,53 +34,53 @@ struct AtTheControls {
     AtTheControls& operator=(const AtTheControls&) = delete;
 };
 
-bool ready(HeadlessGame& run) {
-    run.frames(30);
-    return run.game->m_gameState == GameState::Ready;
+bool ready(GameRuntime& run) {
+    run.runFrames(30);
+    return run.game()->m_gameState == GameState::Ready;
 }
 
 // Jumps the first obstacle of floor 1, waits for the praise on landing, jumps again at once and
 // stops high in the air.
-bool airborne(HeadlessGame& run) {
+bool airborne(GameRuntime& run) {
     CharacterControl* car = carOf(run);
-    if (!car || run.game->floors().empty() || run.game->floors().front().Obstacles.empty()) return false;
-    const float obstacleAt = run.game->floors().front().Obstacles.front().posX;
-    press(run, "Canvas/TapToPlay");
-    if (!runUntil(run, [&] { return car->IsReadyToRoll() && 20 - car->GetRemainingDistance() > obstacleAt - 3.2f; }, 600))
+    if (!car || run.game()->floors().empty() || run.game()->floors().front().Obstacles.empty()) return false;
+    const float obstacleAt = run.game()->floors().front().Obstacles.front().posX;
+    run.press("Canvas/TapToPlay");
+    if (!run.runUntil([&] { return car->IsReadyToRoll() && 20 - car->GetRemainingDistance() > obstacleAt - 3.2f; }, 600))
         return false;
-    tap(run);
-    run.frames(10);
-    tap(run);
+    run.tap();
+    run.runFrames(10);
+    run.tap();
     const auto praised = [&] { return car->jumpTextObject && car->jumpTextObject->object().activeInHierarchy(); };
-    if (!runUntil(run, [&] { return praised() || run.game->m_gameState != GameState::Playing; }, 240) || !praised()) return false;
-    tap(run);
-    run.frames(12);
-    return run.game->m_gameState == GameState::Playing;
+    if (!run.runUntil([&] { return praised() || run.game()->m_gameState != GameState::Playing; }, 240) || !praised()) return false;
+    run.tap();
+    run.runFrames(12);
+    return run.game()->m_gameState == GameState::Playing;
 }
 
 // Drives into a boost box and stops a little later, flames on.
-bool boosted(HeadlessGame& run) {
+bool boosted(GameRuntime& run) {
     CharacterControl* car = carOf(run);
-    if (!car || run.game->boostBoxList.empty()) return false;
-    for (SceneObject* o : run.game->obstaclePool()) o->setActive(false);
-    press(run, "Canvas/TapToPlay");
-    run.frames(50);
-    car->onContactBegin(*run.game->boostBoxList.front());
-    run.frames(20);
-    return run.game->m_gameState == GameState::Playing;
+    if (!car || run.game()->boostBoxList.empty()) return false;
+    for (SceneObject* o : run.game()->obstaclePool()) o->setActive(false);
+    run.press("Canvas/TapToPlay");
+    run.runFrames(50);
+    car->onContactBegin(*run.game()->boostBoxList.front());
+    run.runFrames(20);
+    return run.game()->m_gameState == GameState::Playing;
 }
 
 // Taps to play and never jumps: the first obstacle ends the run, and the screen waits until it
 // offers the restart button.
-bool gameOver(HeadlessGame& run) {
-    if (!press(run, "Canvas/TapToPlay")) return false;
-    if (!runUntil(run, [&] { return run.game->m_gameState != GameState::Playing; }, 1800)) return false;
-    if (run.game->m_gameState != GameState::EndFail) return false;
-    return runUntil(run, [&] { return shown(run, "Canvas/Fail/Restart"); }, 400);
+bool gameOver(GameRuntime& run) {
+    if (!run.press("Canvas/TapToPlay")) return false;
+    if (!run.runUntil([&] { return run.game()->m_gameState != GameState::Playing; }, 1800)) return false;
+    if (run.game()->m_gameState != GameState::EndFail) return false;
+    return run.runUntil([&] { return run.shown("Canvas/Fail/Restart"); }, 400);
 }
 
-int gemsInFlight(HeadlessGame& run) {
-    SceneObject* storage = run.game->gemStorage;
+int gemsInFlight(GameRuntime& run) {
+    SceneObject* storage = run.game()->gemStorage;
     int n = 0;
     for (int i = 0; storage && i < storage->childCount(); ++i) n += storage->child(i)->activeSelf();
     return n;
@@ -104,43 +88,43 @@ int gemsInFlight(HeadlessGame& run) {
 
 // The built-in player clears stage 1; on the clear screen the claim button is pressed and the
 // picture is taken while the gem images fly into the counter.
-bool cleared(HeadlessGame& run) {
+bool cleared(GameRuntime& run) {
     {
         AtTheControls player(run);
         const auto clearScreen = [&] {
-            return run.game->m_gameState == GameState::WAIT_FOR_INPUT || player.player.runsFailed() > 0;
+            return run.game()->m_gameState == GameState::WAIT_FOR_INPUT || player.player.runsFailed() > 0;
         };
-        if (!runUntil(run, clearScreen, 60 * 90) || player.player.runsFailed() > 0) return false;
+        if (!run.runUntil(clearScreen, 60 * 90) || player.player.runsFailed() > 0) return false;
     }
-    if (!runUntil(run, [&] { return shown(run, "Canvas/Success/Claim"); }, 600) || !press(run, "Canvas/Success/Claim"))
+    if (!run.runUntil([&] { return run.shown("Canvas/Success/Claim"); }, 600) || !run.press("Canvas/Success/Claim"))
         return false;
     // Every image of the catch out, a second on: they are on their way up to the counter.
-    const int gems = run.store->getInt(Values::USER_GET_GEMS);
-    if (gems <= 0 || !runUntil(run, [&] { return gemsInFlight(run) == gems; }, 120)) return false;
-    run.frames(62);
+    const int gems = run.store.getInt(Values::USER_GET_GEMS);
+    if (gems <= 0 || !run.runUntil([&] { return gemsInFlight(run) == gems; }, 120)) return false;
+    run.runFrames(62);
     return gemsInFlight(run) > 0;
 }
 
 // Stage 5 is a bonus stage: the built-in player drives it and the picture is taken on floor 4 as it
 // jumps into an arc of gems, more gems along the road ahead.
-bool bonus(HeadlessGame& run) {
-    if (!run.game->isBonusStage()) return false;
+bool bonus(GameRuntime& run) {
+    if (!run.game()->isBonusStage()) return false;
     AtTheControls player(run);
-    if (!runUntil(run, [&] { return run.game->GetCurrentBonusFloor() >= 4; }, 60 * 40)) return false;
-    run.frames(60);
-    return run.game->m_gameState == GameState::Playing;
+    if (!run.runUntil([&] { return run.game()->GetCurrentBonusFloor() >= 4; }, 60 * 40)) return false;
+    run.runFrames(60);
+    return run.game()->m_gameState == GameState::Playing;
 }
 
 // The camera pulled far back over the sea, the interface hidden, after the props have moved a while.
-bool scenery(HeadlessGame& run) {
-    run.frames(90);
+bool scenery(GameRuntime& run) {
+    run.runFrames(90);
     if (SceneObject* canvas = run.engine.findAny("Canvas")) canvas->setActive(false);
     SceneObject* cam = run.engine.find("Main Camera");
     if (!cam) return false;
     if (auto* follow = cam->getComponent<SmoothFollow>()) follow->setEnabled(false);
     cam->transform().setPosition({-62, 34, -78});
     cam->transform().lookAt({14, 4, -6});
-    run.frames(1);
+    run.runFrames(1);
     return true;
 }
 
@@ -165,11 +149,12 @@ const Screen* findScreen(const std::string& name) {
 }
 
 bool shootScreen(const Screen& screen, const ScreenSettings& settings, Image& picture, std::string& error) {
-    HeadlessGame run("rampart-screens");
-    run.store->setInt(Values::characterIndex, settings.car);
-    if (screen.stage > 0) run.store->setInt(Values::stage, screen.stage);
+    GameRuntime run;
+    run.store.setInt(Values::characterIndex, settings.car);
+    if (screen.stage > 0) run.store.setInt(Values::stage, screen.stage);
     run.engine.random().reseed(kSeed);
-    if (!run.start()) {
+    run.loadScene(kGameScene);
+    if (!run.game()) {
         error = "the game scene has no controller";
         return false;
     }

@@ -9,7 +9,7 @@
 
 namespace rr {
 
-struct HeadlessGame;
+class GameRuntime;
 
 struct ScreenSettings {
     int width = 1080, height = 1920;
@@ -19,7 +19,7 @@ struct ScreenSettings {
 struct Screen {
     const char* name;         ///< also the file name without ".png"
     const char* description;  ///< one line for --help
-    bool (*script)(HeadlessGame&);
+    bool (*script)(GameRuntime&);
     int stage = 0;  ///< the saved "Stage" the run starts on; 0 leaves a fresh save
 };
 
