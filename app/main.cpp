@@ -16,6 +16,7 @@
 #include "app/SaveTrace.h"
 #include "engine/host/WindowHost.h"
 #include "app/Options.h"
+#include "app/ProgramRuntime.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
@@ -41,23 +42,6 @@ constexpr long long kAutoplayFramesPerStage = 60LL * 120;
 int usageError(const std::string& message) {
     std::fprintf(stderr, "rampart: %s\n", message.c_str());
     return 2;
-}
-
-std::string jsonString(const std::string& s) {
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
-
-std::string summaryLine(long long frames, const rr::KeyValueStore& store, const rr::RunStats& stats) {
-    return "{\"frames\":" + std::to_string(frames) + ",\"stage\":" + std::to_string(store.getInt(rr::Values::stage)) +
-           ",\"gem\":" + std::to_string(store.getInt(rr::Values::gem)) +
-           ",\"stagesCleared\":" + std::to_string(stats.stagesCleared) +
-           ",\"runsFailed\":" + std::to_string(stats.runsFailed) +
-           ",\"gemsCollected\":" + std::to_string(stats.gemsCollected) + ",\"state\":" + jsonString(stats.state) + "}";
 }
 
 } // namespace
@@ -114,20 +98,7 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
-    rr::GameRuntimeDef def = rr::defaultGameRuntimeDef();
-    def.dataDir = dataDir;
-    def.log = &log;
-    def.store = store.get();
-    def.seed = opt.seed;
-    def.screenWidth = opt.width;
-    def.screenHeight = opt.height;
-    def.mutedAudio = false;  // opened below, once it is known whether a window shows the game
-    def.network = opt.offline ? rr::NetworkAnswer::Unreachable : rr::NetworkAnswer::AsConfigured;
-    def.clockStart = opt.now.empty() ? std::nullopt : rr::parseDateTime(opt.now);
-    def.onlineServices = true;
-    def.debug = opt.debug;
-    def.adsPlayOut = opt.headless || opt.autoplay;
-    rr::GameRuntime rt(def);
+    rr::GameRuntime rt(rr::programRuntimeDef(opt, dataDir, log, *store));
     if (!rt.servicesError.empty()) {
         std::fprintf(stderr, "rampart: %s\n", rt.servicesError.c_str());
         return 1;
@@ -194,6 +165,6 @@ int main(int argc, char** argv) {
     }
 
     store->save();
-    if (!windowed || !ok) std::printf("%s\n", summaryLine(frames, *store, rt.stats).c_str());
+    if (!windowed || !ok) std::printf("%s\n", rr::summaryLine(frames, *store, rt.stats).c_str());
     return 0;
 }

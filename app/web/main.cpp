@@ -17,6 +17,7 @@
 #include "app/GameRuntime.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
+#include "app/ProgramRuntime.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/host/web/WebHost.h"
@@ -26,9 +27,6 @@
 #include "engine/ui/UiDraw.h"
 #include "engine/ui/UiDrawList.h"
 #include "game/flow/Autoplay.h"
-#include "game/flow/RunStats.h"
-#include "game/scenes/Scenes.h"
-#include "game/shop/Values.h"
 
 namespace {
 
@@ -50,14 +48,6 @@ struct WebApp {
     bool shown = false;
 };
 
-std::string summaryLine(long long frames, const rr::KeyValueStore& store, const rr::RunStats& stats) {
-    return "{\"frames\":" + std::to_string(frames) + ",\"stage\":" + std::to_string(store.getInt(rr::Values::stage)) +
-           ",\"gem\":" + std::to_string(store.getInt(rr::Values::gem)) +
-           ",\"stagesCleared\":" + std::to_string(stats.stagesCleared) +
-           ",\"runsFailed\":" + std::to_string(stats.runsFailed) +
-           ",\"gemsCollected\":" + std::to_string(stats.gemsCollected) + ",\"state\":\"" + stats.state + "\"}";
-}
-
 WebApp* gApp = nullptr;
 
 int fail(const std::string& message) {
@@ -72,7 +62,7 @@ int fail(const std::string& message) {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* rampart_page_status() {
     static std::string text;
     if (!gApp || !gApp->host) return "{}";
-    text = summaryLine(gApp->host->frames(), *gApp->store, gApp->rt->stats);
+    text = rr::summaryLine(gApp->host->frames(), *gApp->store, gApp->rt->stats);
     text.insert(text.size() - 1, std::string(",\"online\":") + (gApp->rt->network->reachable() ? "true" : "false"));
     return text.c_str();
 }
@@ -120,7 +110,7 @@ int main(int argc, char** argv) {
     }
     if (!opt.sets.empty()) app->store->save();
 
-    app->rt = std::make_unique<rr::GameRuntime>(opt, dataDir, app->log, *app->store);
+    app->rt = std::make_unique<rr::GameRuntime>(rr::programRuntimeDef(opt, dataDir, app->log, *app->store));
     rr::GameRuntime& rt = *app->rt;
     if (!rt.servicesError.empty()) return fail(rt.servicesError);
     rt.audio.open();  // the page resumes the browser's audio on the first tap
@@ -141,7 +131,6 @@ int main(int argc, char** argv) {
             if (app->script) app->script->apply(app->rt->engine);
             if (app->player) app->player->frameStart(app->rt->engine);
         });
-    rr::registerScenes(rt.engine);
     rr::registerDemoScene(rt.engine, rr::kDemoScene);
     rt.engine.loadSceneNow(opt.scene);
 
@@ -166,7 +155,7 @@ int main(int argc, char** argv) {
     };
     cb.finished = [app](long long frames) {
         app->store->save();
-        std::printf("%s\n", summaryLine(frames, *app->store, app->rt->stats).c_str());
+        std::printf("%s\n", rr::summaryLine(frames, *app->store, app->rt->stats).c_str());
     };
     app->host = std::make_unique<rr::WebHost>(app->log, std::move(cb));
     rr::WebHostOptions wo;

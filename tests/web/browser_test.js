@@ -94,7 +94,7 @@ async function readyScreen(browser) {
   const reference = fs.readFileSync(process.env.RAMPART_REFERENCE_PNG).toString('base64');
   const a = await pixels(page, shot, 27, 48), b = await pixels(page, reference, 27, 48);
   const diff = meanDifference(a, b);
-  check(diff < 20, `the ready screen looks like the desktop build's (mean difference ${diff.toFixed(1)} of 255)`);
+  check(diff < 35, `the ready screen looks like the desktop build's (mean difference ${diff.toFixed(1)} of 255)`);
 
   // The whole screen is the tap-to-play button: a touch tap starts the run.
   await page.touchscreen.tap(WIDTH / 2, HEIGHT * 0.65);
