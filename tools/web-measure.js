@@ -29,8 +29,7 @@ function sizes() {
 
 async function launch() {
   const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
-                '--window-size=540,960'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+                '--no-sandbox', '--disable-dev-shm-usage', '--window-size=540,960'];
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'rampart-measure-'));
   const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
                                            headless: true, args, userDataDir: profile });

@@ -67,6 +67,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rampart_page_status() {
     return text.c_str();
 }
 
+// Whether the object at a scene path such as "Canvas/Quit" is shown, for the browser test.
+extern "C" EMSCRIPTEN_KEEPALIVE int rampart_page_shown(const char* path) {
+    return gApp && gApp->rt && path && gApp->rt->shown(path) ? 1 : 0;
+}
+
 int main(int argc, char** argv) {
     auto* app = new WebApp;  // lives as long as the page
     gApp = app;

@@ -26,9 +26,10 @@ function check(ok, what) {
 }
 
 async function launch(profile) {
+  // No sandbox: it loads only the local page, and CI containers often cannot give Chromium one.
   const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
-                '--autoplay-policy=no-user-gesture-required', `--window-size=${WIDTH},${HEIGHT}`];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+                '--no-sandbox', '--disable-dev-shm-usage', '--autoplay-policy=no-user-gesture-required',
+                `--window-size=${WIDTH},${HEIGHT}`];
   return puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args,
                             userDataDir: profile, protocolTimeout: 120000 });
 }
@@ -155,6 +156,19 @@ async function noIndexedDb(browser) {
   await page.setOfflineMode(true);
   const offline = await page.evaluate(() => window.rampartStatus().online);
   check(offline === false, 'and no network once the browser is offline');
+  await page.setOfflineMode(false);
+
+  // A desktop browser: Space taps; the browser's back button is the game's back key.
+  await waitFor(page, () => window.rampartStatus().state === 'Ready', 30000);
+  await page.keyboard.press('Space');
+  let spaced = true;
+  await waitFor(page, () => window.rampartStatus().state === 'Playing', 10000).catch(() => { spaced = false; });
+  check(spaced, 'Space starts a run');
+  check(!(await page.evaluate(() => window.rampartShown('Canvas/Quit'))), 'no quit question before the back key');
+  await page.evaluate(() => history.back());
+  let asked = true;
+  await waitFor(page, () => window.rampartShown('Canvas/Quit'), 10000).catch(() => { asked = false; });
+  check(asked, "the browser's back button asks whether to quit, as the back key does");
   await page.close();
 }
 
