@@ -1,10 +1,8 @@
 #include "app/Hosts.h"
 
-#include <SDL.h>
-
 #include "app/GameRuntime.h"
 #include "app/Options.h"
-#include "app/HeadlessHost.h"
+#include "engine/host/HeadlessHost.h"
 #include "engine/host/WindowHost.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/PngFile.h"
@@ -34,11 +32,16 @@ bool runWindowed(GameRuntime& rt, const Options& o, const volatile std::sig_atom
     WindowHost host(rt.log, cb);
     WindowHostOptions wo;
     if (!host.open(wo, error)) return false;
-    rt.share->setClipboard([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
-    frames = host.run(rt.engine, o.frames ? *o.frames : -1, interrupted);
+    rt.share->setClipboard([&host](const std::string& text) { return host.setClipboardText(text); });
+    frames = runHost(host, rt.engine, o.frames ? *o.frames : -1, interrupted);
     rt.share->setClipboard({});
     host.close();
     return true;
+}
+
+long long runHeadless(Engine& engine, long long maxFrames, const volatile std::sig_atomic_t& interrupted) {
+    HeadlessHost host;
+    return runHost(host, engine, maxFrames, interrupted);
 }
 
 bool runHeadlessWithScreenshot(GameRuntime& rt, const Options& o, const volatile std::sig_atomic_t& interrupted,
@@ -57,7 +60,8 @@ bool runHeadlessWithScreenshot(GameRuntime& rt, const Options& o, const volatile
         buildDrawList(rt.engine, o.width, o.height, ui);
         renderer.render(rt.engine, o.width, o.height, &ui);
     });
-    frames = runHeadless(rt.engine, last, interrupted);
+    HeadlessHost host;
+    frames = runHost(host, rt.engine, last, interrupted);
     rt.engine.setRenderHook({});
     if (frames < last) {
         // Interrupted or quit early: draw what there is now.

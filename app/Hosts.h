@@ -1,17 +1,22 @@
 #pragma once
-// The ways a run is shown: a window, headless without GL, or headless into an offscreen picture.
+// The ways a run is shown, each on a host of engine/host/Host.h: a window, headless without GL,
+// or headless into an offscreen picture.
 
 #include <csignal>
 #include <string>
 
 namespace rr {
 
+class Engine;
 class GameRuntime;
 struct Options;
 
 /// Runs in an SDL window until closed or the frame limit. False (with the reason) when no window opens.
 bool runWindowed(GameRuntime& rt, const Options& o, const volatile std::sig_atomic_t& interrupted,
                  long long& frames, std::string& error);
+/// Runs frames headless at 1/60 s (HeadlessHost) until the frame limit, a quit request or an
+/// interrupt signal. Returns the number of frames run.
+long long runHeadless(Engine& engine, long long maxFrames, const volatile std::sig_atomic_t& interrupted);
 /// Runs headless and renders only the last frame offscreen into the screenshot file.
 bool runHeadlessWithScreenshot(GameRuntime& rt, const Options& o, const volatile std::sig_atomic_t& interrupted,
                                long long& frames, std::string& error);

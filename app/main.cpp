@@ -10,7 +10,6 @@
 #include "app/DataDir.h"
 #include "app/DemoScene.h"
 #include "app/GameRuntime.h"
-#include "app/HeadlessHost.h"
 #include "app/Hosts.h"
 #include "app/InputScript.h"
 #include "app/SaveTrace.h"

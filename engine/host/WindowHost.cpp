@@ -1,9 +1,14 @@
 #include "engine/host/WindowHost.h"
 
+#include <SDL.h>
+
 #include <cstdlib>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
+#include "engine/host/EventTranslator.h"
+#include "engine/host/FramePacer.h"
+#include "engine/host/GameFramebuffer.h"
 
 namespace rr {
 
@@ -19,6 +24,27 @@ bool envSet(const char* name) {
 
 } // namespace
 
+struct WindowHost::Window {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool videoStarted = false;
+    bool graphicsStarted = false;
+    bool keepAwake = false;
+    bool warnedFramebuffer = false;
+    EventTranslator translator;
+    WindowActivity activity;
+    GameFramebuffer framebuffer;
+    // The loop's clock: seconds since the first step, and the pacing of the frames.
+    double ticksPerSecond = 1.0;
+    Uint64 origin = 0;
+    FramePacer pacer;
+    double lastFrameStart = -1.0;  // none yet: the first frame gets one period
+    int targetFrameRate = 0;
+    bool waitForEvents = false;    // the game is paused in the background
+
+    double now() const { return static_cast<double>(SDL_GetPerformanceCounter() - origin) / ticksPerSecond; }
+};
+
 bool displayAvailable() {
     if (!envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY")) return false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
@@ -26,7 +52,8 @@ bool displayAvailable() {
     return true;
 }
 
-WindowHost::WindowHost(Log& log, WindowHostCallbacks callbacks) : log_(log), callbacks_(std::move(callbacks)) {}
+WindowHost::WindowHost(Log& log, WindowHostCallbacks callbacks)
+    : log_(log), callbacks_(std::move(callbacks)), w_(std::make_unique<Window>()) {}
 
 WindowHost::~WindowHost() { close(); }
 
@@ -43,7 +70,7 @@ bool WindowHost::open(const WindowHostOptions& options, std::string& error) {
         error = std::string("cannot start video: ") + SDL_GetError();
         return false;
     }
-    videoStarted_ = true;
+    w_->videoStarted = true;
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -56,15 +83,15 @@ bool WindowHost::open(const WindowHostOptions& options, std::string& error) {
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+    w_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                options.height, flags);
-    if (!window_) {
+    if (!w_->window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         close();
         return false;
     }
-    context_ = SDL_GL_CreateContext(window_);
-    if (!context_ || SDL_GL_MakeCurrent(window_, context_) != 0) {
+    w_->context = SDL_GL_CreateContext(w_->window);
+    if (!w_->context || SDL_GL_MakeCurrent(w_->window, w_->context) != 0) {
         error = std::string("cannot make an OpenGL ES 3.0 context: ") + SDL_GetError();
         close();
         return false;
@@ -75,15 +102,15 @@ bool WindowHost::open(const WindowHostOptions& options, std::string& error) {
         log_.write("HOST", std::string("no vsync (") + SDL_GetError() + "); frames are paced by sleeping");
 
     updateGameArea();
-    if (!framebuffer_.load(error) || !framebuffer_.resize(gameArea().rect.w, gameArea().rect.h, error)) {
+    if (!w_->framebuffer.load(error) || !w_->framebuffer.resize(gameArea().rect.w, gameArea().rect.h, error)) {
         close();
         return false;
     }
     // SDL turns the screen saver off by default; the engine's keep-awake setting decides instead.
     SDL_EnableScreenSaver();
-    keepAwake_ = false;
-    activity_ = {};
-    warnedFramebuffer_ = false;
+    w_->keepAwake = false;
+    w_->activity = {};
+    w_->warnedFramebuffer = false;
 
     if (callbacks_.initGraphics) {
         std::string reason;
@@ -93,7 +120,7 @@ bool WindowHost::open(const WindowHostOptions& options, std::string& error) {
             return false;
         }
     }
-    graphicsStarted_ = true;
+    w_->graphicsStarted = true;
     int major = 0, minor = 0;
     SDL_GL_GetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, &major);
     SDL_GL_GetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, &minor);
@@ -106,43 +133,43 @@ bool WindowHost::open(const WindowHostOptions& options, std::string& error) {
 }
 
 void WindowHost::close() {
-    if (context_) {
-        SDL_GL_MakeCurrent(window_, context_);
-        if (graphicsStarted_ && callbacks_.shutdownGraphics) callbacks_.shutdownGraphics();
-        framebuffer_.destroy();
-        SDL_GL_DeleteContext(context_);
-        context_ = nullptr;
+    if (w_->context) {
+        SDL_GL_MakeCurrent(w_->window, w_->context);
+        if (w_->graphicsStarted && callbacks_.shutdownGraphics) callbacks_.shutdownGraphics();
+        w_->framebuffer.destroy();
+        SDL_GL_DeleteContext(w_->context);
+        w_->context = nullptr;
     }
-    graphicsStarted_ = false;
-    if (window_) {
-        SDL_DestroyWindow(window_);
-        window_ = nullptr;
+    w_->graphicsStarted = false;
+    if (w_->window) {
+        SDL_DestroyWindow(w_->window);
+        w_->window = nullptr;
     }
-    if (videoStarted_) {
+    if (w_->videoStarted) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        videoStarted_ = false;
+        w_->videoStarted = false;
     }
 }
 
 void WindowHost::updateGameArea() {
     int w = 0, h = 0, dw = 0, dh = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    SDL_GL_GetDrawableSize(window_, &dw, &dh);
-    translator_.setGameArea(makeGameArea(w, h, dw, dh));
+    SDL_GetWindowSize(w_->window, &w, &h);
+    SDL_GL_GetDrawableSize(w_->window, &dw, &dh);
+    w_->translator.setGameArea(makeGameArea(w, h, dw, dh));
 }
 
 void WindowHost::drawFrame() {
     const GameArea& a = gameArea();
     std::string error;
-    if (!framebuffer_.resize(a.rect.w, a.rect.h, error) && !warnedFramebuffer_) {
+    if (!w_->framebuffer.resize(a.rect.w, a.rect.h, error) && !w_->warnedFramebuffer) {
         log_.write("HOST", error + "; the game is not drawn");
-        warnedFramebuffer_ = true;
+        w_->warnedFramebuffer = true;
     }
-    if (framebuffer_.width() > 0 && callbacks_.render) {
-        framebuffer_.bindForDrawing();
-        callbacks_.render(framebuffer_.width(), framebuffer_.height());
+    if (w_->framebuffer.width() > 0 && callbacks_.render) {
+        w_->framebuffer.bindForDrawing();
+        callbacks_.render(w_->framebuffer.width(), w_->framebuffer.height());
     }
-    framebuffer_.present(a);
+    w_->framebuffer.present(a);
     if (callbacks_.beforePresent) callbacks_.beforePresent(a.drawableW, a.drawableH);
 }
 
@@ -157,65 +184,80 @@ void WindowHost::setSuspended(Engine& engine, bool suspended) {
     if (callbacks_.suspended) callbacks_.suspended(suspended);
 }
 
-long long WindowHost::run(Engine& engine, long long maxFrames, const volatile std::sig_atomic_t& interrupted) {
-    if (!window_) {
-        log_.write("HOST", "run() without an open window");
-        return 0;
+bool WindowHost::isOpen() const { return w_->window != nullptr; }
+
+const GameArea& WindowHost::gameArea() const { return w_->translator.gameArea(); }
+
+bool WindowHost::setClipboardText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
+
+void WindowHost::begin(Engine& engine) {
+    if (!w_->window) {
+        log_.write("HOST", "run without an open window");
+        return;
     }
     engine.setRenderHook([this] { drawFrame(); });
-    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    const Uint64 origin = SDL_GetPerformanceCounter();
-    auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - origin) / ticksPerSecond; };
+    w_->ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    w_->origin = SDL_GetPerformanceCounter();
+    w_->pacer.reset(w_->now());
+    w_->lastFrameStart = -1.0;
+    w_->waitForEvents = false;
+}
 
-    FramePacer pacer;
-    pacer.reset(now());
-    double lastFrameStart = -1.0;  // none yet: the first frame gets one period
-    long long frames = 0;
+HostStep WindowHost::step(Engine& engine) {
+    if (!w_->window) return HostStep::Done;
+    SDL_Event event;
     bool quit = false;
-    while (!quit && !interrupted && !engine.quitRequested() && (maxFrames < 0 || frames < maxFrames)) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            HostSignal signal = translator_.handle(event, engine.input());
-            if (signal == HostSignal::Quit) quit = true;
-            if (signal == HostSignal::Resized) updateGameArea();
-            if (activity_.apply(signal)) setSuspended(engine, !activity_.running());
-        }
-        if (quit) break;
-        if (!activity_.running()) {
-            // Game time stands still: no frames until the window is back.
-            SDL_WaitEventTimeout(nullptr, kSuspendedWaitMs);
-            lastFrameStart = -1.0;
-            pacer.reset(now());
-            continue;
-        }
-        translator_.flush(engine.input());
-        const GameArea& area = gameArea();
-        engine.input().setScreenSize(area.rect.w, area.rect.h);
-        if (engine.keepScreenAwake() != keepAwake_) {
-            keepAwake_ = engine.keepScreenAwake();
-            if (keepAwake_)
-                SDL_DisableScreenSaver();
-            else
-                SDL_EnableScreenSaver();
-        }
-
-        double start = now();
-        int fps = engine.targetFrameRate() > 0 ? engine.targetFrameRate() : 60;
-        double dt = lastFrameStart < 0 ? 1.0 / fps : clampFrameTime(start - lastFrameStart, options_.maxFrameTime);
-        lastFrameStart = start;
-        engine.frame(dt);
-        SDL_GL_SwapWindow(window_);
-        ++frames;
-
-        Uint32 ms = sleepMilliseconds(pacer.sleepBeforeNextFrame(engine.targetFrameRate(), now()));
-        if (ms > 0) SDL_Delay(ms);
+    while (SDL_PollEvent(&event)) {
+        HostSignal signal = w_->translator.handle(event, engine.input());
+        if (signal == HostSignal::Quit) quit = true;
+        if (signal == HostSignal::Resized) updateGameArea();
+        if (w_->activity.apply(signal)) setSuspended(engine, !w_->activity.running());
     }
-    if (!activity_.running()) {
-        activity_ = {};
+    if (quit) return HostStep::Done;
+    w_->waitForEvents = !w_->activity.running();
+    if (w_->waitForEvents) {
+        // Game time stands still: no frames until the window is back.
+        w_->lastFrameStart = -1.0;
+        return HostStep::Idle;
+    }
+    w_->translator.flush(engine.input());
+    const GameArea& area = gameArea();
+    engine.input().setScreenSize(area.rect.w, area.rect.h);
+    if (engine.keepScreenAwake() != w_->keepAwake) {
+        w_->keepAwake = engine.keepScreenAwake();
+        if (w_->keepAwake)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
+    }
+
+    double start = w_->now();
+    int fps = engine.targetFrameRate() > 0 ? engine.targetFrameRate() : 60;
+    double dt = w_->lastFrameStart < 0 ? 1.0 / fps : clampFrameTime(start - w_->lastFrameStart, options_.maxFrameTime);
+    w_->lastFrameStart = start;
+    engine.frame(dt);
+    SDL_GL_SwapWindow(w_->window);
+    w_->targetFrameRate = engine.targetFrameRate();
+    return HostStep::Ran;
+}
+
+void WindowHost::waitForNextFrame() {
+    if (w_->waitForEvents) {
+        SDL_WaitEventTimeout(nullptr, kSuspendedWaitMs);
+        w_->pacer.reset(w_->now());
+        return;
+    }
+    Uint32 ms = sleepMilliseconds(w_->pacer.sleepBeforeNextFrame(w_->targetFrameRate, w_->now()));
+    if (ms > 0) SDL_Delay(ms);
+}
+
+void WindowHost::end(Engine& engine) {
+    if (!w_->activity.running()) {
+        w_->activity = {};
         setSuspended(engine, false);
     }
+    w_->waitForEvents = false;
     engine.setRenderHook({});
-    return frames;
 }
 
 } // namespace rr

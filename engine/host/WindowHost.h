@@ -3,18 +3,15 @@
 // engine's frames at the target frame rate, the game letterboxed to portrait 9:16. Drawing is the
 // app's business: it hands in callbacks, so the host knows no renderer. The game draws into a
 // framebuffer of the game area's size (GameFramebuffer.h), as it would on a phone screen.
+// SDL stays inside WindowHost.cpp.
 
-#include <SDL.h>
-
-#include <csignal>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/base/Log.h"
-#include "engine/host/EventTranslator.h"
-#include "engine/host/FramePacer.h"
 #include "engine/host/GameArea.h"
-#include "engine/host/GameFramebuffer.h"
+#include "engine/host/Host.h"
 
 namespace rr {
 
@@ -48,29 +45,35 @@ struct WindowHostCallbacks {
 /// True when a display server is named (DISPLAY or WAYLAND_DISPLAY) and SDL video starts on it.
 bool displayAvailable();
 
-class WindowHost {
+class WindowHost : public Host {
 public:
     explicit WindowHost(Log& log, WindowHostCallbacks callbacks = {});
-    ~WindowHost();
+    ~WindowHost() override;
     WindowHost(const WindowHost&) = delete;
     WindowHost& operator=(const WindowHost&) = delete;
 
     /// Opens the window and its GL context. False, with SDL's reason in error, when there is no
     /// display, no suitable context or the graphics callback fails; nothing is left open then.
     bool open(const WindowHostOptions& options, std::string& error);
-    /// Runs frames until maxFrames (less than 0: no limit), a window close, engine.quit() or the
-    /// interrupt flag. While the window is out of focus or minimized no frames run and sound is held.
-    /// Returns the number of frames run.
-    long long run(Engine& engine, long long maxFrames, const volatile std::sig_atomic_t& interrupted);
     /// Closes the window; safe to call twice.
     void close();
 
+    // The host (Host.h; run it with runHost()): while the window is out of focus or minimized no
+    // frames run and sound is held; closing the window finishes the host.
+    void begin(Engine& engine) override;
+    HostStep step(Engine& engine) override;
+    void waitForNextFrame() override;
+    void end(Engine& engine) override;
+
     /// A window is open.
-    bool isOpen() const { return window_ != nullptr; }
+    bool isOpen() const;
     /// The game area and window sizes as of the last event.
-    const GameArea& gameArea() const { return translator_.gameArea(); }
+    const GameArea& gameArea() const;
+    /// Puts the text on the system clipboard; false when it cannot.
+    bool setClipboardText(const std::string& text);
 
 private:
+    struct Window;  // SDL's window, context and event state
     void updateGameArea();
     void drawFrame();
     void setSuspended(Engine& engine, bool suspended);
@@ -78,15 +81,7 @@ private:
     Log& log_;
     WindowHostCallbacks callbacks_;
     WindowHostOptions options_;
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
-    bool videoStarted_ = false;
-    bool graphicsStarted_ = false;
-    bool keepAwake_ = false;
-    bool warnedFramebuffer_ = false;
-    EventTranslator translator_;
-    WindowActivity activity_;
-    GameFramebuffer framebuffer_;
+    std::unique_ptr<Window> w_;
 };
 
 } // namespace rr

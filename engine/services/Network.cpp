@@ -3,6 +3,8 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 
+#include "engine/core/Engine.h"
+
 namespace rr {
 
 bool SystemNetwork::reachable() const {
@@ -16,6 +18,11 @@ bool SystemNetwork::reachable() const {
     }
     freeifaddrs(list);
     return up;
+}
+
+bool networkReachable(const Engine& engine) {
+    const Network* network = engine.service<Network>();
+    return network && network->reachable();
 }
 
 } // namespace rr

@@ -3,6 +3,8 @@
 
 namespace rr {
 
+class Engine;
+
 class Network {
 public:
     virtual ~Network() = default;
@@ -25,5 +27,8 @@ public:
 private:
     bool reachable_;
 };
+
+/// Whether the engine's network service reports the network reachable (false without one).
+bool networkReachable(const Engine& engine);
 
 } // namespace rr

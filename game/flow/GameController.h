@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/PrivateAccess.h"
 #include "engine/base/Color.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Math.h"
@@ -436,8 +437,8 @@ public:
     bool isBonusStage() const { return game_stage > 0 && game_stage % 5 == 0; }
 
 private:
-    friend struct GameControllerProbe;  // tests
-    friend struct ServicesProbe;        // tests
+    template <class>
+    friend struct PrivateAccess;       // checks from outside (engine/base/PrivateAccess.h)
     friend class ReviveOffer;           // the game-over screen's continue button
 
     KeyValueStore* store() const;
@@ -453,7 +454,6 @@ private:
     /// Clears the stored ad-free period and hides its widget.
     void endAdFreePeriod();
     void startAdFreeCountdown();
-    bool networkReachable() const;
     /// An analytics event that is logged only while the network is reachable.
     void logOnline(std::string_view event);
     void registerPushHandlers();

@@ -143,7 +143,7 @@ void GameController::TapToRestartClick() {
     InitializeGame();
     if (charController) charController->InitializeCharacter();
 
-    if (networkReachable())
+    if (networkReachable(engine()))
         if (auto* analytics = engine().service<Analytics>()) analytics->logEvent("TapToRestartButton");
 }
 

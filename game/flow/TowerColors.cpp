@@ -1,6 +1,7 @@
 // The tower's colours: the pillar's slow hue cycle while a run plays, the background towers'
 // material, and the colour theme each block of stages wears.
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/Engine.h"
@@ -64,12 +65,15 @@ void GameController::ApplyColorTheme() {
     if (index != m_appliedColorGroup) {
         m_pillarColorHueChangeMin = theme.PillarChangeMin;
         m_pillarColorHueChangeMax = theme.PillarChangeMax;
-        // A hue outside the new range would swing back and forth at its edge instead of returning.
-        if (m_pillarColorHue < m_pillarColorHueChangeMin || m_pillarColorHue > m_pillarColorHueChangeMax)
-            m_pillarColorHue = m_pillarColorHueChangeMin;
+        // The cycle starts from the theme's own pillar colour (kept inside the range: a hue outside
+        // it would swing back and forth at its edge), so the run's first write does not jump.
+        float hue = 0, saturation = 0, value = 0;
+        rgbToHsv(theme.Pillar, hue, saturation, value);
+        m_pillarColorHue = std::clamp(hue, m_pillarColorHueChangeMin, m_pillarColorHueChangeMax);
         m_appliedColorGroup = index;
     }
-    SetPillarColor(theme.Pillar);
+    // The colour the cycle goes on from: a new run starts where the last one left the pillar.
+    SetPillarColor(hsvToRgb(m_pillarColorHue, m_pillarColorSaturation, m_pillarColorValue));
     if (theme.BackgroundTower) SetBackgroundTowerColor(theme.BackgroundTower);
     if (MeshRenderer* plane = rendererOf(m_plane)) plane->material().color = theme.Plane;
     // Road surfaces (child 2 of a ramp, child 1 of a corner) and obstacle blocks share one

@@ -73,6 +73,11 @@ PanelStyle pill(Color face, float radius) {
 // widgets whatever their child index (the chance button comes after the dialogs).
 constexpr int kDialogLayer = 1;
 
+// The top of the widgets in the screen's top left corner: clear of the banner strip.
+constexpr float kBelowBanner = 170;
+// The no-ads button and the ad-free countdown: left of the title, clear of the level label.
+constexpr float kSideColumnTop = 530;
+
 SceneObject* dimLayer(UiKit& kit, SceneObject* parent, std::string_view name, float alpha) {
     SceneObject* o = kit.fill(parent, name);
     kit.image(o, withAlpha(pal::uiShade, alpha), nullptr, true);
@@ -188,15 +193,16 @@ void tapToPlay(UiKit& kit, SceneObject* canvas) {
     o->addComponent<ui::Button>();
     UiKit::onClick(o, controllerCall(e, RR_HANDLER(TapToPlayClick)));
 
-    SceneObject* prompt = kit.node(o, "Prompt", anchor::top, {0, 1190}, {900, 150});
+    // Prompt and hint sit between the car (in the screen's lower middle) and the bottom buttons.
+    SceneObject* prompt = kit.node(o, "Prompt", anchor::top, {0, 1420}, {900, 150});
     kit.text(prompt, "TAP TO PLAY", outlined(104));
     prompt->addComponent<Pulse>()->amount = 0.05f;
-    SceneObject* hand = kit.picture(o, "Hand", icon::tap, anchor::top, {0, 1050}, {150, 150});
+    SceneObject* hand = kit.picture(o, "Hand", icon::tap, anchor::top, {0, 1640}, {130, 130});
     hand->addComponent<Pulse>()->period = 0.8f;
     LabelStyle hint = UiKit::body(40, pal::white);
     hint.shadow = withAlpha(pal::uiInk, 0.6f);
     hint.shadowOffset = {0, 4};
-    kit.label(o, "Hint", "Tap to jump, tap again in the air to jump twice", anchor::top, {0, 1325}, {1000, 60}, hint);
+    kit.label(o, "Hint", "Tap to jump, tap again in the air to jump twice", anchor::top, {0, 1565}, {1000, 60}, hint);
 }
 
 void levelLabel(UiKit& kit, SceneObject* canvas, GameCanvasParts& parts) {
@@ -347,7 +353,7 @@ void soundButton(UiKit& kit, SceneObject* canvas) {
 }
 
 void noAdsButton(UiKit& kit, SceneObject* canvas, SceneObject*& infoDialogSlot) {
-    SceneObject* o = kit.roundButton(canvas, "NoAds", icon::noAds, anchor::topLeft, {40, 210}, 120, pal::uiPink);
+    SceneObject* o = kit.roundButton(canvas, "NoAds", icon::noAds, anchor::topLeft, {40, kSideColumnTop}, 120, pal::uiPink);
     o->getComponent<ui::RectTransform>()->pivot = {0, 0};
     kit.label(o, "Caption", "NO ADS", anchor::bottom, {0, 34}, {200, 50}, outlined(34));
     infoDialogSlot = o;
@@ -443,7 +449,8 @@ void crossPromo(UiKit& kit, SceneObject* canvas) {
 }
 
 void gemCounter(UiKit& kit, SceneObject* canvas) {
-    SceneObject* o = kit.node(canvas, "Gem", anchor::topLeft, {40, 70}, {300, 110});
+    // Below the top banner's strip (150 units), which is up while the clear screen's gems fly in.
+    SceneObject* o = kit.node(canvas, "Gem", anchor::topLeft, {40, kBelowBanner}, {300, 110});
     o->getComponent<ui::RectTransform>()->pivot = {0, 0};
     PanelStyle s = pill(withAlpha(pal::uiInk, 0.72f), 55);
     s.border = pal::white;
@@ -499,7 +506,7 @@ void jumpPraise(UiKit& kit, SceneObject* canvas, GameCanvasParts& parts) {
 }
 
 void noAdsTimer(UiKit& kit, SceneObject* canvas, GameCanvasParts& parts) {
-    SceneObject* o = kit.node(canvas, "NoAdsTimer", anchor::topLeft, {190, 210}, {130, 130});
+    SceneObject* o = kit.node(canvas, "NoAdsTimer", anchor::topLeft, {190, kSideColumnTop}, {130, 130});
     o->getComponent<ui::RectTransform>()->pivot = {0, 0};
     SceneObject* holder = kit.fill(o, "Holder");
     SceneObject* ringObj = kit.fill(holder, "Ring");

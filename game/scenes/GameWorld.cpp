@@ -1,6 +1,9 @@
 #include "game/scenes/GameWorld.h"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
+#include <vector>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
@@ -58,7 +61,49 @@ Vec3 wallPoint(int s, float along, float y, float out) {
 constexpr Color kStone = pal::white;
 constexpr Color kTrim{0.89f, 0.8f, 0.68f, 1};
 
-// Battlements, windows, stone blocks and a flag on top of the tower body.
+// Light falls from above: the wall darkens towards its foot (a factor on the vertex colour).
+Color shadedByHeight(Color c, float y) {
+    const float lit = 0.8f + 0.2f * std::clamp(y / tower::kStoneHeight, 0.0f, 1.0f);
+    return {c.r * lit, c.g * lit, c.b * lit, c.a};
+}
+
+// The outer face of a unit box (its -z side, a quarter unit out): one quad, two triangles.
+Mesh outerFace() {
+    const Mesh box = makeBox({1, 1, 1});
+    Mesh face;
+    face.setVertices(std::span(box.vertices()).first(4));
+    face.setTriangles(std::span(box.triangles()).first(6));
+    return face;
+}
+
+// Stone courses: a mortar line under every course of blocks and a joint between blocks, the
+// joints of neighbouring courses staggered. Flat quads a hair off the wall; none where the
+// roads and the name labels run.
+void addStoneCourses(MeshBatch& b) {
+    const Mesh face = outerFace();
+    constexpr float kCourse = 2.0f, kBlock = 2.5f, kLine = 0.09f;
+    const Color mortar = lerp(kStone, kTrim, 0.7f);
+    for (int s = 0; s < 4; ++s) {
+        const float yaw = tower::kSideYaw[s] - 90;
+        for (int row = 1; row * kCourse < tower::kStoneHeight; ++row) {
+            const float y = kCourse * static_cast<float>(row);
+            const float stagger = (row % 2) * kBlock * 0.5f;
+            for (float x0 = -stagger; x0 < tower::kSideLength; x0 += kBlock) {
+                const float a = std::max(x0, 0.0f), e = std::min(x0 + kBlock, tower::kSideLength);
+                const float mid = (a + e) * 0.5f;
+                const float piece = std::floor(y / tower::kPieceHeight) * tower::kPieceHeight;
+                const float road = piece + roadHeightOnSide(s, mid);
+                if (y > road - 1.5f && y < road + 5.0f) continue;
+                // The face lies half the box depth out of its centre: 0.01 in front of the point.
+                b.add(face, trs(wallPoint(s, mid, y, 0.02f), fromEuler({0, yaw, 0}), {e - a, kLine, 0.02f}), mortar);
+                if (x0 >= 0) b.add(face, trs(wallPoint(s, x0, y + kCourse * 0.5f, 0.02f), fromEuler({0, yaw, 0}),
+                                             {kLine, kCourse, 0.02f}), mortar);
+            }
+        }
+    }
+}
+
+// Battlements, windows, stone courses and blocks and a flag on top of the tower body.
 Mesh stoneworkMesh() {
     MeshBatch b;
     const float top = tower::kStoneHeight;
@@ -103,7 +148,50 @@ Mesh stoneworkMesh() {
             const Color c = random.range(0, 2) ? tint(kStone, 0.3f) : lerp(kStone, kTrim, 0.45f);
             b.box({w, h, 0.06f}, wallPoint(s, along, y, 0.02f), c, {0, tower::kSideYaw[s] - 90, 0});
         }
-    return b.build();
+    addStoneCourses(b);
+    Mesh m = b.build();
+    std::vector<Color> colors = m.colors();
+    for (std::size_t i = 0; i < colors.size(); ++i) colors[i] = shadedByHeight(colors[i], m.vertices()[i].y);
+    m.setColors(colors);
+    return m;
+}
+
+// The body: a box one unit high (the pillar's scale stretches it over both pieces), shaded by height.
+Mesh pillarBodyMesh() {
+    Mesh m = makeBox({20, 1, 20});
+    std::vector<Color> colors(m.vertices().size());
+    for (std::size_t i = 0; i < colors.size(); ++i)
+        colors[i] = shadedByHeight(pal::white, (m.vertices()[i].y + 0.5f) * tower::kStoneHeight);
+    m.setColors(colors);
+    return m;
+}
+
+// Banners between the window columns of every floor, hanging from a dark rod: red and blue
+// pennants with a gold hem, in colours of their own (not the pillar's).
+Mesh bannersMesh() {
+    MeshBatch b;
+    const Vec2 cloth[] = {{-0.7f, 1.8f}, {0.7f, 1.8f}, {0.7f, -1.4f}, {0, -2.2f}, {-0.7f, -1.4f}};
+    const Mesh pennant = art::makePrism(cloth, 0.06f);
+    const Color colours[2] = {pal::towerRoof, art::hex(0x3b5bb5)};
+    for (int piece = 0; piece < 2; ++piece)
+        for (int s = 0; s < 4; ++s) {
+            const float yaw = tower::kSideYaw[s] - 90;
+            const float base = tower::kPieceHeight * static_cast<float>(piece);
+            int k = 0;
+            for (float along : {7.0f, 13.0f}) {
+                const float y = base + roadHeightOnSide(s, along) + 13.0f;
+                if (y + 2.2f > tower::kStoneHeight - 1) continue;
+                b.add(pennant, wallPoint(s, along, y, 0.08f), {0, yaw, 0}, {1, 1, 1}, colours[(s + k + piece) % 2]);
+                b.box({1.6f, 0.18f, 0.1f}, wallPoint(s, along, y + 1.1f, 0.13f), pal::gold, {0, yaw, 0});
+                b.box({1.9f, 0.16f, 0.16f}, wallPoint(s, along, y + 1.9f, 0.12f), pal::uiInk, {0, yaw, 0});
+                ++k;
+            }
+        }
+    Mesh m = b.build();
+    std::vector<Color> colors = m.colors();
+    for (std::size_t i = 0; i < colors.size(); ++i) colors[i] = shadedByHeight(colors[i], m.vertices()[i].y);
+    m.setColors(colors);
+    return m;
 }
 
 // The island's grass top, white so the plane's material colour gives it its colour.
@@ -162,13 +250,19 @@ void buildTower(Engine& e, SceneArt& art) {
     pillar->transform().setLocalScale({1, tower::kStoneHeight, 1});
     SceneObject* body = e.create("Body", pillar);
     body->transform().setLocalPosition({0, 0.5f, 0});
-    withRenderer(body, art.mesh("pillar", [] { return makeBox({20, 1, 20}); }), art.plain(pal::towerStone));
+    withRenderer(body, art.mesh("pillar", pillarBodyMesh), art.plain(pal::towerStone));
 
     // Child 1, drawn in world units: undo the pillar's offset and its height scale.
     SceneObject* stone = e.create("Stonework", pillar);
     stone->transform().setLocalPosition({-10, 0, 10});
     stone->transform().setLocalScale({1, 1 / tower::kStoneHeight, 1});
     withRenderer(stone, art.mesh("stonework", stoneworkMesh), art.plain(pal::towerStone));
+
+    // Child 2, in world units like the stonework: the banners keep their own colours.
+    SceneObject* banners = e.create("Banners", pillar);
+    banners->transform().setLocalPosition({-10, 0, 10});
+    banners->transform().setLocalScale({1, 1 / tower::kStoneHeight, 1});
+    withRenderer(banners, art.mesh("banners", bannersMesh), art.plain(pal::white));
 }
 
 void buildIsland(Engine& e, SceneArt& art) {

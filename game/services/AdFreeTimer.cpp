@@ -40,13 +40,8 @@ ui::Text* countdownText(SceneObject* widget) {
 
 } // namespace
 
-bool GameController::networkReachable() const {
-    const Network* n = engine().service<Network>();
-    return n && n->reachable();
-}
-
 void GameController::logOnline(std::string_view event) {
-    if (!networkReachable()) return;
+    if (!networkReachable(engine())) return;
     if (Analytics* a = engine().service<Analytics>()) a->logEvent(event);
 }
 
@@ -71,7 +66,7 @@ void GameController::chanceSetup() {
 }
 
 bool GameController::rewardedVideoReady(std::string_view target) {
-    if (!networkReachable()) {
+    if (!networkReachable(engine())) {
         if (networkDialog) networkDialog->setActive(true);
         return false;
     }
@@ -172,7 +167,7 @@ void GameController::resetTime() {
 void GameController::ShowInterstitialAd() {
     KeyValueStore* s = store();
     if (s && s->getInt(Values::NOADS_REWARD) == kAdFreeReward) return;
-    if (!networkReachable()) return;
+    if (!networkReachable(engine())) return;
     if (MyAdManager* ads = MyAdManager::myAdManager) ads->ShowInterstitial();
 }
 

@@ -1,6 +1,7 @@
 #include "game/shop/ShopAdManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/services/Network.h"
 #include "engine/services/ServicesConfig.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/services/MyAdManager.h"
@@ -67,7 +68,7 @@ AdHandle ShopAdManager::createRewardAds(const std::string& adUnit, int number) {
 
 void ShopAdManager::showReward(const AdHandle& video) {
     if (!ShopCon) return;
-    if (ShopCon->networkReachable()) {
+    if (networkReachable(engine())) {
         if (video && video->isLoaded()) video->show();
     } else if (ShopCon->networkDialog && !ShopCon->networkDialog->activeSelf()) {
         ShopCon->networkDialog->setActive(true);

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/Network.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "game/scenes/Scenes.h"
@@ -87,7 +88,7 @@ void ShopButtonAction::itemPurchased() {
     const int balance = kv->getInt(Values::gem);
     const int price = priceSet[static_cast<std::size_t>(car)];
     if (balance < price) return;
-    if (Analytics* analytics = engine().service<Analytics>(); analytics && shop->networkReachable())
+    if (Analytics* analytics = engine().service<Analytics>(); analytics && networkReachable(engine()))
         analytics->logSpendVirtualCurrency(numberedKey(car <= kNomalLimitNumber ? "NOC_" : "SPC_", car), "GEM", price);
     shop->purchaseSoundOn();
     kv->setInt(unlockKey(car), kOwnedValue);
@@ -113,7 +114,7 @@ void ShopButtonAction::itemEquip() {
 void ShopButtonAction::showRewardvideo() {
     ShopController* shop = controller();
     if (!shop) return;
-    if (shop->networkReachable()) {
+    if (networkReachable(engine())) {
         auto* ads = shop->ShopAdManager ? shop->ShopAdManager->getComponent<rr::ShopAdManager>() : nullptr;
         if (!ads) return;
         if (shop->carNumber == 10) ads->showRewardOne();

@@ -55,11 +55,6 @@ std::string catalogueEventName(int car) {
 
 } // namespace
 
-bool ShopController::networkReachable() const {
-    const Network* network = engine().service<Network>();
-    return network && network->reachable();
-}
-
 void ShopController::playWhenSoundOn(AudioSource* sound) {
     if (sound && store_ && store_->getInt(Values::sound) == 0) sound->play();
 }
@@ -149,7 +144,7 @@ void ShopController::onStart() {
 void ShopController::logCatalogue() {
     unlockChar[0] = kOwnedValue;
     Analytics* analytics = engine().service<Analytics>();
-    const bool online = analytics && networkReachable();
+    const bool online = analytics && networkReachable(engine());
     for (int n = 1; n < kShopCarCount; ++n) {
         unlockChar[static_cast<std::size_t>(n)] = store_->getInt(unlockKey(n));
         const int value = unlockChar[static_cast<std::size_t>(n)];

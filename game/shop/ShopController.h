@@ -100,8 +100,6 @@ public:
     SceneObject* entry(int car) const;
     /// Shows an entry's purchase effect: child 4 and its children 0 to 3.
     void playPurchaseEffect(int car);
-    /// Whether the platform reports the network reachable (false without a network service).
-    bool networkReachable() const;
 
     void onStart() override;
     void onUpdate() override;

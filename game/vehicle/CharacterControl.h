@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/PrivateAccess.h"
 #include "engine/base/Gradient.h"
 #include "engine/base/Math.h"
 #include "engine/core/Behaviour.h"
@@ -160,7 +161,8 @@ public:
     int EffectNumber() const { return effectNumber; }
 
 private:
-    friend struct CharacterControlProbe;  // tests
+    template <class>
+    friend struct PrivateAccess;  // checks from outside (engine/base/PrivateAccess.h)
 
     /// Buff timer: ends the buff once the shared second counter reaches `time`.
     Routine initCharacterSpeed(int time);

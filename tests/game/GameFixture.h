@@ -20,7 +20,9 @@
 namespace rr {
 
 /// Reads the controller's private state for checks.
-struct GameControllerProbe {
+struct GameControllerChecks;
+template <>
+struct PrivateAccess<GameControllerChecks> {
     static float& obstacleAwakeTimer(GameController& g) { return g.m_obstacleAwakeTimer; }
     static int& indexOfCurrentFloor(GameController& g) { return g.m_indexOfCurrentFloor; }
     static bool& revived(GameController& g) { return g.m_isRevived; }
@@ -29,12 +31,17 @@ struct GameControllerProbe {
     static AudioSource* soundPop(const GameController& g) { return g.m_soundPop; }
     static float& progress(GameController& g) { return g.gameProgressValue; }
     static bool rewarded(const GameController& g) { return g.isRewarded; }
+    static float& pillarHue(GameController& g) { return g.m_pillarColorHue; }
 };
+using GameControllerProbe = PrivateAccess<GameControllerChecks>;
 
 /// Sets the car's private state that its movement will own.
-struct CharacterControlProbe {
+struct CharacterControlChecks;
+template <>
+struct PrivateAccess<CharacterControlChecks> {
     static void setRemainingDistance(CharacterControl& c, float d) { c.m_remainingDistance = d; }
 };
+using CharacterControlProbe = PrivateAccess<CharacterControlChecks>;
 
 namespace test {
 

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/level/StagePatternBuilder.h"
 #include "tests/game/GameFixture.h"
@@ -202,6 +204,31 @@ TEST_F(GameStart, ASecondControllerRemovesItself) {
     int controllers = 0;
     engine.forEachObject([&](SceneObject& o) { controllers += o.getComponent<GameController>() != nullptr; });
     EXPECT_EQ(controllers, 1);
+}
+
+TEST_F(GameStart, TapToPlayAndItsHintLeaveTheCarInSight) {
+    GameController* game = startGame();
+    ASSERT_TRUE(game);
+    frames(30);  // the camera has settled on the start
+    const Camera* camera = findMainCamera(engine);
+    ASSERT_TRUE(camera);
+    // The car's screen box (canvas units: the canvas is 1080 x 1920), from a box around its body.
+    const Vec3 car = game->m_character->transform().position();
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (float dx : {-1.2f, 1.2f})
+        for (float dy : {-0.6f, 1.0f})
+            for (float dz : {-1.2f, 1.2f}) {
+                const Vec3 p = camera->worldToScreenPoint(car + Vec3{dx, dy, dz}, 1080, 1920);
+                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+            }
+    ASSERT_GT(x1, 0.0f);
+    ASSERT_LT(x0, 1080.0f);
+    SceneObject* panel = canvasChild(static_cast<int>(CanvasChild::TapToPlay));
+    for (const char* part : {"Prompt", "Hint", "Hand"}) {
+        const ui::UiRect r = panel->childNamed(part)->getComponent<ui::RectTransform>()->rect();
+        const bool apart = r.x1 < x0 || x1 < r.x0 || r.y1 < y0 || y1 < r.y0;
+        EXPECT_TRUE(apart) << part << " " << r.y0 << ".." << r.y1 << " covers the car at " << y0 << ".." << y1;
+    }
 }
 
 } // namespace

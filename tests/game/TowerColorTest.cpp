@@ -1,6 +1,7 @@
 // The tower's colours on the real scene: the pillar hue cycle, the background towers' material,
 // the colour theme each block of stages wears, and the checks on the theme file.
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -28,6 +29,7 @@ TEST_F(TowerColor, ThePillarHueCyclesBetweenItsBoundsAndIsWrittenEverySixthCall)
     GameController* game = startGame();
     ASSERT_TRUE(game);
     SceneObject* pillar = engine.findAny("Pillar")->child(0);
+    GameControllerProbe::pillarHue(*game) = 0;  // the controller's own start, before a theme sets it
     game->UpdatePillarColor();
     expectColor(colorOf(pillar), {1, 0.6f, 0.6f, 1}, "the first call writes hue 0");
     EXPECT_FLOAT_EQ(game->pillarColorHue(), 0.0015f);
@@ -55,9 +57,10 @@ TEST_F(TowerColor, ThePillarHueCyclesBetweenItsBoundsAndIsWrittenEverySixthCall)
 TEST_F(TowerColor, ARunningStageCyclesThePillarHue) {
     GameController* game = startGame();
     ASSERT_TRUE(game);
+    const float start = game->pillarColorHue();
     game->TapToPlayClick();
     frames(10);
-    EXPECT_NEAR(game->pillarColorHue(), 10 * 0.0015f, 1e-5f) << "once per frame while playing";
+    EXPECT_NEAR(game->pillarColorHue(), start + 10 * 0.0015f, 1e-5f) << "once per frame while playing";
 }
 
 TEST_F(TowerColor, BackgroundTowersAllTakeTheOneMaterial) {
@@ -95,8 +98,49 @@ TEST_F(TowerColor, EachBlockOfStagesWearsItsThemeFromTheContentFile) {
     // The colliding road slab keeps its unassigned colour and draws nothing.
     expectColor(colorOf(ramp->child(0)), {0, 0, 0, 0}, "road slab");
     EXPECT_TRUE(ramp->child(0)->getComponent<MeshRenderer>()->sharedMaterial()->transparent);
-    // The new range put the hue at its low end.
-    EXPECT_FLOAT_EQ(game->pillarColorHue(), lagoon.PillarChangeMin);
+    // The cycle goes on from the theme's own pillar colour.
+    float hue = 0, sat = 0, val = 0;
+    rgbToHsv(lagoon.Pillar, hue, sat, val);
+    EXPECT_NEAR(game->pillarColorHue(), hue, 1e-4f);
+}
+
+TEST_F(TowerColor, EveryThemesPillarColourIsOneItsCycleDraws) {
+    GameController* game = startGame();
+    ASSERT_TRUE(game);
+    for (const ColorGroup& theme : game->m_colorGroups) {
+        float hue = 0, sat = 0, val = 0;
+        rgbToHsv(theme.Pillar, hue, sat, val);
+        EXPECT_GE(hue, theme.PillarChangeMin - 1e-3f);
+        EXPECT_LE(hue, theme.PillarChangeMax + 1e-3f);
+        EXPECT_NEAR(sat, 0.4f, 0.01f);
+        EXPECT_NEAR(val, 1.0f, 0.01f);
+    }
+}
+
+TEST_F(TowerColor, NoColourJumpsWhenARunStarts) {
+    for (int stage : {1, 6, 11, 16, 21}) {
+        store->setInt("Stage", stage);
+        GameController* game = startGame();
+        ASSERT_TRUE(game);
+        SceneObject* pillar = engine.findAny("Pillar")->child(0);
+        SceneObject* plane = engine.findAny("Plane");
+        const Color before = colorOf(pillar), ground = colorOf(plane);
+        game->TapToPlayClick();
+        for (int f = 0; f < 20; ++f) {
+            frames(1);
+            const Color now = colorOf(pillar);
+            const float step = std::abs(now.r - before.r) + std::abs(now.g - before.g) + std::abs(now.b - before.b);
+            EXPECT_LT(step, 0.1f) << "stage " << stage << " frame " << f;
+            expectColor(colorOf(plane), ground, "the ground keeps its colour");
+        }
+        // Restarted: the pillar shows where its cycle stands, so the next run's start matches too.
+        game->TapToRestartClick();
+        const Color ready = colorOf(pillar);
+        game->TapToPlayClick();
+        frames(1);
+        const Color now = colorOf(pillar);
+        EXPECT_LT(std::abs(now.r - ready.r) + std::abs(now.g - ready.g) + std::abs(now.b - ready.b), 0.02f) << stage;
+    }
 }
 
 TEST(ColorThemeFile, BadThemesAreNamedWithTheirPlace) {

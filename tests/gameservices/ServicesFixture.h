@@ -23,13 +23,16 @@
 namespace rr {
 
 /// The controller's private state the services tests look at.
-struct ServicesProbe {
+struct ServicesChecks;
+template <>
+struct PrivateAccess<ServicesChecks> {
     static bool& revived(GameController& g) { return g.m_isRevived; }
     static int minutes(const GameController& g) { return g.USER_GET_CHANE_TIME; }
     static bool settingsOpen(const GameController& g) { return g.isSettingsOpen; }
     static float& socialLoginTime(GameController& g) { return g.socialLoginTime; }
     static DateTime& buffEnd(GameController& g) { return g.buffEndTime; }
 };
+using ServicesProbe = PrivateAccess<ServicesChecks>;
 
 namespace test {
 

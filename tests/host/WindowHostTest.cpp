@@ -4,6 +4,7 @@
 
 #include "tests/support/ScopedEnv.h"
 
+#include <SDL.h>
 #include <SDL_opengles2.h>
 #include <dlfcn.h>
 #include <link.h>
@@ -104,7 +105,7 @@ TEST(WindowHost, RunsFramesInAnOffscreenWindow) {
 
     Engine engine(log);
     volatile std::sig_atomic_t interrupted = 0;
-    EXPECT_EQ(host.run(engine, 3, interrupted), 3);
+    EXPECT_EQ(runHost(host, engine, 3, interrupted), 3);
     EXPECT_EQ(engine.frameCount(), 3u);
     EXPECT_GT(engine.time(), 0.0);
     EXPECT_LE(engine.time(), 3 * options.maxFrameTime + 1e-9);
@@ -128,7 +129,7 @@ TEST(WindowHost, RunsFramesInAnOffscreenWindow) {
 
     // A quit request ends the run before the frame limit.
     engine.quit();
-    EXPECT_EQ(host.run(engine, 10, interrupted), 0);
+    EXPECT_EQ(runHost(host, engine, 10, interrupted), 0);
     host.close();
     EXPECT_TRUE(shutDown);
     EXPECT_FALSE(host.isOpen());
@@ -171,7 +172,7 @@ TEST(WindowHost, LosingFocusPausesGameTimeAndTellsTheApp) {
     }
     keepGlDriversLoaded();
     volatile std::sig_atomic_t interrupted = 0;
-    EXPECT_EQ(host.run(engine, 3, interrupted), 3);
+    EXPECT_EQ(runHost(host, engine, 3, interrupted), 3);
     EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
     // The frame after the pause advances one frame period, not the time away.
     ASSERT_EQ(timeAtRender.size(), 3u);
@@ -195,7 +196,7 @@ TEST(WindowHost, OpeningWithoutADisplayFailsWithTheReason) {
 
     Engine engine(log);
     volatile std::sig_atomic_t interrupted = 0;
-    EXPECT_EQ(host.run(engine, 3, interrupted), 0);
+    EXPECT_EQ(runHost(host, engine, 3, interrupted), 0);
     EXPECT_EQ(engine.frameCount(), 0u);
 
     WindowHostOptions tooBig;
