@@ -73,16 +73,25 @@ bool WebHost::open(const WebHostOptions& options, std::string& error) {
     return true;
 }
 
-void WebHost::start(Engine& engine) {
+void WebHost::begin(Engine& engine) {
     engine_ = &engine;
     gRunning = this;
     engine.setRenderHook([this] { drawFrame(); });
+}
+
+void WebHost::end(Engine& engine) {
+    engine.setRenderHook({});
+    if (gRunning == this) gRunning = nullptr;
+}
+
+void WebHost::start(Engine& engine) {
+    begin(engine);
     // 0 frames a second: the browser's animation frames; do not simulate an endless loop, so
     // start() returns and main() ends while the page goes on.
     emscripten_set_main_loop_arg(&WebHost::frameCallback, this, 0, 0);
 }
 
-void WebHost::frameCallback(void* self) { static_cast<WebHost*>(self)->frame(); }
+void WebHost::frameCallback(void* self) { static_cast<WebHost*>(self)->animationFrame(); }
 
 void WebHost::updateGameArea() {
     int w = 0, h = 0, dw = 0, dh = 0;
@@ -123,45 +132,49 @@ void WebHost::back() { backPending_ = true; }
 void WebHost::finish() {
     finished_ = true;
     emscripten_cancel_main_loop();
-    engine_->setRenderHook({});
+    end(*engine_);
     if (callbacks_.finished) callbacks_.finished(frames_);
 }
 
-void WebHost::frame() {
+void WebHost::animationFrame() {
     if (finished_) return;
+    // Fixed steps: each one 1/60 s of game time, only the last of them drawn.
+    const int steps = options_.fixedStep ? std::max(1, options_.stepsPerFrame) : 1;
+    for (int i = 0; i < steps && !finished_; ++i) {
+        draw_ = i == steps - 1;
+        const HostStep done = step(*engine_);
+        draw_ = true;
+        if (done == HostStep::Idle) break;
+        ++frames_;
+        if (engine_->quitRequested() || (options_.maxFrames >= 0 && frames_ >= options_.maxFrames)) finish();
+    }
+}
+
+HostStep WebHost::step(Engine& engine) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        HostSignal signal = translator_.handle(event, engine_->input());
+        HostSignal signal = translator_.handle(event, engine.input());
         if (signal == HostSignal::Resized) updateGameArea();
     }
-    if (hidden_) return;
+    if (hidden_) return HostStep::Idle;
     if (backPending_) {
-        engine_->input().queueBackDown();
-        engine_->input().queueBackUp();
+        engine.input().queueBackDown();
+        engine.input().queueBackUp();
         backPending_ = false;
     }
     updateGameArea();
-    translator_.flush(engine_->input());
+    translator_.flush(engine.input());
     const GameArea& area = translator_.gameArea();
-    engine_->input().setScreenSize(area.rect.w, area.rect.h);
+    engine.input().setScreenSize(area.rect.w, area.rect.h);
 
+    double dt = kFixedStep;
     if (!options_.fixedStep) {
         const double start = emscripten_get_now() / 1000.0;
-        double dt = lastFrameStart_ < 0 ? kFixedStep : clampFrameTime(start - lastFrameStart_, options_.maxFrameTime);
+        if (lastFrameStart_ >= 0) dt = clampFrameTime(start - lastFrameStart_, options_.maxFrameTime);
         lastFrameStart_ = start;
-        step(dt, true);
-        return;
     }
-    const int steps = std::max(1, options_.stepsPerFrame);
-    for (int i = 0; i < steps && !finished_; ++i) step(kFixedStep, i == steps - 1);
-}
-
-void WebHost::step(double dt, bool draw) {
-    draw_ = draw;
-    engine_->frame(dt);
-    draw_ = true;
-    ++frames_;
-    if (engine_->quitRequested() || (options_.maxFrames >= 0 && frames_ >= options_.maxFrames)) finish();
+    engine.frame(dt);
+    return HostStep::Ran;
 }
 
 } // namespace rr

@@ -12,6 +12,7 @@
 #include "engine/host/EventTranslator.h"
 #include "engine/host/GameArea.h"
 #include "engine/host/GameFramebuffer.h"
+#include "engine/host/Host.h"
 
 namespace rr {
 
@@ -39,7 +40,7 @@ struct WebHostCallbacks {
     std::function<void(long long frames)> finished;
 };
 
-class WebHost {
+class WebHost : public Host {
 public:
     WebHost(Log& log, WebHostCallbacks callbacks);
     ~WebHost();
@@ -48,9 +49,15 @@ public:
 
     /// Opens the canvas and its WebGL 2 context. False with the reason when the browser gives none.
     bool open(const WebHostOptions& options, std::string& error);
-    /// Hands the engine's frames to the browser's animation frames and returns at once; the host
+    /// Owns the loop in a browser: begins, then steps once per animation frame (stepsPerFrame
+    /// times with a fixed step) until the game quits or maxFrames, and returns at once; the host
     /// and the engine must live on (on the heap) for as long as the page does.
     void start(Engine& engine);
+
+    // The host (Host.h): a hidden page steps Idle.
+    void begin(Engine& engine) override;
+    HostStep step(Engine& engine) override;
+    void end(Engine& engine) override;
 
     /// The page became hidden or visible again.
     void setHidden(bool hidden);
@@ -61,8 +68,7 @@ public:
 
 private:
     static void frameCallback(void* self);
-    void frame();
-    void step(double dt, bool draw);
+    void animationFrame();
     void updateGameArea();
     void drawFrame();
     void finish();
