@@ -1,6 +1,11 @@
 #include "app/DataDir.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <system_error>
 
 namespace rr {
@@ -23,6 +28,47 @@ bool ensureDataDir(const std::filesystem::path& dir, std::string& error) {
     if (ec || !std::filesystem::is_directory(dir)) {
         error = "cannot use data directory \"" + dir.string() + "\": " + (ec ? ec.message() : "not a directory");
         return false;
+    }
+    return true;
+}
+
+DataDirLock::~DataDirLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool DataDirLock::take(const std::filesystem::path& dir, std::string& error, std::string& note) {
+    const std::filesystem::path file = dir / "game.lock";
+    bool canWrite = true;
+    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd_ < 0) {
+        canWrite = false;
+        fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    }
+    if (fd_ < 0) {
+        note = "cannot make the lock file " + file.string() + " (" + std::strerror(errno) +
+               "); playing without checking for another game on this folder";
+        return true;
+    }
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        const int why = errno;
+        char buf[32] = {};
+        const ssize_t n = ::pread(fd_, buf, sizeof buf - 1, 0);
+        long owner = n > 0 ? std::strtol(buf, nullptr, 10) : 0;
+        ::close(fd_);
+        fd_ = -1;
+        if (why != EWOULDBLOCK) {
+            note = "cannot lock " + file.string() + " (" + std::strerror(why) + "); playing without the lock";
+            return true;
+        }
+        error = "the data folder \"" + dir.string() + "\" is in use by another game" +
+                (owner > 0 ? " (process " + std::to_string(owner) + ")" : std::string()) +
+                "; close it first or use another --data-dir";
+        return false;
+    }
+    if (canWrite) {
+        const std::string pid = std::to_string(::getpid()) + "\n";
+        if (::ftruncate(fd_, 0) != 0 || ::pwrite(fd_, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size()))
+            note = "cannot write the process id into " + file.string() + " (" + std::strerror(errno) + ")";
     }
     return true;
 }

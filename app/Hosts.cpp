@@ -1,5 +1,7 @@
 #include "app/Hosts.h"
 
+#include <cstdio>
+
 #include "app/GameRuntime.h"
 #include "app/Options.h"
 #include "engine/host/HeadlessHost.h"
@@ -31,9 +33,17 @@ bool runWindowed(GameRuntime& rt, const Options& o, const volatile std::sig_atom
     };
     WindowHost host(rt.log, cb);
     WindowHostOptions wo;
+    if (o.sizeGiven) {
+        wo.width = o.width;
+        wo.height = o.height;
+    }
     if (!host.open(wo, error)) return false;
     rt.share->setClipboard([&host](const std::string& text) { return host.setClipboardText(text); });
     frames = runHost(host, rt.engine, o.frames ? *o.frames : -1, interrupted);
+    if (o.pacingReport) {
+        const int fps = rt.engine.targetFrameRate() > 0 ? rt.engine.targetFrameRate() : 60;
+        std::printf("%s\n", describePacing(host.frameTimes().summary(fps)).c_str());
+    }
     rt.share->setClipboard({});
     host.close();
     return true;
@@ -44,14 +54,14 @@ long long runHeadless(Engine& engine, long long maxFrames, const volatile std::s
     return runHost(host, engine, maxFrames, interrupted);
 }
 
-bool runHeadlessWithScreenshot(GameRuntime& rt, const Options& o, const volatile std::sig_atomic_t& interrupted,
-                               long long& frames, std::string& error) {
+bool runHeadlessWithScreenshot(GameRuntime& rt, const Options& o, long long frameLimit,
+                               const volatile std::sig_atomic_t& interrupted, long long& frames, std::string& error) {
     OffscreenContext gl;
     if (!gl.create(o.width, o.height, error)) return false;
     Renderer renderer(rt.log);
     if (!renderer.init(error)) return false;
     UiDrawList ui;
-    long long last = o.frames.value_or(600);
+    const long long last = frameLimit;
     // Only the last frame is drawn: the picture is all a screenshot run wants.
     rt.engine.setRenderHook([&] {
         if (static_cast<long long>(rt.engine.frameCount()) != last) return;

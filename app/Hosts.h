@@ -17,8 +17,9 @@ bool runWindowed(GameRuntime& rt, const Options& o, const volatile std::sig_atom
 /// Runs frames headless at 1/60 s (HeadlessHost) until the frame limit, a quit request or an
 /// interrupt signal. Returns the number of frames run.
 long long runHeadless(Engine& engine, long long maxFrames, const volatile std::sig_atomic_t& interrupted);
-/// Runs headless and renders only the last frame offscreen into the screenshot file.
-bool runHeadlessWithScreenshot(GameRuntime& rt, const Options& o, const volatile std::sig_atomic_t& interrupted,
-                               long long& frames, std::string& error);
+/// Runs headless for at most frameLimit frames, as a run without a screenshot would, and renders only
+/// the last frame offscreen into the screenshot file.
+bool runHeadlessWithScreenshot(GameRuntime& rt, const Options& o, long long frameLimit,
+                               const volatile std::sig_atomic_t& interrupted, long long& frames, std::string& error);
 
 } // namespace rr

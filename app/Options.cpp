@@ -1,6 +1,8 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <climits>
+#include <string_view>
 
 #include "engine/base/DateTime.h"
 
@@ -8,12 +10,21 @@ namespace rr {
 
 namespace {
 
+// A run's clock advances from --now; a year of margin keeps every time it writes readable.
+const DateTime kLatestStart = DateTime::fromParts(9999, 1, 1);
+
 template <class T>
 bool parseNumber(const std::string& text, T& out) {
     if (text.empty()) return false;
     const char* end = text.data() + text.size();
     auto [p, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc{} && p == end;
+}
+
+/// An optional minus and decimal digits only, however many.
+bool looksLikeWholeNumber(std::string_view text) {
+    if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 StoreSetting parseSetting(const std::string& text, std::string& error) {
@@ -25,10 +36,15 @@ StoreSetting parseSetting(const std::string& text, std::string& error) {
     }
     s.key = text.substr(0, eq);
     std::string value = text.substr(eq + 1);
-    int n = 0;
-    if (parseNumber(value, n)) {
+    long long n = 0;
+    if (parseNumber(value, n) || (looksLikeWholeNumber(value) && (n = LLONG_MAX))) {
+        if (n < INT_MIN || n > INT_MAX) {
+            error = "--set " + s.key + " needs a whole number from " + std::to_string(INT_MIN) + " to " +
+                    std::to_string(INT_MAX) + ", got \"" + value + "\"";
+            return s;
+        }
         s.isInt = true;
-        s.intValue = n;
+        s.intValue = static_cast<int>(n);
     } else {
         s.stringValue = value;
     }
@@ -59,7 +75,10 @@ usage: rampart [options]
   --data-dir DIR        where the save, the log and the analytics live
                         (default $RAMPART_DATA_DIR, else $XDG_DATA_HOME/rampart, else ~/.local/share/rampart)
   --screenshot FILE     write the last frame as PNG (offscreen when headless)
-  --size WxH            render size (default 1080x1920)
+  --size WxH            render size (default 1080x1920); in a window, the window's size
+                        in pixels too (default 540x960)
+  --pacing-report       in a window: print the frame-time median, 95th and 99th percentiles
+                        and the frames that missed their slot at exit
   --set KEY=VALUE       store a key before starting (an integer when VALUE is one, else a string); repeatable
   --dump-store          print every saved key as one JSON object and exit
   --dump-level          print the floors of the stage that the saved data selects as one JSON line and exit
@@ -67,7 +86,7 @@ usage: rampart [options]
   --trace-saves FILE    append a line to FILE for every save of the store: the values about to be
                         committed, then whether they were (for crash tests)
   --version             print the version and exit
-  --help                print this text and exit
+  --help                print this text and exit (also -h)
 )";
 }
 
@@ -105,8 +124,12 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--now") {
             std::string why;
             if (value(v)) {
-                if (!parseDateTime(v, &why))
+                const std::optional<DateTime> start = parseDateTime(v, &why);
+                if (!start)
                     r.error = "--now needs a date and time like \"2026-12-23 09:30:00\", got \"" + v + "\": " + why;
+                else if (*start >= kLatestStart)
+                    r.error = "--now needs a time before " + kLatestStart.format() + ", got \"" + v +
+                              "\": the times the game saves during a run must stay within year 9999";
                 o.now = v;
             }
         } else if (a == "--offline") {
@@ -137,6 +160,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                     r.error = "--size needs WIDTHxHEIGHT between 16 and 8192, got \"" + v + "\"";
                 o.width = w;
                 o.height = h;
+                o.sizeGiven = true;
             }
         } else if (a == "--set") {
             if (value(v)) o.sets.push_back(parseSetting(v, r.error));
@@ -146,6 +170,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.dumpLevel = true;
         } else if (a == "--debug") {
             o.debug = true;
+        } else if (a == "--pacing-report") {
+            o.pacingReport = true;
         } else if (a == "--trace-saves") {
             if (value(v)) {
                 if (v.empty()) r.error = "--trace-saves needs a file name";

@@ -33,6 +33,8 @@ struct Options {
     std::string dataDir;
     std::string screenshot;
     int width = 1080, height = 1920;
+    bool sizeGiven = false;     ///< --size was given: the window opens at that many pixels too
+    bool pacingReport = false;  ///< the window prints its frame pacing at exit
     std::vector<StoreSetting> sets;
     bool dumpStore = false;
     bool dumpLevel = false;

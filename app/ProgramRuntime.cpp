@@ -36,9 +36,15 @@ GameRuntimeDef programRuntimeDef(const Options& opt, const std::filesystem::path
     return def;
 }
 
-std::string summaryLine(long long frames, const KeyValueStore& store, const RunStats& stats) {
-    return "{\"frames\":" + std::to_string(frames) + ",\"stage\":" + std::to_string(store.getInt(Values::stage)) +
-           ",\"gem\":" + std::to_string(store.getInt(Values::gem)) +
+std::string summaryLine(long long frames, const KeyValueStore& store, const RunStats& stats, Log& log) {
+    const int stage = store.savedInt(Values::stage), gem = store.savedInt(Values::gem);
+    if (store.unsavedChanges())
+        log.write("STORE", "this session's progress was not all saved: it ended at Stage " +
+                               std::to_string(store.getInt(Values::stage)) + " and Gem " +
+                               std::to_string(store.getInt(Values::gem)) + "; the summary shows the saved " +
+                               std::to_string(stage) + " and " + std::to_string(gem));
+    return "{\"frames\":" + std::to_string(frames) + ",\"stage\":" + std::to_string(stage) +
+           ",\"gem\":" + std::to_string(gem) +
            ",\"stagesCleared\":" + std::to_string(stats.stagesCleared) +
            ",\"runsFailed\":" + std::to_string(stats.runsFailed) +
            ",\"gemsCollected\":" + std::to_string(stats.gemsCollected) + ",\"state\":" + jsonString(stats.state) + "}";

@@ -16,6 +16,7 @@ GameRuntimeDef programRuntimeDef(const Options& options, const std::filesystem::
                                  KeyValueStore& store);
 
 /// {"frames":..,"stage":..,"gem":..,"stagesCleared":..,"runsFailed":..,"gemsCollected":..,"state":".."}
-std::string summaryLine(long long frames, const KeyValueStore& store, const RunStats& stats);
+/// with the stage and gems the save file really holds; the log says when this session's differ.
+std::string summaryLine(long long frames, const KeyValueStore& store, const RunStats& stats, Log& log);
 
 } // namespace rr

@@ -18,6 +18,7 @@
 #include "app/ProgramRuntime.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Log.h"
+#include "engine/base/PrintableText.h"
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/flow/Autoplay.h"
@@ -39,7 +40,7 @@ constexpr long long kAutoplayFrameCap = 60LL * 60 * 60;
 constexpr long long kAutoplayFramesPerStage = 60LL * 120;
 
 int usageError(const std::string& message) {
-    std::fprintf(stderr, "rampart: %s\n", message.c_str());
+    std::fprintf(stderr, "rampart: %s\n", rr::printableText(message).c_str());
     return 2;
 }
 
@@ -69,9 +70,16 @@ int main(int argc, char** argv) {
     std::filesystem::path dataDir = rr::resolveDataDir(opt.dataDir);
     std::string dirError;
     if (!rr::ensureDataDir(dataDir, dirError)) return usageError(dirError);
+    rr::DataDirLock folderLock;
+    std::string lockError, lockNote;
+    if (!folderLock.take(dataDir, lockError, lockNote)) {
+        std::fprintf(stderr, "rampart: %s\n", lockError.c_str());
+        return 1;
+    }
 
     rr::Log log;
     log.openFile(dataDir / "log.txt");
+    if (!lockNote.empty()) log.write("HOST", lockNote);
     rr::SaveTrace saveTrace;  // outlives the store, whose last save it may record
     std::string traceError;
     if (!opt.traceSaves.empty() && !saveTrace.open(opt.traceSaves, traceError))
@@ -150,20 +158,21 @@ int main(int argc, char** argv) {
         }
     }
     if (!windowed || !ok) {
+        // A screenshot does not change how long a run lasts: the same limits, the picture is its last frame.
+        const long long autoplayCap = std::max(kAutoplayFrameCap, kAutoplayFramesPerStage * std::max(0, opt.stages.value_or(0)));
+        const long long limit = opt.frames.value_or(opt.autoplay ? autoplayCap : kDefaultHeadlessFrames);
         if (!opt.screenshot.empty()) {
-            if (!rr::runHeadlessWithScreenshot(rt, opt, gInterrupted, frames, hostError)) {
+            if (!rr::runHeadlessWithScreenshot(rt, opt, limit, gInterrupted, frames, hostError)) {
                 store->save();
                 std::fprintf(stderr, "rampart: cannot write the screenshot: %s\n", hostError.c_str());
                 return 1;
             }
         } else {
-            const long long autoplayCap = std::max(kAutoplayFrameCap, kAutoplayFramesPerStage * std::max(0, opt.stages.value_or(0)));
-            long long limit = opt.frames.value_or(opt.autoplay ? autoplayCap : kDefaultHeadlessFrames);
             frames = rr::runHeadless(rt.engine, limit, gInterrupted);
         }
     }
 
     store->save();
-    if (!windowed || !ok) std::printf("%s\n", rr::summaryLine(frames, *store, rt.stats).c_str());
+    if (!windowed || !ok) std::printf("%s\n", rr::summaryLine(frames, *store, rt.stats, log).c_str());
     return 0;
 }

@@ -18,7 +18,7 @@ inline GameRuntimeDef benchDef() {
 }
 
 struct GameScene : GameRuntime {
-    GameScene() : GameRuntime(benchDef()) { loadScene(kGameScene); }
+    explicit GameScene(const GameRuntimeDef& def = benchDef()) : GameRuntime(def) { loadScene(kGameScene); }
 
     /// Taps to play and drives on for a second, so the car is on the road with obstacles ahead.
     void startPlaying() {

@@ -80,7 +80,12 @@ void BM_RenderedRunFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    GameScene s;
+    // The real frame: its texts in the game's font, laid out for the picture's size.
+    GameRuntimeDef def = benchDef();
+    def.font = true;
+    def.screenWidth = width;
+    def.screenHeight = height;
+    GameScene s(def);
     Renderer renderer(s.log);
     if (!renderer.init(error) || !s.game()) {
         state.SkipWithError(error.empty() ? "the game scene has no game controller" : error.c_str());

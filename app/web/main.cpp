@@ -62,7 +62,9 @@ int fail(const std::string& message) {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* rampart_page_status() {
     static std::string text;
     if (!gApp || !gApp->host) return "{}";
-    text = rr::summaryLine(gApp->host->frames(), *gApp->store, gApp->rt->stats);
+    static rr::Log quiet;  // asked many times a second: no note of unsaved progress each time
+    quiet.setEcho(false);
+    text = rr::summaryLine(gApp->host->frames(), *gApp->store, gApp->rt->stats, quiet);
     text.insert(text.size() - 1, std::string(",\"online\":") + (gApp->rt->network->reachable() ? "true" : "false"));
     return text.c_str();
 }
@@ -160,7 +162,7 @@ int main(int argc, char** argv) {
     };
     cb.finished = [app](long long frames) {
         app->store->save();
-        std::printf("%s\n", rr::summaryLine(frames, *app->store, app->rt->stats).c_str());
+        std::printf("%s\n", rr::summaryLine(frames, *app->store, app->rt->stats, app->log).c_str());
     };
     app->host = std::make_unique<rr::WebHost>(app->log, std::move(cb));
     rr::WebHostOptions wo;

@@ -39,6 +39,7 @@ struct WindowHost::Window {
     Uint64 origin = 0;
     FramePacer pacer;
     double lastFrameStart = -1.0;  // none yet: the first frame gets one period
+    double lastWork = 0.0;         // seconds the last frame's work and swap took
     int targetFrameRate = 0;
     bool waitForEvents = false;    // the game is paused in the background
 
@@ -46,7 +47,7 @@ struct WindowHost::Window {
 };
 
 bool displayAvailable() {
-    if (!envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY")) return false;
+    if (!envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY") && !envSet("SDL_VIDEODRIVER")) return false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return true;
@@ -200,7 +201,9 @@ void WindowHost::begin(Engine& engine) {
     w_->origin = SDL_GetPerformanceCounter();
     w_->pacer.reset(w_->now());
     w_->lastFrameStart = -1.0;
+    w_->lastWork = 0.0;
     w_->waitForEvents = false;
+    frameTimes_.clear();
 }
 
 HostStep WindowHost::step(Engine& engine) {
@@ -234,9 +237,11 @@ HostStep WindowHost::step(Engine& engine) {
     double start = w_->now();
     int fps = engine.targetFrameRate() > 0 ? engine.targetFrameRate() : 60;
     double dt = w_->lastFrameStart < 0 ? 1.0 / fps : clampFrameTime(start - w_->lastFrameStart, options_.maxFrameTime);
+    if (w_->lastFrameStart >= 0) frameTimes_.add(start - w_->lastFrameStart, w_->lastWork);
     w_->lastFrameStart = start;
     engine.frame(dt);
     SDL_GL_SwapWindow(w_->window);
+    w_->lastWork = w_->now() - start;
     w_->targetFrameRate = engine.targetFrameRate();
     return HostStep::Ran;
 }

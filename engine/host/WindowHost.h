@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/host/FrameTimes.h"
 #include "engine/host/GameArea.h"
 #include "engine/host/Host.h"
 
@@ -42,7 +43,8 @@ struct WindowHostCallbacks {
     std::function<void(bool suspended)> suspended;
 };
 
-/// True when a display server is named (DISPLAY or WAYLAND_DISPLAY) and SDL video starts on it.
+/// True when a display server is named (DISPLAY or WAYLAND_DISPLAY) or SDL's video driver is
+/// chosen (SDL_VIDEODRIVER, e.g. "offscreen" for a window nobody sees), and SDL video starts on it.
 bool displayAvailable();
 
 class WindowHost : public Host {
@@ -71,6 +73,8 @@ public:
     const GameArea& gameArea() const;
     /// Puts the text on the system clipboard; false when it cannot.
     bool setClipboardText(const std::string& text);
+    /// The frames run since begin(): their intervals and their work (frame and swap).
+    const FrameTimes& frameTimes() const { return frameTimes_; }
 
 private:
     struct Window;  // SDL's window, context and event state
@@ -82,6 +86,7 @@ private:
     WindowHostCallbacks callbacks_;
     WindowHostOptions options_;
     std::unique_ptr<Window> w_;
+    FrameTimes frameTimes_;
 };
 
 } // namespace rr

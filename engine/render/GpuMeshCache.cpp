@@ -15,9 +15,43 @@ void uploadBuffer(GLenum target, GLuint buffer, const void* data, std::size_t by
     }
 }
 
+namespace {
+constexpr std::size_t kNodesUpFront = 256;
+} // namespace
+
+GpuMeshCache::GpuMeshCache() {
+    entries_.reserve(kNodesUpFront);
+    spare_.reserve(kNodesUpFront);
+    for (std::uint64_t key = 0; key < kNodesUpFront; ++key) {
+        entries_.emplace(key, Entry{});
+        spare_.push_back(entries_.extract(key));
+    }
+}
+
+void GpuMeshCache::recycle(Map::iterator it) {
+    Map::node_type node = entries_.extract(it);
+    node.mapped() = Entry{};
+    spare_.push_back(std::move(node));
+}
+
+void GpuMeshCache::forget() {
+    while (!entries_.empty()) recycle(entries_.begin());
+}
+
 const GpuMeshCache::Entry* GpuMeshCache::use(const Mesh& mesh, std::uint64_t frame) {
     if (mesh.vertexCount() == 0 || mesh.triangleCount() == 0) return nullptr;
-    Entry& e = entries_[mesh.id()];
+    auto found = entries_.find(mesh.id());
+    if (found == entries_.end()) {
+        if (spare_.empty()) {
+            found = entries_.emplace(mesh.id(), Entry{}).first;
+        } else {
+            Map::node_type node = std::move(spare_.back());
+            spare_.pop_back();
+            node.key() = mesh.id();
+            found = entries_.insert(std::move(node)).position;
+        }
+    }
+    Entry& e = found->second;
     e.lastUsed = frame;
     if (!e.vao) {
         glGenVertexArrays(1, &e.vao);
@@ -96,7 +130,7 @@ void GpuMeshCache::evict(std::uint64_t frame, std::uint64_t maxAge) {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame - it->second.lastUsed > maxAge) {
             release(it->second);
-            it = entries_.erase(it);
+            recycle(it++);
         } else {
             ++it;
         }
@@ -105,7 +139,7 @@ void GpuMeshCache::evict(std::uint64_t frame, std::uint64_t maxAge) {
 
 void GpuMeshCache::destroy() {
     for (auto& [id, e] : entries_) release(e);
-    entries_.clear();
+    forget();
 }
 
 } // namespace rr::gl

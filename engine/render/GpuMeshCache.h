@@ -1,12 +1,15 @@
 #pragma once
 // GPU copies of meshes, keyed by mesh id (renderer internals). A mesh whose version moved on is
 // re-uploaded in place: glBufferSubData while an array keeps its size. Entries unused for a
-// while are deleted, so meshes that went away do not hold GPU memory for long.
+// while are deleted, so meshes that went away do not hold GPU memory for long. The map's nodes are
+// made up front and recycled, so a mesh first drawn (or drawn again after its entry went) in a
+// steady frame allocates nothing.
 
 #include <GLES3/gl3.h>
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/Mesh.h"
 
@@ -23,7 +26,7 @@ public:
         std::uint64_t lastUsed = 0;
     };
 
-    GpuMeshCache() { entries_.reserve(256); }
+    GpuMeshCache();
 
     /// The up-to-date GPU copy of the mesh, with its VAO bound; null for an empty mesh.
     const Entry* use(const Mesh& mesh, std::uint64_t frame);
@@ -32,12 +35,15 @@ public:
     /// Deletes everything (context current).
     void destroy();
     /// Forgets everything without deleting (context gone).
-    void forget() { entries_.clear(); }
+    void forget();
     std::size_t size() const { return entries_.size(); }
 
 private:
+    using Map = std::unordered_map<std::uint64_t, Entry>;
     static void release(Entry& e);
-    std::unordered_map<std::uint64_t, Entry> entries_;
+    void recycle(Map::iterator it);
+    Map entries_;
+    std::vector<Map::node_type> spare_;  ///< nodes to hold new entries
 };
 
 /// Fills a buffer: in place when the size is unchanged, else a new store, for frequent updates

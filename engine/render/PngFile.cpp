@@ -2,6 +2,8 @@
 
 #include <stb/stb_image_write.h>
 
+#include "engine/base/FileReplace.h"
+
 
 namespace rr {
 
@@ -12,11 +14,15 @@ bool writePng(const Image& image, const std::filesystem::path& path, std::string
                 std::to_string(image.height) + " with " + std::to_string(image.rgba.size()) + " bytes";
         return false;
     }
-    if (!stbi_write_png(path.string().c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
-        error = "cannot write PNG file " + path.string();
+    std::string bytes;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &bytes, image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+        error = "cannot encode the PNG picture for " + path.string();
         return false;
     }
-    return true;
+    return replaceFile(path, bytes, error);
 }
 
 } // namespace rr

@@ -1,6 +1,10 @@
 #include "engine/store/KeyValueStore.h"
 
+#include <algorithm>
+#include <climits>
 #include <ctime>
+
+#include "engine/base/DecimalText.h"
 
 #include "engine/store/JsonText.h"
 #include "engine/store/MoveAside.h"
@@ -10,6 +14,7 @@ namespace rr {
 
 namespace {
 constexpr std::string_view kTag = "STORE";
+constexpr std::size_t kKeptAside = 3;
 constexpr std::string_view kNotKept = "; progress will not be kept this session";
 } // namespace
 
@@ -32,13 +37,26 @@ void KeyValueStore::attach() {
                              std::string(kNotKept));
         return;
     }
-    if (std::filesystem::exists(path_, ec)) {
+    if (std::filesystem::exists(path_, ec) || ec) {
         SaveFile::Opened opened = SaveFile::openExisting(path_, log_);
         if (opened.readable) {
             loadRows(opened.rows);
             file_ = std::move(opened.file);
-            if (!file_)
-                log_.write(kTag, "save file " + name + " cannot be written (" + opened.why + ")" + std::string(kNotKept));
+            if (file_) return;
+            if (opened.readOnly) {
+                log_.write(kTag, "save file " + name + " cannot be written (" + opened.why +
+                                     "); playing with its progress, but progress will not be kept this session");
+            } else {
+                retrySaves_ = opened.canRetrySaves;
+                log_.write(kTag, "save file " + name + " cannot be written now (" + opened.why +
+                                     "); playing with its progress in memory" +
+                                     (retrySaves_ ? "; every save tries the file again" : std::string(kNotKept)));
+            }
+            return;
+        }
+        if (!opened.damaged) {
+            log_.write(kTag, "save file " + name + " cannot be read now (" + opened.why +
+                                 "); it is left as it is and this session starts without it" + std::string(kNotKept));
             return;
         }
         const std::filesystem::path aside = asideName(path_, std::time(nullptr));
@@ -51,6 +69,9 @@ void KeyValueStore::attach() {
         movedAside_ = aside;
         log_.write(kTag, "save file " + name + " could not be read (" + opened.why + "); moved it aside to " +
                              aside.string() + "; starting with a fresh save");
+        for (const auto& old : pruneAside(path_, kKeptAside))
+            log_.write(kTag, "removed " + old.string() + ": only the last " + std::to_string(kKeptAside) +
+                                 " unreadable saves are kept");
     }
     std::string why;
     file_ = SaveFile::create(path_, why);
@@ -58,18 +79,64 @@ void KeyValueStore::attach() {
 }
 
 void KeyValueStore::loadRows(std::vector<SavedRow>& rows) {
-    for (SavedRow& row : rows) values_.insert_or_assign(std::move(row.key), Slot{std::move(row.value), false});
+    for (SavedRow& row : rows) {
+        const bool isInt = row.value.isInt;
+        const int intValue = row.value.intValue;
+        values_.insert_or_assign(std::move(row.key), Slot{std::move(row.value), false, isInt, intValue});
+    }
 }
 
 int KeyValueStore::getInt(std::string_view key, int fallback) const {
     const auto it = values_.find(key);
-    return it != values_.end() && it->second.value.isInt ? it->second.value.intValue : fallback;
+    if (it == values_.end()) return fallback;
+    const Slot& slot = it->second;
+    int value = slot.value.intValue;
+    if (!slot.value.isInt) {
+        const std::optional<int> number = parseInt(slot.value.stringValue);
+        if (!slot.toldText) {
+            slot.toldText = true;
+            log_.write(kTag, "saved key \"" + std::string(key) + "\" holds the text \"" + slot.value.stringValue +
+                                 (number ? "\"; it is read as the number " + std::to_string(*number)
+                                         : "\", not a whole number; it is read as absent"));
+        }
+        if (!number) return fallback;
+        value = *number;
+    }
+    const auto range = ranges_.find(key);
+    if (range == ranges_.end() || (value >= range->second.lo && value <= range->second.hi)) return value;
+    const Range& r = range->second;
+    const bool absent = r.outside == OutOfRange::Absent;
+    const int mended = absent ? fallback : std::clamp(value, r.lo, r.hi);
+    if (!r.told) {
+        r.told = true;
+        log_.write(kTag, "saved key \"" + std::string(key) + "\" holds " + std::to_string(value) + ", outside " +
+                             std::to_string(r.lo) + " to " + std::to_string(r.hi) + "; it is read as " +
+                             (absent ? "absent" : std::to_string(mended)));
+    }
+    return mended;
+}
+
+void KeyValueStore::addInt(std::string_view key, int delta) {
+    const long long sum = static_cast<long long>(getInt(key)) + delta;
+    setInt(key, static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX)));
+}
+
+void KeyValueStore::setReadRange(std::string_view key, int lo, int hi, OutOfRange outside) {
+    ranges_.insert_or_assign(std::string(key), Range{lo, hi, outside});
 }
 
 std::string KeyValueStore::getString(std::string_view key) const {
     const auto it = values_.find(key);
     return it != values_.end() && !it->second.value.isInt ? it->second.value.stringValue : std::string();
 }
+
+int KeyValueStore::savedInt(std::string_view key) const {
+    const auto it = values_.find(key);
+    if (it == values_.end() || !it->second.savedIsInt) return 0;
+    return it->second.savedInt;
+}
+
+bool KeyValueStore::unsavedChanges() const { return anyDirty_ || pendingDeleteAll_; }
 
 bool KeyValueStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
@@ -111,12 +178,23 @@ void KeyValueStore::deleteAll() {
 }
 
 void KeyValueStore::save() {
+    if (!anyDirty_ && !pendingDeleteAll_) return;
+    if (!file_ && retrySaves_) {
+        std::string why;
+        file_ = SaveFile::openForSaving(path_, why);
+        if (!file_) {
+            if (!saveFailing_)
+                log_.write(kTag, "save to " + path_.string() + " failed (" + why + "); the changes are kept for the next save");
+            saveFailing_ = true;
+            return;
+        }
+        retrySaves_ = false;
+    }
     if (!file_) {
         if (!toldNotSaving_) log_.write(kTag, "not saving: there is no save file this session");
         toldNotSaving_ = true;
         return;
     }
-    if (!anyDirty_ && !pendingDeleteAll_) return;
     if (observer_) observer_(SavePhase::Writing, *this);
     bool ok = file_->begin();
     if (ok && pendingDeleteAll_) ok = file_->eraseAll();
@@ -134,7 +212,14 @@ void KeyValueStore::save() {
     }
     if (saveFailing_) log_.write(kTag, "saving to " + path_.string() + " works again");
     saveFailing_ = false;
-    for (auto& entry : values_) entry.second.dirty = false;
+    for (auto& entry : values_) {
+        Slot& slot = entry.second;
+        if (slot.dirty) {
+            slot.savedIsInt = slot.value.isInt;
+            slot.savedInt = slot.value.intValue;
+        }
+        slot.dirty = false;
+    }
     anyDirty_ = false;
     pendingDeleteAll_ = false;
     if (observer_) observer_(SavePhase::Written, *this);

@@ -20,9 +20,11 @@ struct SavedRow;
 
 class KeyValueStore {
 public:
-    /// Opens (or creates) the save file, creating its directory if missing. Never fails: an unreadable
-    /// file is moved aside and a fresh store starts; when no file can be written the store works in
-    /// memory only. The log must outlive the store.
+    /// Opens (or creates) the save file, creating its directory if missing. Never fails: a damaged
+    /// file is moved aside and a fresh store starts. A good file that is busy, read-only or on a full
+    /// disk is never moved or replaced: the store plays from what could be read, in memory, says so
+    /// once, and (when the file itself can take writes again) saves to it once it can. The log must
+    /// outlive the store.
     static std::unique_ptr<KeyValueStore> open(const std::filesystem::path& file, Log& log);
 
     /// Saves (a clean exit saves).
@@ -32,7 +34,8 @@ public:
 
     /// The stored integer; 0 when the key is absent or holds a string.
     int getInt(std::string_view key) const { return getInt(key, 0); }
-    /// The stored integer; the fallback when the key is absent or holds a string.
+    /// The stored integer, mended to its read range; the fallback when the key is absent or holds a
+    /// string. A string that is a whole decimal number is read as that number (logged once).
     int getInt(std::string_view key, int fallback) const;
     /// The stored string; empty when the key is absent or holds an integer.
     std::string getString(std::string_view key) const;
@@ -40,6 +43,14 @@ public:
 
     /// Stores an integer; it replaces a string held under the same key.
     void setInt(std::string_view key, int value);
+    /// Adds to the integer getInt reads, saturating at the limits of int.
+    void addInt(std::string_view key, int delta);
+
+    /// What a read gives for a saved integer outside [lo, hi]: the nearest limit, or the fallback
+    /// as if the key were absent. Each key out of its range is logged once a session.
+    enum class OutOfRange { Clamp, Absent };
+    /// The range of values the reader of this key can play with; reads outside it are mended.
+    void setReadRange(std::string_view key, int lo, int hi, OutOfRange outside);
     /// Stores a string; it replaces an integer held under the same key.
     void setString(std::string_view key, std::string_view value);
 
@@ -52,6 +63,12 @@ public:
     using SaveObserver = std::function<void(SavePhase, const KeyValueStore&)>;
     /// Called around every save that writes to the file (crash tests trace what was made durable).
     void setSaveObserver(SaveObserver observer) { observer_ = std::move(observer); }
+
+    /// The integer the save file holds for the key as far as this session knows (read at open or
+    /// written by a save); 0 when it holds none.
+    int savedInt(std::string_view key) const;
+    /// True when some change has not reached the file.
+    bool unsavedChanges() const;
 
     /// Removes every key; the file loses them at the next save.
     void deleteAll();
@@ -74,6 +91,15 @@ private:
     struct Slot {
         StoredValue value;
         bool dirty = false;
+        /// The integer the file holds for this key, as far as this session knows.
+        bool savedIsInt = false;
+        int savedInt = 0;
+        mutable bool toldText = false;
+    };
+    struct Range {
+        int lo, hi;
+        OutOfRange outside;
+        mutable bool told = false;
     };
     using Map = std::map<std::string, Slot, std::less<>>;
 
@@ -92,8 +118,10 @@ private:
     bool pendingDeleteAll_ = false;
     bool saveFailing_ = false;
     bool toldNotSaving_ = false;
+    bool retrySaves_ = false;  ///< the file was read but could not be opened for saves; try at each save
     std::filesystem::path movedAside_;
     SaveObserver observer_;
+    std::map<std::string, Range, std::less<>> ranges_;
 };
 
 } // namespace rr

@@ -2,12 +2,14 @@
 
 #include <climits>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace rr {
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 500;
+// How long a file another program has locked is waited for before the game plays without it.
+constexpr int kBusyTimeoutMs = 2000;
 constexpr std::string_view kIntType = "int";
 constexpr std::string_view kStringType = "string";
 
@@ -34,9 +36,38 @@ std::string_view columnText(sqlite3_stmt* s, int column) {
     return {text, static_cast<std::size_t>(sqlite3_column_bytes(s, column))};
 }
 
-bool prepare(sqlite3* db, const char* sql, sqlite3_stmt** out, std::string& why) {
+/// Why a step failed, and whether that shows the file is not a usable save.
+struct Failure {
+    std::string why;
+    bool damaged = false;
+};
+
+bool damageCode(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+bool sqliteFailed(sqlite3* db, Failure& f) {
+    f.why = sqlite3_errmsg(db);
+    f.damaged = damageCode(sqlite3_extended_errcode(db));
+    return false;
+}
+
+bool contentFailed(std::string why, Failure& f) {
+    f.why = std::move(why);
+    f.damaged = true;
+    return false;
+}
+
+bool prepare(sqlite3* db, const char* sql, sqlite3_stmt** out, Failure& f) {
     if (sqlite3_prepare_v2(db, sql, -1, out, nullptr) == SQLITE_OK) return true;
-    why = sqlite3_errmsg(db);
+    return sqliteFailed(db, f);
+}
+
+bool prepare(sqlite3* db, const char* sql, sqlite3_stmt** out, std::string& why) {
+    Failure f;
+    if (prepare(db, sql, out, f)) return true;
+    why = f.why;
     return false;
 }
 
@@ -49,56 +80,49 @@ bool exec(sqlite3* db, const char* sql, std::string& why) {
     return false;
 }
 
-/// The first text column of the first row of a query; false with why when the query fails.
-bool queryText(sqlite3* db, const char* sql, std::string& result, std::string& why) {
+/// The first text column of the first row of a query; false when the query fails.
+bool queryText(sqlite3* db, const char* sql, std::string& result, Failure& f) {
     Statement q;
-    if (!prepare(db, sql, &q.s, why)) return false;
+    if (!prepare(db, sql, &q.s, f)) return false;
     const int rc = sqlite3_step(q.s);
     if (rc == SQLITE_DONE) {
         result.clear();
         return true;
     }
-    if (rc != SQLITE_ROW) {
-        why = sqlite3_errmsg(db);
-        return false;
-    }
+    if (rc != SQLITE_ROW) return sqliteFailed(db, f);
     result = std::string(columnText(q.s, 0));
     return true;
 }
 
-/// False with why unless the kv table has the expected shape; `empty` is set when the database holds nothing yet.
-bool checkTable(sqlite3* db, bool& empty, std::string& why) {
+bool queryText(sqlite3* db, const char* sql, std::string& result, std::string& why) {
+    Failure f;
+    if (queryText(db, sql, result, f)) return true;
+    why = f.why;
+    return false;
+}
+
+/// False unless the kv table has the expected shape; `empty` is set when the database holds nothing yet.
+bool checkTable(sqlite3* db, bool& empty, Failure& f) {
     std::string count;
-    if (!queryText(db, "SELECT count(*) FROM sqlite_master", count, why)) return false;
+    if (!queryText(db, "SELECT count(*) FROM sqlite_master", count, f)) return false;
     empty = count == "0";
     if (empty) return true;
     std::string kind;
-    if (!queryText(db, "SELECT type FROM sqlite_master WHERE name = 'kv'", kind, why)) return false;
-    if (kind != "table") {
-        why = kind.empty() ? "it has no kv table" : "its kv is a " + kind + ", not a table";
-        return false;
-    }
+    if (!queryText(db, "SELECT type FROM sqlite_master WHERE name = 'kv'", kind, f)) return false;
+    if (kind != "table") return contentFailed(kind.empty() ? "it has no kv table" : "its kv is a " + kind + ", not a table", f);
     Statement info;
-    if (!prepare(db, "PRAGMA table_info(kv)", &info.s, why)) return false;
+    if (!prepare(db, "PRAGMA table_info(kv)", &info.s, f)) return false;
     std::size_t n = 0;
     int rc;
     while ((rc = sqlite3_step(info.s)) == SQLITE_ROW) {
         const bool primaryKey = sqlite3_column_int(info.s, 5) != 0;
         if (n >= std::size(kColumns) || columnText(info.s, 1) != kColumns[n].name ||
-            columnText(info.s, 2) != kColumns[n].type || primaryKey != kColumns[n].primaryKey) {
-            why = "its kv table has unexpected columns";
-            return false;
-        }
+            columnText(info.s, 2) != kColumns[n].type || primaryKey != kColumns[n].primaryKey)
+            return contentFailed("its kv table has unexpected columns", f);
         ++n;
     }
-    if (rc != SQLITE_DONE) {
-        why = sqlite3_errmsg(db);
-        return false;
-    }
-    if (n != std::size(kColumns)) {
-        why = "its kv table has unexpected columns";
-        return false;
-    }
+    if (rc != SQLITE_DONE) return sqliteFailed(db, f);
+    if (n != std::size(kColumns)) return contentFailed("its kv table has unexpected columns", f);
     return true;
 }
 
@@ -135,9 +159,9 @@ bool readRow(sqlite3_stmt* s, SavedRow& row, std::string& problem) {
     return false;
 }
 
-bool readRows(sqlite3* db, std::vector<SavedRow>& rows, Log& log, std::string& why) {
+bool readRows(sqlite3* db, std::vector<SavedRow>& rows, Log& log, Failure& f) {
     Statement q;
-    if (!prepare(db, "SELECT key, type, int_value, text_value FROM kv ORDER BY key", &q.s, why)) return false;
+    if (!prepare(db, "SELECT key, type, int_value, text_value FROM kv ORDER BY key", &q.s, f)) return false;
     int rc;
     while ((rc = sqlite3_step(q.s)) == SQLITE_ROW) {
         SavedRow row;
@@ -149,58 +173,145 @@ bool readRows(sqlite3* db, std::vector<SavedRow>& rows, Log& log, std::string& w
             log.write("STORE", "skipped saved key \"" + key + "\": it holds " + problem);
         }
     }
-    if (rc != SQLITE_DONE) {
-        why = sqlite3_errmsg(db);
-        return false;
-    }
+    if (rc != SQLITE_DONE) return sqliteFailed(db, f);
     return true;
 }
 
-/// Checks an open database and reads its rows; false with why when it is not a usable save.
-bool checkAndRead(sqlite3* db, bool& empty, std::vector<SavedRow>& rows, Log& log, std::string& why) {
+/// Checks an open database and reads its rows; false when that fails, with whether the file is damaged.
+bool checkAndRead(sqlite3* db, std::vector<SavedRow>& rows, Log& log, Failure& f) {
     std::string check;
-    if (!queryText(db, "PRAGMA quick_check(1)", check, why)) return false;
-    if (check != "ok") {
-        why = "it failed the integrity check: " + check;
-        return false;
+    if (!queryText(db, "PRAGMA quick_check(1)", check, f)) return false;
+    if (check != "ok") return contentFailed("it failed the integrity check: " + check, f);
+    bool empty = false;
+    return checkTable(db, empty, f) && (empty || readRows(db, rows, log, f));
+}
+
+/// Opens a connection; on failure closes it and fills the failure.
+sqlite3* openConnection(const std::string& name, int flags, Failure& f) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        return db;
     }
-    return checkTable(db, empty, why) && (empty || readRows(db, rows, log, why));
+    if (db) sqliteFailed(db, f);
+    else f.why = "out of memory";
+    sqlite3_close(db);
+    return nullptr;
+}
+
+/// A file: URI for the path, with the characters URIs give a meaning escaped.
+std::string fileUri(const std::filesystem::path& path, const char* query) {
+    std::string out = "file:";
+    for (const unsigned char c : std::filesystem::absolute(path).string()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "?" + query;
+}
+
+bool busyCode(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+bool writable(const std::filesystem::path& p) { return ::access(p.c_str(), W_OK) == 0; }
+
+/// The write-ahead log beside the file holds nothing: the main file alone is the whole save.
+bool walIsEmpty(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path.string() + "-wal", ec);
+    return ec || size == 0;
 }
 
 } // namespace
 
 SaveFile::Opened SaveFile::openExisting(const std::filesystem::path& path, Log& log) {
     Opened result;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        result.why = db ? sqlite3_errmsg(db) : "out of memory";
-        sqlite3_close(db);
-        return result;
-    }
-    // Closing must not fold a -wal file into a file we are about to move aside.
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    bool empty = false;
-    if (!checkAndRead(db, empty, result.rows, log, result.why)) {
+    std::error_code walError;
+    const auto walBytes = std::filesystem::file_size(path.string() + "-wal", walError);
+    Failure f;
+    sqlite3* db = openConnection(path.string(), SQLITE_OPEN_READWRITE, f);
+    int failedCode = SQLITE_OK;
+    if (db) {
+        // Closing must not fold a -wal file into a file we are about to move aside.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        if (checkAndRead(db, result.rows, log, f)) {
+            result.readable = true;
+            if (!walError && walBytes > 0)
+                log.write("STORE", "save file " + path.string() + " had a write-ahead log of " + std::to_string(walBytes) +
+                                       " bytes beside it; the saves committed in it were read as part of the save");
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+            if (sqlite3_db_readonly(db, "main") == 1) {
+                result.readOnly = true;
+                result.why = "it is read-only";
+                sqlite3_close(db);
+                return result;
+            }
+            std::unique_ptr<SaveFile> file(new SaveFile(db));
+            if (file->setUp(result.why))
+                result.file = std::move(file);
+            else
+                result.canRetrySaves = true;
+            return result;
+        }
+        failedCode = sqlite3_extended_errcode(db);
         result.rows.clear();
         sqlite3_close(db);
+    }
+    result.why = f.why;
+    if (f.damaged) {
+        result.damaged = true;
         return result;
     }
+    // Busy with another program: what it holds may be half written, so nothing is read.
+    if (busyCode(failedCode)) return result;
+    // A read-only folder or a full disk cannot take the -shm and -wal files a usual open makes. When
+    // the write-ahead log holds nothing, the main file is the whole save: read it as it is.
+    if (!walIsEmpty(path)) {
+        result.why += "; its write-ahead log cannot be read";
+        return result;
+    }
+    Failure again;
+    sqlite3* still = openConnection(fileUri(path, "immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, again);
+    if (!still) return result;
+    if (!checkAndRead(still, result.rows, log, again)) {
+        result.rows.clear();
+        sqlite3_close(still);
+        if (again.damaged) {
+            result.damaged = true;
+            result.why = again.why;
+        }
+        return result;
+    }
+    sqlite3_close(still);
     result.readable = true;
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    std::unique_ptr<SaveFile> file(new SaveFile(db));
-    if (file->setUp(result.why)) result.file = std::move(file);
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    result.readOnly = !writable(path) || !writable(folder);
+    result.canRetrySaves = !result.readOnly;
     return result;
 }
 
+std::unique_ptr<SaveFile> SaveFile::openForSaving(const std::filesystem::path& path, std::string& why) {
+    return openAndSetUp(path, SQLITE_OPEN_READWRITE, why);
+}
+
 std::unique_ptr<SaveFile> SaveFile::create(const std::filesystem::path& path, std::string& why) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        why = db ? sqlite3_errmsg(db) : "out of memory";
-        sqlite3_close(db);
+    return openAndSetUp(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, why);
+}
+
+std::unique_ptr<SaveFile> SaveFile::openAndSetUp(const std::filesystem::path& path, int flags, std::string& why) {
+    Failure f;
+    sqlite3* db = openConnection(path.string(), flags, f);
+    if (!db) {
+        why = f.why;
         return nullptr;
     }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     std::unique_ptr<SaveFile> file(new SaveFile(db));
     if (!file->setUp(why)) return nullptr;
     return file;

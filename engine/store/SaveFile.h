@@ -27,16 +27,27 @@ public:
     struct Opened {
         /// Set when the file can take saves.
         std::unique_ptr<SaveFile> file;
-        /// False when the file is not a usable save (not a database, failed the check, wrong table).
+        /// True when the rows were read.
         bool readable = false;
-        /// Why the file is unreadable, or why a readable file cannot take saves.
+        /// True when the file is not a usable save: SQLite says it is not a database or is corrupt,
+        /// it failed the integrity check, or its table has the wrong shape. Only such a file is moved aside.
+        bool damaged = false;
+        /// The rows were read, but the file cannot take saves because it or its folder is read-only.
+        bool readOnly = false;
+        /// The rows were read from the main file alone and match the whole save, so a later save
+        /// may write to it (the disk was full or a companion file could not be made).
+        bool canRetrySaves = false;
+        /// Why the file is damaged or unreadable, or why a readable file cannot take saves.
         std::string why;
         std::vector<SavedRow> rows;
     };
 
     /// Opens an existing file, checks it and reads its rows; rows of an unexpected type are skipped
-    /// with a log line. An unreadable file is closed again without being changed.
+    /// with a log line. A file that cannot be opened as usual (busy, read-only, full disk) is read
+    /// without writing anything where that is safe. A file that is not read is closed again unchanged.
     static Opened openExisting(const std::filesystem::path& path, Log& log);
+    /// Opens an existing good file only to take saves (after a session that could not write to it).
+    static std::unique_ptr<SaveFile> openForSaving(const std::filesystem::path& path, std::string& why);
     /// Creates a new, empty save file. Null with the reason in `why` when it cannot be created.
     static std::unique_ptr<SaveFile> create(const std::filesystem::path& path, std::string& why);
 
@@ -55,6 +66,7 @@ public:
 
 private:
     explicit SaveFile(sqlite3* db) : db_(db) {}
+    static std::unique_ptr<SaveFile> openAndSetUp(const std::filesystem::path& path, int flags, std::string& why);
     /// WAL journal, synchronous=FULL, the table and the prepared statements.
     bool setUp(std::string& why);
     bool run(sqlite3_stmt* statement);

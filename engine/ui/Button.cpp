@@ -10,10 +10,11 @@ bool Button::press() {
     return true;
 }
 
-bool pressButton(Engine& engine, std::string_view path) {
-    SceneObject* o = engine.find(path);
-    auto* button = o ? o->getComponent<Button>() : nullptr;
+bool pressButton(SceneObject* object) {
+    auto* button = object ? object->getComponent<Button>() : nullptr;
     return button && button->press();
 }
+
+bool pressButton(Engine& engine, std::string_view path) { return pressButton(engine.find(path)); }
 
 } // namespace rr::ui

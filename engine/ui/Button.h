@@ -25,6 +25,9 @@ protected:
     void pointerClick() override { press(); }
 };
 
+/// Presses the object's button as a finger would; false without an object or a button, or when
+/// the button does not take the press.
+bool pressButton(SceneObject* object);
 /// Presses the button of the active object at this path ("Canvas/TapToPlay") as a finger would;
 /// false when there is none or it does not take the press.
 bool pressButton(Engine& engine, std::string_view path);

@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/UiInput.h"
@@ -52,19 +53,45 @@ void Canvas::onUpdate() {
     TouchRouter::route(engine(), std::span<Canvas* const>(list.data(), static_cast<std::size_t>(n)));
 }
 
+namespace {
+
+// Every active and enabled canvas of every engine in the program, in no order: the frame's lists
+// come from here instead of a look at every object. Room for many is made once.
+std::vector<Canvas*>& enabledCanvases() {
+    static std::vector<Canvas*> list = [] {
+        std::vector<Canvas*> v;
+        v.reserve(256);
+        return v;
+    }();
+    return list;
+}
+
+void forget(Canvas* canvas) {
+    std::vector<Canvas*>& list = enabledCanvases();
+    list.erase(std::remove(list.begin(), list.end(), canvas), list.end());
+}
+
+} // namespace
+
+Canvas::~Canvas() { forget(this); }
+
+void Canvas::onEnable() {
+    forget(this);
+    enabledCanvases().push_back(this);
+}
+
 void Canvas::onDisable() {
+    forget(this);
     TouchRouter::releaseAll(*this);
 }
 
 int collectCanvases(const Engine& engine, std::span<Canvas*> out) {
     int n = 0;
-    engine.forEachObject([&](SceneObject& o) {
-        if (o.parent() || !o.activeInHierarchy()) return;
-        Canvas* c = o.getComponent<Canvas>();
-        if (!c || !c->isActiveAndEnabled()) return;
+    for (Canvas* c : enabledCanvases()) {
+        if (&c->engine() != &engine || c->object().parent() || !c->isActiveAndEnabled()) continue;
         // Canvases beyond the limit are neither drawn nor hit.
         if (static_cast<std::size_t>(n) < out.size()) out[static_cast<std::size_t>(n++)] = c;
-    });
+    }
     // std::sort rather than stable_sort: the latter may allocate a buffer.
     std::sort(out.begin(), out.begin() + n, [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;

@@ -41,8 +41,11 @@ public:
     /// The canvas rectangle (0, 0) to referenceResolution.
     UiFrame rootFrame() const;
 
+    ~Canvas() override;
     /// Routes the frame's touches of every canvas (once per frame, by whichever canvas runs first).
     void onUpdate() override;
+    /// An active, enabled canvas is on the program's list of canvases that collectCanvases reads.
+    void onEnable() override;
     void onDisable() override;
 
 private:

@@ -4,6 +4,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "game/flow/GameController.h"
+#include "game/scenes/Scenes.h"
 #include "game/shop/Catalogue.h"
 #include "game/shop/ShopController.h"
 #include "game/shop/Values.h"
@@ -15,15 +16,7 @@ namespace {
 constexpr double kSettle = 0.3;    // seconds after a press before the next one
 constexpr double kGiveUp = 6.0;    // seconds a step may take
 
-bool pressObject(SceneObject* o) {
-    auto* button = o ? o->getComponent<ui::Button>() : nullptr;
-    return button && button->press();
-}
-
-ShopController* liveShop(Engine& engine) {
-    SceneObject* o = engine.findAny("ShopLogic");
-    return o ? o->getComponent<ShopController>() : nullptr;
-}
+bool pressObject(SceneObject* o) { return ui::pressButton(o); }
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The clear screen: the run's gems counted up, the offer to double them, the gem images flying
 // into the counter, the reward stored and the next stage set up.
 
+#include <climits>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
@@ -67,7 +68,7 @@ void GameController::ClearScreenStep() {
     case ClearUI_STATUS::DOUBLE_REWARD:
         isRewarded = true;
         switchActive(childOf(panel, kDoubleButton), false);
-        startRoutine("textDoubleCount", textDoubleCount(2 * gems));
+        startRoutine("textDoubleCount", textDoubleCount(gems > INT_MAX / 2 ? INT_MAX : 2 * gems));
         CLEAR_UI_STATUS = ClearUI_STATUS::WAIT;
         break;
     case ClearUI_STATUS::GEM_UPRISE:
@@ -108,7 +109,7 @@ void GameController::payStageReward() {
     if (m_rewardPaid || !s) return;
     m_rewardPaid = true;
     const int reward = s->getInt(Values::USER_GET_GEMS);
-    s->setInt(Values::gem, s->getInt(Values::gem) + reward);
+    s->addInt(Values::gem, reward);
     AddEarnedGems(reward);
     s->save();
 }

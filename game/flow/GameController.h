@@ -39,6 +39,10 @@ class Transform;
 
 class GameController : public Behaviour {
 public:
+    // Named by the game's rules and kept, though nothing reads them: noadsChanceBtn, loadingPannel,
+    // noAdsBuffTime, chancePercent, chanceText, btnShop, L_STATUS, TestLevel, m_finishColor,
+    // dcount, REVIVE_TIME_MAX.
+
     /// Step of the stage-clear reward screen (field CLEAR_UI_STATUS).
     enum class ClearUI_STATUS : int {
         NONE = 0, SHOW_DIALOG = 1, GEM_INCREASE = 2, WAIT = 3, DOUBLE_REWARD = 4,
@@ -57,18 +61,18 @@ public:
     bool isClearDebugmode = false;                        ///< scene: the clear screen pays DebugNumber gems
     int DebugNumber = 0;                                  ///< scene
     ClearUI_STATUS CLEAR_UI_STATUS = ClearUI_STATUS::NONE;
-    SceneObject* noadsChanceBtn = nullptr;                ///< scene; not read
+    SceneObject* noadsChanceBtn = nullptr;                ///< scene
     SceneObject* gemStorage = nullptr;                    ///< scene: parent of the flying gem images
     SceneObject* networkDialog = nullptr;                 ///< scene: network-error dialog
     SceneObject* noVideoNotice = nullptr;                 ///< scene: "no video ready yet" notice
     int game_stage = 1;                                   ///< the stage being played, as the level label shows it
-    SceneObject* loadingPannel = nullptr;                 ///< scene; not read
-    DateTime noAdsBuffTime{};                             ///< not read
+    SceneObject* loadingPannel = nullptr;                 ///< scene
+    DateTime noAdsBuffTime{};
     TimeSpan buffTimeSpan{};                              ///< ad-free time left
     DateTime buffEndTime{}, buffStartTime{};
-    int chancePercent = 0;                                ///< not read
-    std::string chanceText;                               ///< not read
-    SceneObject* btnShop = nullptr;                       ///< scene; not read
+    int chancePercent = 0;
+    std::string chanceText;
+    SceneObject* btnShop = nullptr;                       ///< scene
     SceneObject* carParent = nullptr;                     ///< scene: the car models, one child per car index
     SceneObject* OceanObject = nullptr;                   ///< scene: the sea, placed at every level setup
     CharacterControl* charController = nullptr;           ///< the car's controller (from m_character)
@@ -146,7 +150,7 @@ public:
     CLEAR_END_SEQ CLEAR_END = CLEAR_END_SEQ::INIT;
 private:
     bool isRewarded = false;
-    LOAD_STATUS L_STATUS = LOAD_STATUS::START;            // not read
+    LOAD_STATUS L_STATUS = LOAD_STATUS::START;
 public:
     SceneObject* mainExclamationMark = nullptr;           ///< scene: the mark that a new car is affordable
 private:
@@ -165,11 +169,11 @@ public:
     static constexpr int m_towerTextPoolInitialCount = 32;
 private:
     std::vector<SceneObject*> m_towerTextPool;
-    int TestLevel = 23;                                   // not read
+    int TestLevel = 23;
 public:
     Color m_obstacleColor{0, 0, 0, 0};                    ///< material colour of placed obstacles; never assigned
     Color m_stairColor{0, 0, 0, 0};                       ///< material colour of the ramps; never assigned
-    Color m_finishColor{0, 0, 0, 0};                      ///< not read
+    Color m_finishColor{0, 0, 0, 0};
     static constexpr float ObstacleAwakeTimerMax = 20;
 private:
     float m_obstacleAwakeTimer = 20;                      ///< release sweep position along the side
@@ -194,9 +198,9 @@ private:
     int m_lastDifficulty = -1, m_lastRandomIndex = -1;
     int b_Difficulty = -1, b_RandomIndex = -1;
     static constexpr float Deep = 0.8f;
-    int dcount = 0;                                       // not read
+    int dcount = 0;
     float m_reviveTime = 0;
-    static constexpr float REVIVE_TIME_MAX = 5;           // not read
+    static constexpr float REVIVE_TIME_MAX = 5;
     bool m_isRevived = false;                             ///< the current level setup is a revive
 public:
     OVER_UI_STATUS UI_STATUS = OVER_UI_STATUS::NONE;

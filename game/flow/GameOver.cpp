@@ -97,7 +97,7 @@ Routine GameController::GameOverCorutine() {
             if (panelBar) panelBar->setValue(reached);
             m_reviveTime = 0;
             // Saved by the next level setup.
-            if (s) s->setInt(Values::achievementDied, s->getInt(Values::achievementDied) + 1);
+            if (s) s->addInt(Values::achievementDied, 1);
             AchievementUpdate();
             UI_STATUS = OVER_UI_STATUS::DONE;
             break;

@@ -17,10 +17,12 @@ class Text;
 
 class CrossCode : public Behaviour {
 public:
-    std::vector<std::shared_ptr<const VideoClip>> videoClip;  ///< scene; not read
+    // Named by the game's rules and kept, though nothing reads them: videoClip, NameText.
+
+    std::vector<std::shared_ptr<const VideoClip>> videoClip;  ///< scene
     ui::RawImage* raw = nullptr;                              ///< scene: the screen that shows the clip
     ClipPlayer* video = nullptr;                              ///< scene: the player
-    ui::Text* NameText = nullptr;                             ///< scene; not read
+    ui::Text* NameText = nullptr;                             ///< scene
 
     /// Prepares the player (waiting 1 s once if it is not ready yet), shows it on the screen, plays.
     void startVideo();

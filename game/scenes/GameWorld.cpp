@@ -377,9 +377,13 @@ void buildCameraAndLights(Engine& e, GameWorldParts& parts) {
     settings->fogStart = 70;
     settings->fogEnd = 320;
 
+    // The car turns this holder at once as it lands (by side); the sun under it follows over a
+    // moment, so the ground and the walls do not change their colour from one frame to the next.
     parts.sun = e.create("Directional Light");
     parts.sun->transform().setEulerAngles({45, 0, 0});
-    auto* sun = parts.sun->addComponent<DirectionalLight>();
+    SceneObject* sunLight = e.create("Sun", parts.sun);
+    sunLight->addComponent<EaseToParentRotation>();
+    auto* sun = sunLight->addComponent<DirectionalLight>();
     sun->color = pal::sun;
     sun->intensity = 0.46f;
     parts.carLight = e.create("Character Light");

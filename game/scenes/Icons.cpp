@@ -473,10 +473,7 @@ void addDeadSprites(SpriteLibrary& library) {
     using Maker = Image (*)();
     static constexpr Maker kMakers[10] = {skull, crossbones, ghost, tombstone, brokenHeart,
                                           bomb,  flame,      lightning, dizzyFace, tyre};
-    for (int i = 0; i < 10; ++i) {
-        const std::string name = "dead" + std::to_string(i);
-        if (!library.contains(name)) library.add(name, kMakers[i]());
-    }
+    for (int i = 0; i < 10; ++i) library.addPainted("dead" + std::to_string(i), kMakers[i]);
 }
 
 void addGameIcons(SpriteLibrary& library) {
@@ -493,8 +490,7 @@ void addGameIcons(SpriteLibrary& library) {
         {icon::wifiOff, wifiOff},     {icon::ring, ringIcon},     {icon::star, starIcon},
         {icon::castle, castle},       {icon::dot, dotIcon},       {icon::check, checkIcon},   {icon::cloud, cloudIcon},
     };
-    for (const auto& i : icons)
-        if (!library.contains(i.name)) library.add(i.name, i.make());
+    for (const auto& i : icons) library.addPainted(i.name, i.make);
 }
 
 } // namespace rr

@@ -40,9 +40,11 @@ inline constexpr std::string_view cloud = "icon/cloud";
 /// Pixel size of the square "dead" sprites.
 inline constexpr int kDeadSpriteSize = 96;
 
-/// Adds "dead0" to "dead9" (kDeadSpriteSize square pictures) where missing.
+/// Names "dead0" to "dead9" (kDeadSpriteSize square pictures) where missing, each painted on its
+/// first lookup.
 void addDeadSprites(SpriteLibrary& library);
-/// Adds every interface icon (128 x 128, white or coloured on transparent) where missing.
+/// Names every interface icon (128 x 128, white or coloured on transparent) where missing, each
+/// painted on its first lookup.
 void addGameIcons(SpriteLibrary& library);
 
 } // namespace rr

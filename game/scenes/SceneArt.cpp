@@ -22,9 +22,23 @@ constexpr float kPanelResolution = 0.5f;  // picture pixels per canvas unit
 
 } // namespace
 
+struct SceneArt::Pictures {
+    SpriteLibrary sprites;
+    bool painted = false;
+    bool boldTried = false;
+    std::unique_ptr<Font> bold;
+};
+
+SceneArt::Pictures& SceneArt::programPictures() {
+    static Pictures pictures;
+    return pictures;
+}
+
+SceneArt::SceneArt() : sprites(programPictures().sprites), pictures_(programPictures()) {}
+
 void SceneArt::paintSprites() {
-    if (painted_) return;
-    painted_ = true;
+    if (pictures_.painted) return;
+    pictures_.painted = true;
     addDeadSprites(sprites);
     addGameIcons(sprites);
 }
@@ -91,11 +105,11 @@ const Image* SceneArt::badge(std::string_view iconName, Color bg, Color fg) {
 }
 
 const Font* SceneArt::boldFont(Log& log) {
-    if (!boldTried_) {
-        boldTried_ = true;
-        bold_ = Font::load(Font::defaultPath().parent_path() / "DejaVuSans-Bold.ttf", 64, log);
+    if (!pictures_.boldTried) {
+        pictures_.boldTried = true;
+        pictures_.bold = Font::load(Font::defaultPath().parent_path() / "DejaVuSans-Bold.ttf", 64, log);
     }
-    return bold_.get();
+    return pictures_.bold.get();
 }
 
 AudioClipPtr SceneArt::clip(std::string_view name) {

@@ -34,7 +34,13 @@ struct PanelStyle {
 
 class SceneArt {
 public:
-    SpriteLibrary sprites;
+    SceneArt();
+    SceneArt(const SceneArt&) = delete;
+    SceneArt& operator=(const SceneArt&) = delete;
+
+    /// The pictures are painted once per program and shared by every art of it (they never
+    /// change once painted), so each new game in a test or tool skips the painting.
+    SpriteLibrary& sprites;
 
     /// Paints the icons and markers into the library once.
     void paintSprites();
@@ -57,9 +63,9 @@ public:
     std::shared_ptr<Material> glowing(Color color, float glow);
 
 private:
-    bool painted_ = false;
-    bool boldTried_ = false;
-    std::unique_ptr<Font> bold_;
+    struct Pictures;
+    static Pictures& programPictures();
+    Pictures& pictures_;
     std::vector<std::pair<std::string, AudioClipPtr>> clips_;
     std::vector<std::pair<std::string, std::shared_ptr<Mesh>>> meshes_;
     std::vector<std::pair<std::string, std::shared_ptr<Material>>> materials_;

@@ -94,6 +94,22 @@ void HideAfter::onUpdate() {
     if (shown_ >= seconds) object().setActive(false);
 }
 
+void EaseToParentRotation::onLateUpdate() {
+    const SceneObject* parent = object().parent();
+    if (!parent) return;
+    const Quat target = parent->transform().rotation();
+    if (!started_) {
+        started_ = true;
+        eased_ = target;
+    } else {
+        const float t = 1 - std::exp(-rate * static_cast<float>(engine().deltaTime()));
+        const float sign = dot(eased_, target) < 0 ? -1.0f : 1.0f;  // the short way round
+        eased_ = normalized(Quat{eased_.x + (sign * target.x - eased_.x) * t, eased_.y + (sign * target.y - eased_.y) * t,
+                                 eased_.z + (sign * target.z - eased_.z) * t, eased_.w + (sign * target.w - eased_.w) * t});
+    }
+    transform().setRotation(eased_);
+}
+
 void FollowPosition::onLateUpdate() {
     if (const SceneObject* t = engine().resolve(target)) transform().setPosition(t->transform().position() + offset);
 }

@@ -76,6 +76,19 @@ private:
     float shown_ = 0;
 };
 
+/// Turns its object smoothly after its parent's world rotation: a light whose holder the rules
+/// turn at once (the car's landing turns the scene light) moves over a moment, without a jump.
+class EaseToParentRotation : public Behaviour {
+public:
+    float rate = 2.5f;  ///< per second: the share of the way left that is covered, as 1 - e^(-rate t)
+
+    void onLateUpdate() override;
+
+private:
+    bool started_ = false;
+    Quat eased_{};
+};
+
 /// Keeps its object at another object's world position (effects that follow the car without
 /// being its children).
 class FollowPosition : public Behaviour {

@@ -19,6 +19,9 @@
 #include "game/services/AdManager.h"
 #include "game/services/DebugMode.h"
 #include "game/services/MyAdManager.h"
+#include "game/shop/SavedRanges.h"
+#include "game/shop/ShopController.h"
+#include "engine/store/KeyValueStore.h"
 #include "game/vehicle/CharacterControl.h"
 #include "game/vehicle/SmoothFollow.h"
 
@@ -118,10 +121,19 @@ void registerScenes(Engine& engine, SceneSettings settings) {
     // The art lives as long as the engine keeps these builders, so pictures and meshes handed to
     // objects stay valid across scene loads and are made only once.
     auto art = std::make_shared<SceneArt>();
+    if (KeyValueStore* store = engine.service<KeyValueStore>()) setSavedValueRanges(*store);
     registerGameTemplates(engine, art);
     engine.registerScene(kLoadingScene, "Loading", [art](Engine& e) { buildLoadingScene(e, *art); });
     engine.registerScene(kGameScene, "Game", [art, settings](Engine& e) { buildGameScene(e, *art, settings); });
-    engine.registerScene(kShopScene, "Shop", [art](Engine& e) { buildShopScene(e, *art); });
+    auto handles = std::make_shared<SceneHandles>();
+    engine.provide<SceneHandles>(handles.get());
+    engine.registerScene(kShopScene, "Shop", [art, handles](Engine& e) { handles->shopLogic = buildShopScene(e, *art); });
+}
+
+ShopController* liveShop(const Engine& engine) {
+    const SceneHandles* handles = engine.service<SceneHandles>();
+    SceneObject* o = handles ? engine.resolve(handles->shopLogic) : nullptr;
+    return o && !o->destroyPending() ? o->getComponent<ShopController>() : nullptr;
 }
 
 } // namespace rr

@@ -1,9 +1,12 @@
 #pragma once
 // The three scenes of the game by build index, and the object templates they use.
 
+#include "engine/core/SceneObject.h"
+
 namespace rr {
 
 class Engine;
+class ShopController;
 
 enum SceneIndex : int { kLoadingScene = 0, kGameScene = 1, kShopScene = 2 };
 
@@ -13,7 +16,16 @@ struct SceneSettings {
     bool scenery = true;
 };
 
+/// What tools and tests reach in the scenes built last, as handles (they resolve to nothing once
+/// the object is gone). The builders provide it as an engine service.
+struct SceneHandles {
+    ObjectHandle shopLogic{};  ///< the shop scene's object with the ShopController
+};
+
 /// Registers the builders of the loading, game and shop scenes.
 void registerScenes(Engine& engine, SceneSettings settings = {});
+
+/// The live shop's controller, or null when no shop scene is up.
+ShopController* liveShop(const Engine& engine);
 
 } // namespace rr

@@ -94,7 +94,7 @@ SceneObject* buildSounds(Engine& e, SceneArt& art, SceneObject*& sfx) {
 
 } // namespace
 
-void buildShopScene(Engine& engine, SceneArt& art) {
+ObjectHandle buildShopScene(Engine& engine, SceneArt& art) {
     art.paintSprites();
     UiKit kit{engine, art};
     const DebugMode* debug = engine.service<DebugMode>();
@@ -145,6 +145,7 @@ void buildShopScene(Engine& engine, SceneArt& art) {
 
     auto* ads = adObject->addComponent<ShopAdManager>();
     ads->ShopControllObject = logic;
+    return logic->handle();
 }
 
 } // namespace rr

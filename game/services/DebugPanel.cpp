@@ -89,7 +89,7 @@ void GameController::DebugPatternIndexInputEnd() {
 }
 
 void GameController::DebugGetMoneyClick() {
-    if (KeyValueStore* s = store()) s->setInt(Values::gem, s->getInt(Values::gem) + 100);
+    if (KeyValueStore* s = store()) s->addInt(Values::gem, 100);
     UpdateGemUI();
 }
 

@@ -16,7 +16,9 @@ class AdManager;
 
 class MyAdManager : public Behaviour {
 public:
-    bool isNetworkError = false;  ///< scene; not read
+    // Named by the game's rules and kept, though nothing reads them: isNetworkError.
+
+    bool isNetworkError = false;  ///< scene
     bool isDebugMode = false;     ///< scene: every placement uses the test identifiers
     static MyAdManager* myAdManager;
     // Slots of this manager's own requests; it makes none (the AdManager holds the live ads).

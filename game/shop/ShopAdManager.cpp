@@ -93,7 +93,7 @@ void ShopAdManager::rewardSpecialCar(int specialIndex) {
         if (ShopCon) ShopCon->playPurchaseEffect(car);
         store->setInt(unlockKey(car), kOwnedValue);
     } else {
-        store->setInt(countKey, v + 1);
+        store->addInt(countKey, 1);
     }
     store->save();
 }

@@ -174,14 +174,14 @@ void ShopButtonAction::gotoGameScene() { engine().loadScene(kLoadingScene); }
 
 void ShopButtonAction::addGem21() {
     if (KeyValueStore* kv = store()) {
-        kv->setInt(Values::gem, kv->getInt(Values::gem) + kDebugGemsSmall);
+        kv->addInt(Values::gem, kDebugGemsSmall);
         kv->save();
     }
 }
 
 void ShopButtonAction::DebugButton() {
     if (KeyValueStore* kv = store()) {
-        kv->setInt(Values::gem, kv->getInt(Values::gem) + kDebugGemsLarge);
+        kv->addInt(Values::gem, kDebugGemsLarge);
         kv->save();
     }
 }

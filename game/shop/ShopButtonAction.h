@@ -17,13 +17,16 @@ class ShopController;
 
 class ShopButtonAction : public Behaviour {
 public:
+    // Named by the game's rules and kept, though nothing reads them: nomalOffset, uniqueOffset,
+    // adsOffset.
+
     /// Seconds between the play press and the scene change.
     static constexpr double kPlayDelay = 1.5;
 
     SceneObject* shopLogicObject = nullptr;   ///< scene: holds the ShopController
     ShopController* shopControl = nullptr;    ///< looked up again by every handler
     int productNumber = 0;                    ///< car of the last accepted selection
-    float nomalOffset = 0, uniqueOffset = 0.5f, adsOffset = 1;  ///< not read
+    float nomalOffset = 0, uniqueOffset = 0.5f, adsOffset = 1;
     SceneObject* scrollGroupParent = nullptr; ///< scene: the three category lists
     SceneObject* buttonList = nullptr;        ///< scene: parent of the bottom buttons
     std::array<int, 10> priceSet = kCarPrices;

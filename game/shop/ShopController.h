@@ -19,6 +19,9 @@ class SceneObject;
 
 class ShopController : public Behaviour {
 public:
+    // Named by the game's rules and kept, though nothing reads them: specialLimitNumber,
+    // scrolObject, scrollbar, Canvas, MOVE_CAT, isPurchasedAndEquip.
+
     enum class SELECT { NONE = 0, SELECT = 1, WAIT = 2, CAR_GONE = 3, NEW_CAR_COME = 4, DONE = 5 };
     enum class MOVE_CATEGORY { NONE = 0, PREV = 1, NEXT = 2 };
 
@@ -43,7 +46,7 @@ public:
 
     int nomalLimitNumber = kNomalLimitNumber;
     int uniqueLimitNumber = kUniqueLimitNumber;
-    int specialLimitNumber = kSpecialLimitNumber;  ///< not read
+    int specialLimitNumber = kSpecialLimitNumber;
     SceneObject* bgmObject = nullptr;              ///< scene: the music player
     SceneObject* sfxObject = nullptr;              ///< scene: [0] purchase, [1] equip, [2] select
     AudioSource* bgm = nullptr;
@@ -57,12 +60,12 @@ public:
     const Image* unlockImage = nullptr;            ///< scene: status icon of an owned car
     const Image* lockImage = nullptr;              ///< scene: status icon of a locked car
     const Image* selectImage = nullptr;            ///< scene: status icon of the equipped car
-    SceneObject* scrolObject = nullptr;            ///< not read
-    SceneObject* scrollbar = nullptr;              ///< not read
-    SceneObject* Canvas = nullptr;                 ///< not read
+    SceneObject* scrolObject = nullptr;
+    SceneObject* scrollbar = nullptr;
+    SceneObject* Canvas = nullptr;
     SceneObject* previewObject = nullptr;          ///< scene: parent of the twelve preview cars
     SELECT SELECT_STATUS = SELECT::NONE;
-    MOVE_CATEGORY MOVE_CAT = MOVE_CATEGORY::NONE;  ///< not read
+    MOVE_CATEGORY MOVE_CAT = MOVE_CATEGORY::NONE;
     int selectNumber = 0;                          ///< highlighted car whose buttons are shown
     SceneObject* targetCar = nullptr;              ///< preview car being moved
     SceneObject* nomalGroup = nullptr;             ///< scene: the three category lists
@@ -81,7 +84,7 @@ public:
     std::array<int, 10> priceSet = kCarPrices;
     std::array<int, 4> adsCountSet{};              ///< [0] videos toward car 10, [1] toward car 11
     std::array<SceneObject*, 3> catbuttonList{};   ///< scene: normal, unique, special; badge child 1
-    bool isPurchasedAndEquip = false;              ///< not read
+    bool isPurchasedAndEquip = false;
 
     void setEquipNumber(int number) { equipNumber = number; }
     void selectSoundOn();

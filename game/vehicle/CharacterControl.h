@@ -33,6 +33,9 @@ class Text;
 
 class CharacterControl : public Behaviour {
 public:
+    // Named by the game's rules and kept, though nothing reads them: m_characterStartPosition,
+    // allowVector, count.
+
     enum class JumpTimming : int { NONE = 0, JUMP = 1 };
 
     std::vector<SceneObject*> obstacleObject;  ///< the stage's obstacle objects, kept by the controller's pool
@@ -66,7 +69,7 @@ public:
     JumpState m_jumpState = JumpState::Ground;
 private:
     bool m_tryToJump = false;
-    Vec3 m_characterStartPosition{-0.5f, 1.2f, -20.5f};  // nothing reads it
+    Vec3 m_characterStartPosition{-0.5f, 1.2f, -20.5f};
     Vec3 m_jumpSectionBack{}, m_jumpSectionRight{}, m_jumpSectionForward{}, m_jumpSectionLeft{};
 public:
     float boostOffset = 3;                     ///< push along the locked axis while boosted, units/s^2
@@ -87,8 +90,8 @@ private:
     SceneObject* effectParent = nullptr;
     int buffcount = 0;
     int carNumber = 0;
-    Vec3 allowVector{};  // nothing reads it
-    int count = 0;       // nothing reads it
+    Vec3 allowVector{};
+    int count = 0;
     float m_remainingDistance = 21;            // to the end corner of the current side
     bool m_awakeStart = false;
     bool m_isReadyToRoll = false;

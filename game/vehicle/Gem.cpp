@@ -27,7 +27,7 @@ void Gem::onTriggerEnter(SceneObject& other) {
     MeshRenderer* r = renderer();
     if (!r || !r->enabled() || other.name() != Values::character) return;
     if (KeyValueStore* store = engine().service<KeyValueStore>()) {
-        store->setInt(Values::USER_GET_GEMS, store->getInt(Values::USER_GET_GEMS) + 1);
+        store->addInt(Values::USER_GET_GEMS, 1);
         store->save();
     }
     if (RunStats* stats = engine().service<RunStats>()) ++stats->gemsCollected;

@@ -24,6 +24,8 @@ FollowAim followAim(Section s, float d);
 
 class SmoothFollow : public Behaviour {
 public:
+    // Named by the game's rules and kept, though nothing reads them: lastSection, test.
+
     Transform* target = nullptr;            ///< scene: the car body (carries a CharacterControl)
     float distance = 10;                    ///< horizontal distance behind the look-at point
     float height = 5;                       ///< height above the car
@@ -35,8 +37,8 @@ private:
     static constexpr float lookAtOffsetFactorMax = 4;
     static constexpr float lookAtOffsetFactorDamping = 0.05f;
     static constexpr float lookAtOffsetUp = 3;
-    Section lastSection = Section::Back;  // nothing reads it
-    bool test = false;                    // nothing reads it
+    Section lastSection = Section::Back;
+    bool test = false;
     static constexpr float WantedRotationAngleAdjust = 20;
     bool isStarted = false;
 

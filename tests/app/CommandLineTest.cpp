@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -16,8 +18,9 @@ struct Result {
     std::string out;
 };
 
-Result run(const std::string& args) {
-    std::string cmd = std::string(RAMPART_BINARY) + " " + args + " 2>/dev/null";
+/// Runs the game with these arguments (or, binary false, this whole command line).
+Result run(const std::string& args, bool binary = true) {
+    std::string cmd = (binary ? std::string(RAMPART_BINARY) + " " : std::string()) + args + " 2>/dev/null";
     Result r{-1, {}};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -49,6 +52,21 @@ TEST_F(CommandLineTest, HeadlessRunEndsWithTheSummaryLine) {
     EXPECT_TRUE(std::filesystem::exists(dir / "log.txt"));
 }
 
+// A window on SDL's offscreen video driver, opened at the size asked for, reports its pacing.
+// When SDL unloads the GL driver at exit, the leak checker of a sanitizer build takes the driver's
+// own small allocations for leaks of an unknown module; the game's leaks are checked headless.
+TEST_F(CommandLineTest, AWindowOfTheSizeAskedForReportsItsPacingAtExit) {
+    Result r = run("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
+                       std::string(RAMPART_BINARY) +
+                   " --frames 40 --size 270x480 --pacing-report " + dataDir(), false);
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("pacing: 39 frames, target 60 Hz; frame interval median "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("frames missed their slot"), std::string::npos) << r.out;
+    std::ifstream log(dir / "log.txt");
+    const std::string logText{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+    EXPECT_NE(logText.find("window 270x480"), std::string::npos) << logText;
+}
+
 TEST_F(CommandLineTest, SetKeysAreStoredAndDumpedAsJson) {
     Result r = run(dataDir() + " --set Gem=70 --set Name=abc --dump-store");
     EXPECT_EQ(r.code, 0);
@@ -62,8 +80,34 @@ TEST_F(CommandLineTest, SetKeysAreStoredAndDumpedAsJson) {
 
 TEST_F(CommandLineTest, BadFlagsAndValuesExitWithTwo) {
     for (const char* bad : {"--bogus", "--frames", "--frames -1", "--frames ten", "--scene 3", "--seed x",
-                            "--set =5", "--set noequals", "--now 2026-02-30", "--size 10x", "--stages 3"}) {
+                            "--set =5", "--set noequals", "--set Gem=99999999999",
+                            "--set Gem=-2147483649", "--now 2026-02-30", "--now '9999-12-31 23:59:50'", "--now '9999-01-01 00:00:00'",
+                            "--size 10x", "--stages 3"}) {
         EXPECT_EQ(run(std::string(bad) + " " + dataDir()).code, 2) << bad;
+    }
+}
+
+TEST_F(CommandLineTest, SavedNumbersAtTheirLimitsStillPlayAndSaveInRange) {
+    // Each start plays one stage to its clear; the saved values must come out in range.
+    struct Case {
+        const char* set;
+        const char* summary;
+        const char* logLine;
+    } cases[] = {
+        {"Gem=2147483647", "\"stage\":2,\"gem\":2147483647,", ""},
+        {"Stage=-1 --set Gem=-40", "\"stage\":2,\"gem\":", "saved key \"Stage\" holds -1, outside 0 to 2147483647; it is read as absent"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set);
+        std::filesystem::remove_all(dir);
+        Result r = run("--headless --autoplay --stages 1 --set " + std::string(c.set) + " " + dataDir());
+        EXPECT_EQ(r.code, 0) << r.out;
+        EXPECT_NE(r.out.find(c.summary), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("\"stagesCleared\":1,"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("\"gem\":-"), std::string::npos) << r.out;
+        std::ifstream logFile(dir / "log.txt");
+        const std::string logText{std::istreambuf_iterator<char>(logFile), std::istreambuf_iterator<char>()};
+        EXPECT_NE(logText.find(c.logLine), std::string::npos) << logText;
     }
 }
 
@@ -77,6 +121,17 @@ TEST_F(CommandLineTest, HeadlessScreenshotWritesAPictureOfTheScene) {
     // A flat picture compresses to almost nothing; a scene with sky, ramp and text does not.
     EXPECT_GT(std::filesystem::file_size(png), 4000u);
     EXPECT_EQ(run("--headless --frames 1 --screenshot /proc/nope/shot.png " + dataDir()).code, 1);
+    EXPECT_EQ(run("--headless --frames 1 --size 32x32 --screenshot /dev/full " + dataDir()).code, 1);
+}
+
+TEST_F(CommandLineTest, AScreenshotDoesNotChangeHowLongAnAutoplayRunLasts) {
+    std::filesystem::create_directories(dir);
+    const auto png = dir / "last.png";
+    Result r = run("--headless --autoplay --stages 1 --size 54x96 --screenshot '" + png.string() + "' " + dataDir());
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("\"stagesCleared\":1,"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("{\"frames\":600,"), std::string::npos) << r.out;
+    EXPECT_TRUE(std::filesystem::exists(png));
 }
 
 TEST_F(CommandLineTest, AutoplayClearsFourStagesAndStoresExactlyTheirRewards) {
@@ -114,8 +169,9 @@ TEST_F(CommandLineTest, VersionAndHelp) {
     Result h = run("--help");
     EXPECT_EQ(h.code, 0);
     for (const char* flag : {"--headless", "--frames", "--seed", "--now", "--data-dir", "--scene", "--set",
-                             "--dump-store", "--version"})
+                             "--dump-store", "--version", "-h"})
         EXPECT_NE(h.out.find(flag), std::string::npos) << flag;
+    EXPECT_EQ(run("-h").out, h.out);
 }
 
 } // namespace
@@ -148,7 +204,7 @@ std::string messagesOf(const std::string& args) {
 TEST_F(CommandLineTest, HelpListsExactlyTheFlagsTheGameTakes) {
     const std::vector<std::string> expected = {
         "--headless", "--frames", "--autoplay", "--stages", "--input", "--seed", "--now", "--offline", "--scene",
-        "--data-dir", "--screenshot", "--size", "--set", "--dump-store", "--dump-level", "--debug", "--trace-saves",
+        "--data-dir", "--screenshot", "--size", "--pacing-report", "--set", "--dump-store", "--dump-level", "--debug", "--trace-saves",
         "--version", "--help"};
     const std::vector<std::string> listed = helpFlags(run("--help").out);
     EXPECT_EQ(listed, expected);
@@ -158,6 +214,10 @@ TEST_F(CommandLineTest, HelpListsExactlyTheFlagsTheGameTakes) {
         EXPECT_EQ(messages.find("unknown option \"" + flag + "\""), std::string::npos) << messages;
     }
     EXPECT_NE(messagesOf("--no-such-flag").find("unknown option \"--no-such-flag\""), std::string::npos);
+    // Bytes that would steer the terminal are shown escaped.
+    const std::string raw = messagesOf("\"$(printf -- '--bo\\033[2J\\377gus')\"");
+    EXPECT_NE(raw.find("unknown option \"--bo\\x1b[2J\\xffgus\""), std::string::npos) << raw;
+    EXPECT_EQ(raw.find('\x1b'), std::string::npos);
 }
 
 } // namespace

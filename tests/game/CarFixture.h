@@ -43,14 +43,7 @@ struct CarFixture : GameFixture {
     }
 
     /// Presses Canvas/TapToPlay as a player would.
-    void play() {
-        SceneObject* o = engine.find("Canvas/TapToPlay");
-        auto* button = o ? o->getComponent<ui::Button>() : nullptr;
-        ASSERT_TRUE(button && button->press()) << "no active tap-to-play button";
-    }
-
-    /// A touch that begins in the next frame.
-    void tap() { engine.input().queueTap({540, 1200}); }
+    void play() { ASSERT_TRUE(press("Canvas/TapToPlay")); }
 
     /// Hides every pooled obstacle, so the car drives an empty tower.
     void clearObstacles() {
@@ -61,16 +54,6 @@ struct CarFixture : GameFixture {
     void physicsStep() {
         const auto before = physics.stepCount();
         for (int i = 0; i < 3 && physics.stepCount() == before; ++i) frames(1);
-    }
-
-    /// Runs frames until `done` holds or maxFrames have run; true when it held.
-    template <class Done>
-    bool runUntil(Done&& done, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            frames(1);
-        }
-        return done();
     }
 
     bool playing() const { return game->m_gameState == GameState::Playing; }

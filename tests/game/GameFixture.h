@@ -118,6 +118,7 @@ struct GameFixture : ::testing::Test {
         return o;
     }
 
+    /// The canvas's child by index; at("Canvas/Name") says what a test touches and is preferred.
     SceneObject* canvasChild(int i) const { return engine.findAny("Canvas")->child(i); }
 
     std::vector<std::string> analyticsLines() { return rt.analyticsLines(); }

@@ -17,23 +17,17 @@ namespace rr::test {
 namespace {
 
 struct GameOver : CarFixture {
-    SceneObject* panel() const { return canvasChild(2); }
-    SceneObject* restart() const { return panel()->child(0); }
-    float panelBar() const { return panel()->child(2)->getComponent<ui::Slider>()->value(); }
-    std::string cleared() const { return panel()->child(3)->getComponent<ui::Text>()->text(); }
-
-    bool press(const char* path) {
-        SceneObject* o = engine.find(path);
-        auto* button = o ? o->getComponent<ui::Button>() : nullptr;
-        return button && button->press();
-    }
+    SceneObject* panel() const { return at("Canvas/Fail"); }
+    SceneObject* restart() const { return at("Canvas/Fail/Restart"); }
+    float panelBar() const { return at("Canvas/Fail/Progress")->getComponent<ui::Slider>()->value(); }
+    std::string cleared() const { return at("Canvas/Fail/Cleared")->getComponent<ui::Text>()->text(); }
 
     /// Ends the run as if the car had hit an obstacle with the progress bar at `progress`.
     void failAt(float progress) {
         play();
         frames(1);
         GameControllerProbe::progress(*game) = progress;
-        canvasChild(4)->getComponent<ui::Slider>()->setValue(progress);
+        at("Canvas/Slider")->getComponent<ui::Slider>()->setValue(progress);
         game->GameEndFail();
     }
 
@@ -69,8 +63,8 @@ TEST_F(GameOver, ThePanelReplaysTheProgressShowsTheShareAndOffersTheRestartTwoSe
         failAt(c.progress);
         EXPECT_EQ(game->m_gameState, GameState::EndFail);
         EXPECT_TRUE(panel()->activeSelf());
-        EXPECT_FALSE(canvasChild(1)->activeSelf());
-        EXPECT_FALSE(canvasChild(4)->activeSelf());
+        EXPECT_FALSE(at("Canvas/Score")->activeSelf());
+        EXPECT_FALSE(at("Canvas/Slider")->activeSelf());
 
         std::vector<float> bar;
         for (int f = 0; f < 60 && game->UI_STATUS != GameController::OVER_UI_STATUS::DONE; ++f) {
@@ -124,7 +118,7 @@ TEST_F(GameOver, AFreshInstallRestartsOnRowZeroAndTheNextSetupSavesTheDeath) {
     EXPECT_FALSE(panel()->activeSelf());
     EXPECT_EQ(savedDeaths(), 1);
     EXPECT_EQ(MyAdManager::myAdManager->interstitialRequests(), interstitials + 1) << "a run was played";
-    EXPECT_EQ(canvasChild(1)->getComponentInChildren<ui::Text>(true)->text(), "1");
+    EXPECT_EQ(at("Canvas/Score")->getComponentInChildren<ui::Text>(true)->text(), "1");
     for (const Floor& f : game->floors())
         EXPECT_EQ(f.patternDifficulty, game->stagePatterns()[0][static_cast<std::size_t>(f.number - 1)]);
     EXPECT_EQ(car->GetStartSection(), Section::Back);

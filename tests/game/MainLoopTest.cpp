@@ -37,9 +37,10 @@ TEST_F(MainLoop, TapToPlayStartsTheRunAndHidesTheMainScreen) {
     frames(5);
     EXPECT_EQ(stats.state, "Playing");
     EXPECT_EQ(GameController::m_frameCount, 5);
-    for (int i : {0, 1, 6, 7, 9, 10, 12, 13, 24}) EXPECT_FALSE(canvasChild(i)->activeSelf()) << "child " << i;
-    EXPECT_TRUE(canvasChild(4)->activeSelf());
-    SceneObject* icon = canvasChild(9)->child(0)->child(3)->child(1);
+    for (const char* path : {"Canvas/TapToPlay", "Canvas/Score", "Canvas/Sound", "Canvas/NoAds", "Canvas/Settings", "Canvas/Shop", "Canvas/Gem", "Canvas/Quit", "Canvas/ChanceButton"})
+        EXPECT_FALSE(shown(path)) << path;
+    EXPECT_TRUE(at("Canvas/Slider")->activeSelf());
+    SceneObject* icon = at("Canvas/Settings/Submenu/NotificationSwitch/Off");
     ASSERT_TRUE(icon->getComponent<ui::Image>());
     EXPECT_EQ(icon->getComponent<ui::Image>()->color.a, 0.0f);
     SceneObject* trail = g->carParent->child(GameControllerProbe::carNumber(*g))->child(5);
@@ -55,7 +56,7 @@ TEST_F(MainLoop, TheSweepReleasesEachObstacleInTheFrameItsPlaceAllows) {
     g->IncreaseFloor();  // the car's first corner: floor 1
     ASSERT_EQ(g->currentFloor(), &g->floors()[0]);
     // The debug panel's floor label names the floor's pattern.
-    auto* floorLabel = canvasChild(5)->child(1)->child(2)->child(0)->getComponent<ui::Text>();
+    auto* floorLabel = at("Canvas/Debug/TestGroup/Floor/FloorLabel")->getComponent<ui::Text>();
     ASSERT_TRUE(floorLabel);
     EXPECT_EQ(floorLabel->text(), "0 - 0");
     const auto& obstacles = g->floors()[0].Obstacles;
@@ -171,7 +172,7 @@ TEST_F(MainLoop, TheProgressBarShowsTheFloorAndTheSideCovered) {
     GameController* g = startGame();
     ASSERT_TRUE(g);
     ASSERT_TRUE(g->charController);
-    auto* slider = canvasChild(4)->getComponent<ui::Slider>();
+    auto* slider = at("Canvas/Slider")->getComponent<ui::Slider>();
     ASSERT_TRUE(slider);
     g->charController->setEnabled(false);  // the test sets the car's progress itself
     g->TapToPlayClick();
@@ -239,13 +240,13 @@ TEST_F(MainLoop, TheBackKeyOpensTheQuitDialogInAnyState) {
     ASSERT_TRUE(g);
     g->TapToPlayClick();
     frames(2);
-    EXPECT_FALSE(canvasChild(13)->activeSelf());
+    EXPECT_FALSE(at("Canvas/Quit")->activeSelf());
     engine.input().queueBackDown();
     frames(1);
-    EXPECT_TRUE(canvasChild(13)->activeSelf());
+    EXPECT_TRUE(at("Canvas/Quit")->activeSelf());
     EXPECT_EQ(g->m_gameState, GameState::Playing);  // the car keeps driving
     g->QuitNoButtonClick();
-    EXPECT_FALSE(canvasChild(13)->activeSelf());
+    EXPECT_FALSE(at("Canvas/Quit")->activeSelf());
     EXPECT_FALSE(engine.quitRequested());
     g->QuitYesButtonClick();
     EXPECT_TRUE(engine.quitRequested());

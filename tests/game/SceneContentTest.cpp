@@ -204,7 +204,8 @@ TEST_F(SceneContent, WorldObjectsCarryWhatTheGameUses) {
     }
     auto* control = car->getComponent<CharacterControl>();
     ASSERT_TRUE(control);
-    EXPECT_TRUE(control->gameLight_1 && part<DirectionalLight>(control->gameLight_1));
+    // The scene light is the holder the car turns; its sun follows it smoothly.
+    EXPECT_TRUE(control->gameLight_1 && control->gameLight_1->getComponentInChildren<DirectionalLight>());
     EXPECT_TRUE(control->chacterLight && part<DirectionalLight>(control->chacterLight));
     EXPECT_NE(control->gameLight_1, control->chacterLight);
     EXPECT_TRUE(control->explosionParent && part<ParticleSystem>(control->explosionParent));

@@ -130,7 +130,7 @@ TEST_F(SceneLook, GameScreensShowTheirWidgets) {
     ASSERT_TRUE(GameController::_instance);
 
     // The settings sub-menu: nothing of it shows while closed, its six buttons once opened.
-    SceneObject* sub = canvas->child(9)->child(0);
+    SceneObject* sub = at("Canvas/Settings/Submenu");
     sub->getComponent<ui::RectTransform>()->scale = {1, 1};  // measure where it opens
     const ui::UiRect area = pixels(sub);
     sub->getComponent<ui::RectTransform>()->scale = {1, 0};
@@ -151,7 +151,7 @@ TEST_F(SceneLook, GameScreensShowTheirWidgets) {
     Image playing = picture(kW, kH);
     save(playing, "game_playing.png");
     EXPECT_GT(countIn(playing, canvas->child(4), yellow), 1500);
-    SceneObject* praiseText = canvas->child(16)->child(0);
+    SceneObject* praiseText = at("Canvas/JumpPraise/Praise");
     praiseText->setActive(true);
     frames(1);
     Image praise = picture(kW, kH);
@@ -178,11 +178,11 @@ TEST_F(SceneLook, GameScreensShowTheirWidgets) {
     clear->setActive(true);
     canvas->child(12)->setActive(true);
     for (int i = 1; i <= 4; ++i) clear->child(i)->setActive(true);
-    clear->child(3)->child(0)->getComponent<ui::Text>()->setText("12");
+    at("Canvas/Success/Count/Counter")->getComponent<ui::Text>()->setText("12");
     // The last stage's texts, the longest the panel shows.
     clear->child(0)->getComponent<ui::Text>()->setText("MORE LEVEL COMING SOON!");
     clear->child(1)->getComponentInChildren<ui::Text>(true)->setText("TAP TO PLAY AGAIN!");
-    clear->child(4)->child(0)->getComponent<ui::Text>()->setText("12 x 2 = 24");
+    at("Canvas/Success/Double/Label")->getComponent<ui::Text>()->setText("12 x 2 = 24");
     frames(1);
     Image cleared = picture(kW, kH);
     save(cleared, "game_clear.png");

@@ -28,10 +28,17 @@ struct SceneTestKit : GameFixture {
     /// The current frame drawn offscreen at width x height with the interface on top; an empty
     /// picture (and a failure) when no GL context can be made.
     Image picture(int width, int height) {
-        OffscreenContext gl;
+        // One context for the whole test program: every new llvmpipe context starts its own
+        // threads, and a dozen of them in one process trips the leak checker at exit.
+        static OffscreenContext gl;
         Renderer renderer(log);
         std::string error;
-        if (!gl.create(width, height, error) || !renderer.init(error)) {
+        if ((gl.width() != width || gl.height() != height) && !gl.create(width, height, error)) {
+            ADD_FAILURE() << "offscreen rendering unavailable: " << error;
+            return {};
+        }
+        gl.bind();
+        if (!renderer.init(error)) {
             ADD_FAILURE() << "offscreen rendering unavailable: " << error;
             return {};
         }

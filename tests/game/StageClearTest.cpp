@@ -23,11 +23,11 @@ using Clear = GameController::ClearUI_STATUS;
 struct StageClear : CarFixture {
     double dt = 1.0 / 60.0;
 
-    SceneObject* panel() const { return canvasChild(3); }
-    SceneObject* claim() const { return panel()->child(1); }
-    SceneObject* doubleButton() const { return panel()->child(4); }
-    std::string counter() const { return panel()->child(3)->child(0)->getComponent<ui::Text>()->text(); }
-    std::string balance() const { return canvasChild(12)->child(1)->getComponent<ui::Text>()->text(); }
+    SceneObject* panel() const { return at("Canvas/Success"); }
+    SceneObject* claim() const { return at("Canvas/Success/Claim"); }
+    SceneObject* doubleButton() const { return at("Canvas/Success/Double"); }
+    std::string counter() const { return at("Canvas/Success/Count/Counter")->getComponent<ui::Text>()->text(); }
+    std::string balance() const { return at("Canvas/Gem/Balance")->getComponent<ui::Text>()->text(); }
     std::string textOf(SceneObject* o) const { return o->getComponentInChildren<ui::Text>(true)->text(); }
     SceneObject* portal() const { return game->finish()->child(0)->child(0); }
 
@@ -61,7 +61,7 @@ struct StageClear : CarFixture {
         return done();
     }
 
-    bool press(SceneObject* o) { return o->getComponent<ui::Button>()->press(); }
+    bool press(SceneObject* o) { return ui::pressButton(o); }
 
     /// After the claim: frames until the next stage waits in Ready; the most images seen flying.
     int claimAndFinish() {
@@ -98,7 +98,7 @@ TEST_F(StageClear, TwelveGemsClaimedCountUpFlyAndArePaidWithTheNextStage) {
     EXPECT_EQ(counts, numbers(0, 12)) << "13 ticks";
     EXPECT_EQ(textOf(doubleButton()), "12 x 2 = 24");
     EXPECT_TRUE(panel()->child(2)->activeSelf());
-    EXPECT_TRUE(canvasChild(12)->activeSelf());
+    EXPECT_TRUE(at("Canvas/Gem")->activeSelf());
 
     const int asked = MyAdManager::myAdManager->doubleRewardRequests();
     ASSERT_TRUE(press(doubleButton()));
@@ -221,11 +221,11 @@ TEST_F(StageClear, EveryFifthStagePastTheTableIsABonusStageOnTheLastRow) {
     store->setInt("Stage", 215);
     ASSERT_TRUE(start());
     EXPECT_TRUE(game->isBonusStage());
-    EXPECT_EQ(textOf(canvasChild(1)), "BONUS STAGE");
+    EXPECT_EQ(textOf(at("Canvas/Score")), "BONUS STAGE");
     store->setInt("Stage", 216);
     ASSERT_TRUE(start());
     EXPECT_FALSE(game->isBonusStage());
-    EXPECT_EQ(textOf(canvasChild(1)), "216");
+    EXPECT_EQ(textOf(at("Canvas/Score")), "216");
 }
 
 TEST_F(StageClear, AClearWithNoGemsAfterADoubledClearStartsFromItsOwnValues) {

@@ -166,7 +166,7 @@ using PromoPanel = GameFixture;
 
 TEST_F(PromoPanel, ItsButtonsPlayTheClipOnceReadyAndStopIt) {
     ASSERT_TRUE(startGame());
-    SceneObject* panel = canvasChild(11);
+    SceneObject* panel = at("Canvas/Cross");
     auto* promo = panel->getComponent<CrossCode>();
     ASSERT_TRUE(promo && promo->video && promo->raw);
     panel->setActive(true);

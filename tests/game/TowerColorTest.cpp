@@ -6,9 +6,11 @@
 #include <fstream>
 
 #include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "game/scenery/ColorThemeFile.h"
+#include "game/vehicle/CharacterControl.h"
 #include "tests/game/GameFixture.h"
 
 namespace rr::test {
@@ -125,9 +127,17 @@ TEST_F(TowerColor, NoColourJumpsWhenARunStarts) {
         SceneObject* pillar = engine.findAny("Pillar")->child(0);
         SceneObject* plane = engine.findAny("Plane");
         const Color before = colorOf(pillar), ground = colorOf(plane);
+        const DirectionalLight* sun =
+            game->m_character->getComponent<CharacterControl>()->gameLight_1->getComponentInChildren<DirectionalLight>();
+        ASSERT_TRUE(sun);
+        Vec3 light = sun->direction();
         game->TapToPlayClick();
-        for (int f = 0; f < 20; ++f) {
+        for (int f = 0; f < 40; ++f) {
             frames(1);
+            // The first landing turns the scene light: the sun follows without a jump.
+            EXPECT_GT(dot(sun->direction(), light), std::cos(deg2rad(3.0f))) << "stage " << stage << " frame " << f;
+            light = sun->direction();
+            if (f >= 20) continue;
             const Color now = colorOf(pillar);
             const float step = std::abs(now.r - before.r) + std::abs(now.g - before.g) + std::abs(now.b - before.b);
             EXPECT_LT(step, 0.1f) << "stage " << stage << " frame " << f;

@@ -98,7 +98,7 @@ TEST_F(AdFree, AWatchedChanceVideoStartsAPeriodOfTheOfferedMinutes) {
     GameController* game = startGame();
     seconds(1.1);
     const int minutes = ServicesProbe::minutes(*game);
-    ASSERT_TRUE(canvasChild(kChanceButtonChild)->getComponent<ui::Button>()->press());
+    ASSERT_TRUE(at("Canvas/ChanceButton")->getComponent<ui::Button>()->press());
     seconds(5.1);
     EXPECT_EQ(count("main_RewardedAds"), 1);
     EXPECT_EQ(kv().getInt(Values::NOADS_REWARD), 10);
@@ -144,19 +144,19 @@ TEST_F(AdFree, TheChanceDrawOffersOneThreeOrFiveMinutes) {
         game->chanceSetup();
         const int expected = r < 26 ? 3 : r <= 94 ? 1 : 5;
         ASSERT_EQ(ServicesProbe::minutes(*game), expected) << "draw " << r;
-        const std::string text = canvasChild(kChanceButtonChild)->child(0)->getComponent<ui::Text>()->text();
+        const std::string text = at("Canvas/ChanceButton/Text")->getComponent<ui::Text>()->text();
         ASSERT_EQ(text, "Remove \nAds " + std::to_string(expected) + " Min");
         if (r == 25 || r == 26 || r == 94 || r == 95) seen.insert(r);
     }
     EXPECT_EQ(seen.size(), 4u);  // every edge of the three outcomes was drawn
-    EXPECT_TRUE(canvasChild(kChanceButtonChild)->activeSelf());
+    EXPECT_TRUE(at("Canvas/ChanceButton")->activeSelf());
 }
 
 TEST_F(AdFree, TheChanceButtonWithoutNetworkShowsTheNetworkDialog) {
     network.setReachable(false);
     GameController* game = startGame();
     seconds(1.1);
-    canvasChild(kChanceButtonChild)->getComponent<ui::Button>()->press();
+    at("Canvas/ChanceButton")->getComponent<ui::Button>()->press();
     EXPECT_EQ(ads->showing(), nullptr);
     EXPECT_TRUE(game->networkDialog->activeSelf());
     game->CloseNetworkDialog();

@@ -52,8 +52,8 @@ TEST_F(ServicesAds, AWatchedDoubleVideoDoublesAndTheNextOneIsRequested) {
     // The clear screen offering the double, waiting on the player.
     game->m_gameState = GameState::WAIT_FOR_INPUT;
     game->CLEAR_UI_STATUS = Clear::WAIT;
-    canvasChild(3)->setActive(true);
-    canvasChild(3)->child(4)->setActive(true);
+    at("Canvas/Success")->setActive(true);
+    at("Canvas/Success/Double")->setActive(true);
     MyAdManager::myAdManager->ShowDoubleRewardAds();
     EXPECT_EQ(this->ads->showing(), watched.get());
     seconds(5.1);
@@ -72,7 +72,7 @@ TEST_F(ServicesAds, ClosingAVideoEarlyGrantsNothingAndRequestsANewAd) {
     AdManager* ads = adManager();
     seconds(1.1);
     AdHandle first = ads->mainChanceRewarded;
-    SceneObject* chance = canvasChild(kChanceButtonChild);
+    SceneObject* chance = at("Canvas/ChanceButton");
     ASSERT_TRUE(chance->getComponent<ui::Button>()->press());
     ASSERT_EQ(this->ads->showing(), first.get());
     seconds(2);
@@ -128,7 +128,7 @@ TEST_F(ServicesAds, DebugModeUsesTheTestIdentifiers) {
 TEST_F(ServicesAds, WithoutDebugModeTheProductionIdentifiersAreUsed) {
     GameController* game = startGame();
     EXPECT_FALSE(game->m_isDebuging);
-    EXPECT_FALSE(canvasChild(static_cast<int>(CanvasChild::Debug))->activeSelf());
+    EXPECT_FALSE(at("Canvas/Debug")->activeSelf());
     AdManager* ads = adManager();
     EXPECT_EQ(ads->rewardMainId, "pub/main");
     EXPECT_EQ(ads->rewardDieId, "pub/die");

@@ -29,7 +29,7 @@ TEST_F(BannerLayout, TheClearScreensGemCounterIsNotUnderTheBanner) {
     game->TapToPlayClick();
     frames(2);
     game->GameEndSuccess();
-    SceneObject* counter = canvasChild(static_cast<int>(CanvasChild::Gem));
+    SceneObject* counter = at("Canvas/Gem");
     for (int i = 0; i < 300 && !counter->activeInHierarchy(); ++i) frames(1);  // the clear screen opens
     ASSERT_TRUE(ads->bannerVisible()) << "the banner is up from the end-of-stage animation on";
     SceneObject* strip = engine.findAny("Services/Banner");

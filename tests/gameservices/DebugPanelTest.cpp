@@ -19,7 +19,7 @@ struct DebugPanel : ServicesFixture {
     }
     void TearDown() override { engine.provide<DebugMode>(nullptr); }
 
-    SceneObject* panel() { return canvasChild(static_cast<int>(CanvasChild::Debug)); }
+    SceneObject* panel() { return at("Canvas/Debug"); }
     ui::InputField* field(int i) { return panel()->child(i)->getComponent<ui::InputField>(); }
     void enter(int i, const std::string& text) {
         ui::InputField* f = field(i);
@@ -29,7 +29,7 @@ struct DebugPanel : ServicesFixture {
         frames(1);
     }
     std::string label() {
-        SceneObject* score = canvasChild(static_cast<int>(CanvasChild::Score));
+        SceneObject* score = at("Canvas/Score");
         auto* t = score->getComponentInChildren<ui::Text>(true);
         return t ? t->text() : "";
     }
@@ -96,10 +96,10 @@ TEST_F(DebugPanel, TheGemButtonAddsAHundredAndResetForgetsEverything) {
     kv().setInt(Values::stage, 4);
     ASSERT_TRUE(engine.find("Canvas/Debug/GetMoney")->getComponent<ui::Button>()->press());
     EXPECT_EQ(kv().getInt(Values::gem), 120);
-    EXPECT_EQ(canvasChild(static_cast<int>(CanvasChild::Gem))->child(1)->getComponent<ui::Text>()->text(), "120");
+    EXPECT_EQ(at("Canvas/Gem/Balance")->getComponent<ui::Text>()->text(), "120");
     ASSERT_TRUE(engine.find("Canvas/Debug/Reset")->getComponent<ui::Button>()->press());
     EXPECT_FALSE(kv().hasKey(Values::stage));
-    EXPECT_EQ(canvasChild(static_cast<int>(CanvasChild::Gem))->child(1)->getComponent<ui::Text>()->text(), "0");
+    EXPECT_EQ(at("Canvas/Gem/Balance")->getComponent<ui::Text>()->text(), "0");
 }
 
 } // namespace

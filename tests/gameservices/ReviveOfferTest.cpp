@@ -22,7 +22,7 @@ struct Revive : ServicesFixture {
     // The run ends and its game-over screen (panel shown) completes.
     void fail() {
         game->GameEndFail();
-        canvasChild(static_cast<int>(CanvasChild::Fail))->setActive(true);
+        at("Canvas/Fail")->setActive(true);
         frames(1);
         game->UI_STATUS = Over::DONE;
         frames(1);

@@ -10,9 +10,9 @@ namespace {
 
 using Social = ServicesFixture;
 
-SceneObject* settingsMenu(Social& f) { return f.canvasChild(static_cast<int>(CanvasChild::Settings)); }
-SceneObject* soundSwitch(Social& f) { return settingsMenu(f)->child(0)->child(0); }
-SceneObject* notificationSwitch(Social& f) { return settingsMenu(f)->child(0)->child(3); }
+SceneObject* settingsMenu(Social& f) { return f.at("Canvas/Settings"); }
+SceneObject* soundSwitch(Social& f) { return f.at("Canvas/Settings/Submenu/SoundSwitch"); }
+SceneObject* notificationSwitch(Social& f) { return f.at("Canvas/Settings/Submenu/NotificationSwitch"); }
 // Which icon of a switch shows: "on", "off", or "both"/"none" for a broken switch.
 std::string icon(SceneObject* sw) {
     const bool on = sw->child(0)->activeSelf(), off = sw->child(1)->activeSelf();
@@ -102,7 +102,7 @@ TEST_F(Social, TheAchievementsButtonSignsInRemembersItAndShowsTheScreen) {
 TEST_F(Social, TheSignInWatcherShowsItsPanelForAboutFiveSecondsWhileOffline) {
     network.setReachable(false);
     GameController* game = startGame();
-    SceneObject* panel = canvasChild(static_cast<int>(CanvasChild::SocialLoadingPanel));
+    SceneObject* panel = at("Canvas/SocialLoadingPanel");
     game->AchievementClick();
     EXPECT_TRUE(panel->activeSelf());
     seconds(5.0);
@@ -140,7 +140,7 @@ TEST_F(Social, TheSettingsButtonIgnoresAPressWhileItsClipPlays) {
 
 TEST_F(Social, TheRoundSoundButtonPressedOffThenOnShowsSoundOn) {
     startGame();
-    SceneObject* round = canvasChild(static_cast<int>(CanvasChild::Sound));
+    SceneObject* round = at("Canvas/Sound");
     ASSERT_TRUE(round->getComponent<ui::Button>()->press());
     EXPECT_EQ(kv().getInt(Values::sound), 1);
     EXPECT_EQ(icon(round), "off");
@@ -152,7 +152,7 @@ TEST_F(Social, TheRoundSoundButtonPressedOffThenOnShowsSoundOn) {
 
 TEST_F(Social, SoundOffThenOnMovesBothSwitchesIcons) {
     GameController* game = startGame();
-    SceneObject* round = canvasChild(static_cast<int>(CanvasChild::Sound));
+    SceneObject* round = at("Canvas/Sound");
     EXPECT_EQ(icon(soundSwitch(*this)), "on");
     game->SetSoundOff();
     EXPECT_EQ(kv().getInt(Values::sound), 1);

@@ -12,7 +12,7 @@ namespace {
 struct VideoButtons : ServicesFixture {
     GameController* game = nullptr;
 
-    SceneObject* chance() { return canvasChild(kChanceButtonChild); }
+    SceneObject* chance() { return at("Canvas/ChanceButton"); }
     bool pressChance() { return chance()->getComponent<ui::Button>()->press(); }
     // A finger on the widget's centre, through the screen's touch routing.
     void tapOn(SceneObject* widget) {

@@ -228,9 +228,16 @@ TEST(WindowHost, AFailingGraphicsStartClosesTheWindow) {
     EXPECT_FALSE(shutDown);  // it never started
 }
 
-TEST(WindowHost, NoDisplayIsNamedWithoutDisplayVariables) {
+TEST(WindowHost, NoDisplayIsNamedWithoutDisplayVariablesOrAChosenVideoDriver) {
     ScopedEnv x11("DISPLAY", nullptr);
     ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    {
+        ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+        EXPECT_FALSE(displayAvailable());
+    }
+    ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+    EXPECT_TRUE(displayAvailable());
+    ScopedEnv missing("SDL_VIDEODRIVER", "no-such-driver");
     EXPECT_FALSE(displayAvailable());
 }
 

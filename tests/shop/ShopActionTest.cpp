@@ -125,7 +125,7 @@ TEST_F(ShopFixture, BackKeyGoesToTheGameAndTheGameShopButtonComesBack) {
     set("CharacterIndex", 0);
     GameController* game = startGame();
     ASSERT_NE(game, nullptr);
-    ASSERT_TRUE(press(canvasChild(static_cast<int>(CanvasChild::Shop))));
+    ASSERT_TRUE(press(at("Canvas/Shop")));
     frames(1);
     ASSERT_EQ(engine.sceneIndex(), kShopScene);
     EXPECT_EQ(engine.findAny("GameController"), nullptr);

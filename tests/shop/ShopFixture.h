@@ -40,10 +40,7 @@ struct ShopFixture : GameFixture {
         frames(1);
         return *shop();
     }
-    ShopController* shop() const {
-        SceneObject* o = engine.findAny("ShopLogic");
-        return o ? o->getComponent<ShopController>() : nullptr;
-    }
+    ShopController* shop() const { return liveShop(engine); }
     /// Runs frames until the preview swap has ended (at most five seconds).
     void finishSwap() {
         for (int i = 0; i < 300 && shop()->SELECT_STATUS != ShopController::SELECT::NONE; ++i) frames(1);
@@ -51,12 +48,9 @@ struct ShopFixture : GameFixture {
 
     SceneObject* entry(int car) const { return shop()->entry(car); }
     SceneObject* part(int car, int child) const { return entry(car)->child(child); }
+    using GameFixture::press;
     /// Presses a button as a finger would; false when it is hidden or not interactable.
-    bool press(SceneObject* o) {
-        auto* b = o ? o->getComponent<ui::Button>() : nullptr;
-        return b && b->press();
-    }
-    bool press(const std::string& path) { return press(engine.findAny(path)); }
+    bool press(SceneObject* o) { return ui::pressButton(o); }
     /// Taps a car's entry and runs two frames: the swap takes the new car in the first, the
     /// buttons follow it in the second.
     void tapCar(int car) {

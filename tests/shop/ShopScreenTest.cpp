@@ -129,5 +129,17 @@ TEST_F(ShopFixture, AStoredCarNumberThatNamesNoCarOpensOnCarZero) {
     EXPECT_TRUE(shop.previewObject->child(2)->activeSelf());
 }
 
+TEST_F(ShopFixture, ASavedCarNumberThatNamesNoCarShowsPlayAndTheEquippedMarkOnCarZero) {
+    for (const int saved : {-4, 12, -2147483647 - 1}) {
+        SCOPED_TRACE(saved);
+        set("CharacterIndex", saved);
+        ShopController& shop = openShop();
+        EXPECT_EQ(shop.equipNumber, 0);
+        EXPECT_TRUE(playShown());
+        EXPECT_FALSE(purchaseShown());
+        EXPECT_EQ(sprite(part(0, ShopController::kStatusIcon)), shop.selectImage) << "car 0 carries the equipped mark";
+    }
+}
+
 } // namespace
 } // namespace rr::test

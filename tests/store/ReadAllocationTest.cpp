@@ -18,6 +18,9 @@ TEST(StoreReads, DoNotAllocate) {
     store->setString(Values::firstLoadDateTime, "2026-12-23 02:15:00");
     const std::string_view longAbsent = "a key far longer than any small-string buffer";
 
+    // Text read as a number is logged the first time only.
+    EXPECT_EQ(store->getInt(Values::firstLoadDateTime, 1), 1);
+
     test::startCountingAllocations();
     long sum = 0;
     for (int i = 0; i < 100; ++i) {

@@ -34,6 +34,7 @@ struct OffscreenView {
     /// Draws the engine's current frame and waits until it is finished.
     void draw(Engine& engine) {
         if (!renderer) return;
+        ui.clear();
         ui::buildDrawList(engine, width, height, ui);
         gl.bind();
         renderer->render(engine, width, height, &ui);

@@ -1,0 +1,85 @@
+// One game per data folder: a second start is refused without touching the files, and the lock
+// of a killed game does not outlive it.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "tests/support/SpawnGame.h"
+
+namespace {
+
+struct Result {
+    int code;
+    std::string out;  ///< stdout and stderr together
+};
+
+Result run(const std::string& args) {
+    const std::string cmd = std::string(RAMPART_BINARY) + " " + args + " 2>&1";
+    Result r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
+    const int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+struct DataFolderLockTest : ::testing::Test {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("rampart-lock-" + std::to_string(::getpid()) + "-" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+};
+
+TEST_F(DataFolderLockTest, ASecondGameOnTheFolderIsRefusedAndTouchesNothing) {
+    // The test holds the folder as a running game would.
+    const int fd = ::open((dir / "game.lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    const std::string pid = std::to_string(::getpid());
+    ASSERT_EQ(::write(fd, pid.data(), pid.size()), static_cast<ssize_t>(pid.size()));
+    const Result r = run("--headless --frames 1 --data-dir '" + dir.string() + "'");
+    ::close(fd);
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("is in use by another game (process " + pid + ")"), std::string::npos) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(dir / "save.db"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "log.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "analytics.jsonl"));
+}
+
+TEST_F(DataFolderLockTest, AKilledGameDoesNotBlockTheNextStart) {
+    const pid_t game = rr::test::spawnGame(RAMPART_BINARY, {"--headless", "--autoplay", "--data-dir", dir.string()});
+    ASSERT_GT(game, 0);
+    // Wait until it owns the folder (its pid is in the lock file), then kill it.
+    const std::string pid = std::to_string(game);
+    std::string held;
+    for (int i = 0; i < 500 && held.rfind(pid, 0) != 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(dir / "game.lock");
+        std::getline(in, held);
+    }
+    EXPECT_EQ(held, pid);
+    ::kill(game, SIGKILL);
+    int status = 0;
+    ::waitpid(game, &status, 0);
+    const Result r = run("--headless --frames 1 --data-dir '" + dir.string() + "'");
+    EXPECT_EQ(r.code, 0) << r.out;
+}
+
+} // namespace
