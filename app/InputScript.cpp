@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <sstream>
+#include <cmath>
+#include <utility>
 
+#include "engine/base/RegularFile.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 
@@ -55,7 +56,14 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
             e.kind = ScriptEvent::Kind::Tap;
             if (w.size() == 4) {
                 float x = 0, y = 0;
-                if (!number(w[2], x) || !number(w[3], y) || x < 0 || y < 0 || x > kCanvasW || y > kCanvasH)
+                for (const auto& [word, out] : {std::pair{w[2], &x}, std::pair{w[3], &y}}) {
+                    const auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), *out);
+                    if (ec == std::errc::result_out_of_range)
+                        return fail("tap X Y: \"" + std::string(word) + "\" is beyond what a float holds (too large, or so close to 0 that it reads as 0: write 0)");
+                    if (ec != std::errc{} || p != word.data() + word.size() || !std::isfinite(*out))
+                        return fail("tap X Y must be finite numbers, got \"" + std::string(word) + "\"");
+                }
+                if (x < 0 || y < 0 || x > kCanvasW || y > kCanvasH)
                     return fail("tap X Y must be canvas units within 1080 x 1920");
                 e.canvasPoint = {x, y};
             } else if (w.size() != 2) {
@@ -79,14 +87,9 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::load(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + file;
-        return std::nullopt;
-    }
-    std::stringstream buf;
-    buf << in.rdbuf();
-    auto script = parse(buf.str(), error);
+    std::string text;
+    if (!readRegularFile(file, kContentFileLimit, text, error)) return std::nullopt;
+    auto script = parse(text, error);
     if (!script) error = file + ": " + error;
     return script;
 }

@@ -10,6 +10,9 @@ namespace rr {
 
 namespace {
 
+// A run's clock advances from --now; a year of margin keeps every time it writes readable.
+const DateTime kLatestStart = DateTime::fromParts(9999, 1, 1);
+
 template <class T>
 bool parseNumber(const std::string& text, T& out) {
     if (text.empty()) return false;
@@ -83,7 +86,7 @@ usage: rampart [options]
   --trace-saves FILE    append a line to FILE for every save of the store: the values about to be
                         committed, then whether they were (for crash tests)
   --version             print the version and exit
-  --help                print this text and exit
+  --help                print this text and exit (also -h)
 )";
 }
 
@@ -121,8 +124,12 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--now") {
             std::string why;
             if (value(v)) {
-                if (!parseDateTime(v, &why))
+                const std::optional<DateTime> start = parseDateTime(v, &why);
+                if (!start)
                     r.error = "--now needs a date and time like \"2026-12-23 09:30:00\", got \"" + v + "\": " + why;
+                else if (*start >= kLatestStart)
+                    r.error = "--now needs a time before " + kLatestStart.format() + ", got \"" + v +
+                              "\": the times the game saves during a run must stay within year 9999";
                 o.now = v;
             }
         } else if (a == "--offline") {

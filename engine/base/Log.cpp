@@ -1,35 +1,29 @@
 #include "engine/base/Log.h"
 
+#include "engine/base/PrintableText.h"
+
 namespace rr {
 
 namespace {
 constexpr std::size_t kRecentLines = 256;
 }
 
-Log::~Log() {
-    if (file_) std::fclose(file_);
-}
+Log::~Log() = default;
 
-bool Log::openFile(const std::filesystem::path& path) {
-    std::FILE* f = std::fopen(path.c_str(), "a");
-    if (!f) {
-        write("LOG", "cannot open " + path.string() + " for writing; logging to stderr only");
+bool Log::openFile(const std::filesystem::path& path, std::uintmax_t maxBytes) {
+    if (!file_.open(path, maxBytes)) {
+        write("LOG", file_.error() + "; logging to stderr only");
         return false;
     }
-    if (file_) std::fclose(file_);
-    file_ = f;
     return true;
 }
 
 void Log::write(std::string_view tag, std::string_view message) {
     std::string line;
     line.reserve(tag.size() + message.size() + 2);
-    line.append(tag).append(": ").append(message);
+    line.append(tag).append(": ").append(printableText(message));
     if (echo_) std::fprintf(stderr, "%s\n", line.c_str());
-    if (file_) {
-        std::fprintf(file_, "%s\n", line.c_str());
-        std::fflush(file_);
-    }
+    file_.writeLine(line);
     recent_.push_back(std::move(line));
     if (recent_.size() > kRecentLines) recent_.pop_front();
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/RotatingFile.h"
+
 namespace rr {
 
 class Log {
@@ -17,8 +19,10 @@ public:
     Log(const Log&) = delete;
     Log& operator=(const Log&) = delete;
 
-    /// Appends every later line to this file as well. Returns false (and logs why) when it cannot be opened.
-    bool openFile(const std::filesystem::path& path);
+    /// Appends every later line to this file as well, kept to about maxBytes (older lines move to
+    /// NAME.1). Returns false (and logs why) when it cannot be opened.
+    bool openFile(const std::filesystem::path& path, std::uintmax_t maxBytes = kMaxFileBytes);
+    static constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
     /// Whether lines are echoed to stderr (default true).
     void setEcho(bool echo) { echo_ = echo; }
 
@@ -31,7 +35,7 @@ public:
     bool contains(std::string_view text) const;
 
 private:
-    std::FILE* file_ = nullptr;
+    RotatingFile file_;
     bool echo_ = true;
     std::deque<std::string> recent_;
 };

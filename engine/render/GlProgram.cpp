@@ -56,6 +56,9 @@ GLuint buildProgram(const char* label, const char* vertexSource, const char* fra
     glBindAttribLocation(p, 0, "aPosition");
     glBindAttribLocation(p, 1, "aColor");
     glBindAttribLocation(p, 2, "aUv");
+    glBindAttribLocation(p, 3, "aNormal");
+    glBindAttribLocation(p, 3, "aCornerB");
+    glBindAttribLocation(p, 4, "aCornerC");
     glLinkProgram(p);
     glDeleteShader(vs);
     glDeleteShader(fs);

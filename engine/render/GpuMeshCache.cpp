@@ -16,6 +16,28 @@ void uploadBuffer(GLenum target, GLuint buffer, const void* data, std::size_t by
 }
 
 namespace {
+
+template <class T>
+void unshare(const std::vector<T>& values, const std::vector<std::uint32_t>& triangles, std::vector<T>& out) {
+    out.resize(triangles.size());
+    for (std::size_t i = 0; i < triangles.size(); ++i) out[i] = values[triangles[i]];
+}
+
+template <class T>
+void upload(GLuint& buffer, const std::vector<T>& values, std::size_t& storeBytes, bool dynamic) {
+    if (!buffer) glGenBuffers(1, &buffer);
+    uploadBuffer(GL_ARRAY_BUFFER, buffer, values.data(), values.size() * sizeof(T), storeBytes, dynamic);
+}
+
+void attribute(GLuint index, GLuint buffer, GLint size, GLsizei stride, std::size_t offset) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+}
+
+} // namespace
+
+namespace {
 constexpr std::size_t kNodesUpFront = 256;
 } // namespace
 
@@ -38,8 +60,8 @@ void GpuMeshCache::forget() {
     while (!entries_.empty()) recycle(entries_.begin());
 }
 
-const GpuMeshCache::Entry* GpuMeshCache::use(const Mesh& mesh, std::uint64_t frame) {
-    if (mesh.vertexCount() == 0 || mesh.triangleCount() == 0) return nullptr;
+const GpuMeshCache::Entry* GpuMeshCache::use(const Mesh& mesh, std::uint64_t frame, bool waves) {
+    if (mesh.vertexCount() == 0 || mesh.triangleCount() == 0 || !mesh.indicesValid()) return nullptr;
     auto found = entries_.find(mesh.id());
     if (found == entries_.end()) {
         if (spare_.empty()) {
@@ -53,74 +75,83 @@ const GpuMeshCache::Entry* GpuMeshCache::use(const Mesh& mesh, std::uint64_t fra
     }
     Entry& e = found->second;
     e.lastUsed = frame;
-    if (!e.vao) {
-        glGenVertexArrays(1, &e.vao);
-        glGenBuffers(1, &e.positions);
-        glGenBuffers(1, &e.indices);
-    }
+    if (!e.vao) glGenVertexArrays(1, &e.vao);
     glBindVertexArray(e.vao);
-    bool layoutChanged = !e.uploaded;
-    if (!e.uploaded || e.verticesVersion != mesh.verticesVersion()) {
-        uploadBuffer(GL_ARRAY_BUFFER, e.positions, mesh.vertices().data(), mesh.vertexCount() * sizeof(Vec3),
-                     e.positionBytes, mesh.isDynamic());
+    const std::vector<std::uint32_t>& triangles = mesh.triangles();
+    const bool dynamic = mesh.isDynamic();
+    const bool trianglesChanged = !e.uploaded || e.trianglesVersion != mesh.trianglesVersion();
+    bool layoutChanged = !e.uploaded || waves != e.waves;
+
+    if (trianglesChanged || layoutChanged || e.verticesVersion != mesh.verticesVersion()) {
+        const std::vector<Vec3>& v = mesh.vertices();
+        unshare(v, triangles, positions_);
+        upload(e.positions, positions_, e.positionBytes, dynamic);
+        // Normals for lighting, or the other two corners of each triangle for the wave shader.
+        const std::size_t cornerValues = waves ? 2 : 1;
+        corners_.resize(triangles.size() * cornerValues);
+        for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+            const Vec3 a = v[triangles[t]], b = v[triangles[t + 1]], c = v[triangles[t + 2]];
+            if (waves) {
+                Vec3* out = &corners_[t * 2];
+                out[0] = b, out[1] = c;  // corner a: b, c
+                out[2] = c, out[3] = a;  // corner b: c, a
+                out[4] = a, out[5] = b;  // corner c: a, b
+            } else {
+                const Vec3 n = cross(b - a, c - a);
+                corners_[t] = corners_[t + 1] = corners_[t + 2] = n;
+            }
+        }
+        upload(e.corners, corners_, e.cornerBytes, dynamic);
         e.verticesVersion = mesh.verticesVersion();
+        e.vertexCount = static_cast<GLsizei>(triangles.size());
     }
     // Colours and uvs count only with one entry per vertex; otherwise the constant attribute
     // (white, 0 0) stands in.
-    bool colors = mesh.hasColors();
-    if (colors && (!e.uploaded || !e.hasColors || e.colorsVersion != mesh.colorsVersion() ||
-                   e.colorBytes != mesh.vertexCount() * sizeof(Color))) {
-        if (!e.colors) glGenBuffers(1, &e.colors);
-        uploadBuffer(GL_ARRAY_BUFFER, e.colors, mesh.colors().data(), mesh.vertexCount() * sizeof(Color), e.colorBytes,
-                     mesh.isDynamic());
+    const bool colors = mesh.hasColors();
+    if (colors && (trianglesChanged || !e.hasColors || e.colorsVersion != mesh.colorsVersion())) {
+        unshare(mesh.colors(), triangles, colors_);
+        upload(e.colors, colors_, e.colorBytes, dynamic);
     }
     e.colorsVersion = mesh.colorsVersion();
     if (colors != e.hasColors) layoutChanged = true;
     e.hasColors = colors;
 
-    bool uvs = mesh.hasUvs();
-    if (uvs && (!e.uploaded || !e.hasUvs || e.uvsVersion != mesh.uvsVersion() ||
-                e.uvBytes != mesh.vertexCount() * sizeof(Vec2))) {
-        if (!e.uvs) glGenBuffers(1, &e.uvs);
-        uploadBuffer(GL_ARRAY_BUFFER, e.uvs, mesh.uvs().data(), mesh.vertexCount() * sizeof(Vec2), e.uvBytes,
-                     mesh.isDynamic());
+    const bool uvs = mesh.hasUvs();
+    if (uvs && (trianglesChanged || !e.hasUvs || e.uvsVersion != mesh.uvsVersion())) {
+        unshare(mesh.uvs(), triangles, uvs_);
+        upload(e.uvs, uvs_, e.uvBytes, dynamic);
     }
     e.uvsVersion = mesh.uvsVersion();
     if (uvs != e.hasUvs) layoutChanged = true;
     e.hasUvs = uvs;
+    e.trianglesVersion = mesh.trianglesVersion();
 
-    if (!e.uploaded || e.trianglesVersion != mesh.trianglesVersion()) {
-        uploadBuffer(GL_ELEMENT_ARRAY_BUFFER, e.indices, mesh.triangles().data(),
-                     mesh.triangles().size() * sizeof(std::uint32_t), e.indexBytes, mesh.isDynamic());
-        e.trianglesVersion = mesh.trianglesVersion();
-        e.indexCount = static_cast<GLsizei>(mesh.triangles().size());
-    }
     if (layoutChanged) {
-        glBindBuffer(GL_ARRAY_BUFFER, e.positions);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
-        if (e.hasColors) {
-            glBindBuffer(GL_ARRAY_BUFFER, e.colors);
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Color), nullptr);
-        } else {
+        attribute(0, e.positions, 3, sizeof(Vec3), 0);
+        if (e.hasColors)
+            attribute(1, e.colors, 4, sizeof(Color), 0);
+        else
             glDisableVertexAttribArray(1);
-        }
-        if (e.hasUvs) {
-            glBindBuffer(GL_ARRAY_BUFFER, e.uvs);
-            glEnableVertexAttribArray(2);
-            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vec2), nullptr);
-        } else {
+        if (e.hasUvs)
+            attribute(2, e.uvs, 2, sizeof(Vec2), 0);
+        else
             glDisableVertexAttribArray(2);
+        if (waves) {
+            attribute(3, e.corners, 3, 2 * sizeof(Vec3), 0);
+            attribute(4, e.corners, 3, 2 * sizeof(Vec3), sizeof(Vec3));
+        } else {
+            attribute(3, e.corners, 3, sizeof(Vec3), 0);
+            glDisableVertexAttribArray(4);
         }
     }
+    e.waves = waves;
     e.uploaded = true;
     return &e;
 }
 
 void GpuMeshCache::release(Entry& e) {
     if (e.vao) glDeleteVertexArrays(1, &e.vao);
-    GLuint buffers[] = {e.positions, e.colors, e.uvs, e.indices};
+    GLuint buffers[] = {e.positions, e.colors, e.uvs, e.corners};
     for (GLuint b : buffers)
         if (b) glDeleteBuffers(1, &b);
     e = Entry{};

@@ -11,6 +11,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Image.h"
+#include "engine/render/Waves.h"
 
 namespace rr {
 
@@ -26,6 +27,9 @@ public:
     bool transparent = false;
     /// Both faces drawn (otherwise faces seen from behind are culled).
     bool doubleSided = false;
+    /// When on, the GPU moves the mesh's vertices in circular waves (see Waves.h); the mesh's
+    /// bounds should leave room for the waves' height.
+    Waves waves;
 
     /// Switches a named keyword on; no effect when it already is.
     void enableKeyword(std::string_view name);

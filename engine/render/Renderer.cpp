@@ -41,7 +41,7 @@ struct MeshDraw {
     const Mesh* mesh;
     const Material* material;
     Mat4 modelView;
-    float depth;
+    float depth;  // view-space z of the bound's centre (overlays) or of its nearest point (opaque)
 };
 
 // A transparent item: a transparent mesh, or a range of the frame's world vertices.
@@ -51,7 +51,7 @@ struct OverlayDraw {
     float depth = 0;
     int first = 0, count = 0;
     const Image* texture = nullptr;
-    GLint mode = gl::kPlain;
+    int mode = gl::kWorldPlain;
 };
 
 struct UiBatch {
@@ -95,6 +95,20 @@ float maxAxisScale(const Mat4& m) {
     float s = 0;
     for (int c = 0; c < 3; ++c) s = std::max(s, length(Vec3{m.at(0, c), m.at(1, c), m.at(2, c)}));
     return s;
+}
+
+// Linear fog as distance * x + y, clamped to 0..1 in the shader (1 means no fog).
+void fogRamp(const RenderEnvironment& env, float out[2]) {
+    const float width = std::max(env.fogEnd - env.fogStart, 1e-4f);
+    out[0] = -1.0f / width;
+    out[1] = env.fogEnd / width;
+}
+
+// The transpose of the inverse of the upper 3 x 3 of m, column-major, for normals.
+void normalMatrix(const Mat4& m, float out[9]) {
+    const Mat4 inv = affineInverse(m);
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r) out[c * 3 + r] = inv.at(c, r);
 }
 
 void uploadStream(GLuint buffer, const void* data, std::size_t bytes, std::size_t& capacity) {
@@ -167,14 +181,22 @@ struct Renderer::Impl {
     void forget();
     void render(Engine& engine, int width, int height, const UiDrawList* ui);
 
-    bool visible(const Mesh& mesh, const Mat4& modelView) const;
+    /// Frustum test; the view-space z of the bound's centre and its radius come back.
+    bool visible(const Mesh& mesh, const Mat4& modelView, float& centreZ, float& radius) const;
     void collectMeshes();
     void drawMesh(const MeshDraw& d, bool blended);
     void drawSky(const Camera& camera);
     void buildOverlay(OverlayDraw& d, Vec3 cameraPos, Vec3 cameraRight, Vec3 cameraUp);
     void drawOverlays(const Camera& camera);
     void drawUi(const UiDrawList& ui, int width, int height);
-    void setMeshFrameUniforms();
+    /// The program bound with its frame uniforms set; null (logged once) when it fails to compile.
+    const gl::MeshProgram* useMeshProgram(unsigned features);
+    const gl::WorldProgram* useWorldProgram(int mode);
+    void programFailed(const std::string& error);
+    bool loggedBadProgram = false;
+    unsigned meshUniformsSet = 0;  // bit per mesh program whose frame uniforms are set this frame
+    unsigned worldUniformsSet = 0;
+    GLuint currentProgram = 0;
     GLuint texture(const Image* image);
 };
 
@@ -249,10 +271,12 @@ GLuint Renderer::Impl::texture(const Image* image) {
     return t;
 }
 
-bool Renderer::Impl::visible(const Mesh& mesh, const Mat4& modelView) const {
+bool Renderer::Impl::visible(const Mesh& mesh, const Mat4& modelView, float& centreZ, float& radius) const {
     const Bounds& b = mesh.bounds();
     Vec3 c = transformPoint(modelView, b.center);
     float r = length(b.extents) * maxAxisScale(modelView) + 1e-3f;
+    centreZ = c.z;
+    radius = r;
     for (const Plane& p : frustum)
         if (dot(p.n, c) + p.d < -r) return false;
     return true;
@@ -273,76 +297,108 @@ void Renderer::Impl::collectMeshes() {
             continue;
         }
         Mat4 modelView = view * r->transform().localToWorld();
-        if (!visible(mesh, modelView)) continue;
+        float centreZ = 0, radius = 0;
+        if (!visible(mesh, modelView, centreZ, radius)) continue;
         const Material* m = r->sharedMaterial() ? r->sharedMaterial().get() : &fallbackMaterial;
         if (m->transparent && m->color.a <= 0) continue;  // fully see-through: nothing to draw
-        float depth = transformPoint(modelView, mesh.bounds().center).z;
-        MeshDraw d{&mesh, m, modelView, depth};
         if (m->transparent) {
             OverlayDraw o;
-            o.mesh = d;
-            o.depth = depth;
+            o.mesh = MeshDraw{&mesh, m, modelView, centreZ};
+            o.depth = centreZ;
             overlays.push_back(o);
         } else {
-            opaque.push_back(d);
+            opaque.push_back(MeshDraw{&mesh, m, modelView, centreZ - radius});
         }
     }
-    // Front to back: hidden fragments fail the depth test before shading.
+    // Front to back by the nearest point of each bound: hidden fragments fail the depth test
+    // before shading, and a large occluder around the camera (the tower) goes first.
     std::sort(opaque.begin(), opaque.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
 }
 
-void Renderer::Impl::setMeshFrameUniforms() {
-    const gl::MeshProgram& p = programs.mesh;
+void Renderer::Impl::programFailed(const std::string& error) {
+    if (loggedBadProgram) return;
+    loggedBadProgram = true;
+    log.write("RENDER", error + "; what needs it is not drawn");
+}
+
+const gl::MeshProgram* Renderer::Impl::useMeshProgram(unsigned features) {
+    std::string error;
+    const gl::MeshProgram* program = programs.mesh(features, error);
+    if (!program) {
+        programFailed(error);
+        return nullptr;
+    }
+    const gl::MeshProgram& p = *program;
+    if (currentProgram != p.id) glUseProgram(currentProgram = p.id);
+    if (meshUniformsSet & (1u << features)) return &p;
+    meshUniformsSet |= 1u << features;
     glUniformMatrix4fv(p.projection, 1, GL_FALSE, projection.m);
     const RenderEnvironment& env = scene.environment;
-    glUniform3f(p.ambient, env.ambient.r, env.ambient.g, env.ambient.b);
-    float directions[6] = {}, colors[6] = {};
-    for (int i = 0; i < scene.lightCount; ++i) {
-        const DirectionalLight& l = *scene.lights[i];
-        // Towards the light, in view space.
-        Vec3 d = normalized(transformVector(view, -l.direction()));
-        directions[i * 3] = d.x;
-        directions[i * 3 + 1] = d.y;
-        directions[i * 3 + 2] = d.z;
-        colors[i * 3] = l.color.r * l.intensity;
-        colors[i * 3 + 1] = l.color.g * l.intensity;
-        colors[i * 3 + 2] = l.color.b * l.intensity;
+    if (features & gl::kLit) {
+        glUniform3f(p.ambient, env.ambient.r, env.ambient.g, env.ambient.b);
+        float directions[6] = {}, colors[6] = {};
+        for (int i = 0; i < scene.lightCount; ++i) {
+            const DirectionalLight& l = *scene.lights[i];
+            // Towards the light, in view space.
+            Vec3 d = normalized(transformVector(view, -l.direction()));
+            directions[i * 3] = d.x;
+            directions[i * 3 + 1] = d.y;
+            directions[i * 3 + 2] = d.z;
+            colors[i * 3] = l.color.r * l.intensity;
+            colors[i * 3 + 1] = l.color.g * l.intensity;
+            colors[i * 3 + 2] = l.color.b * l.intensity;
+        }
+        glUniform3fv(p.lightDirection, 2, directions);
+        glUniform3fv(p.lightColor, 2, colors);
     }
-    glUniform3fv(p.lightDirection, 2, directions);
-    glUniform3fv(p.lightColor, 2, colors);
-    glUniform3f(p.fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
-    glUniform2f(p.fogRange, env.fogStart, env.fogEnd);
-    glUniform1f(p.fogOn, env.fog ? 1.0f : 0.0f);
-    // Meshes without colours or uvs read these constants.
-    glVertexAttrib4f(1, 1, 1, 1, 1);
-    glVertexAttrib2f(2, 0, 0);
+    if (features & gl::kFogged) {
+        float ramp[2];
+        fogRamp(env, ramp);
+        glUniform3f(p.fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
+        glUniform2fv(p.fog, 1, ramp);
+    }
+    return &p;
 }
 
 void Renderer::Impl::drawMesh(const MeshDraw& d, bool blended) {
-    const gl::GpuMeshCache::Entry* e = meshes.use(*d.mesh, frame);
-    if (!e) return;
-    const gl::MeshProgram& p = programs.mesh;
     const Material& m = *d.material;
+    const bool waves = m.waves.on;
+    const gl::GpuMeshCache::Entry* e = meshes.use(*d.mesh, frame, waves);
+    if (!e) return;
+    GLuint tex = texture(m.texture.get());
+    unsigned features = (m.unlit() ? 0u : unsigned{gl::kLit}) | (tex ? unsigned{gl::kTextured} : 0u) |
+                        (scene.environment.fog ? unsigned{gl::kFogged} : 0u) | (waves ? unsigned{gl::kWaves} : 0u);
+    const gl::MeshProgram* program = useMeshProgram(features);
+    if (!program) return;
+    const gl::MeshProgram& p = *program;
     glUniformMatrix4fv(p.modelView, 1, GL_FALSE, d.modelView.m);
+    if (features & gl::kLit) {
+        float normals[9];
+        normalMatrix(d.modelView, normals);
+        glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, normals);
+    }
+    if (waves) {
+        const Waves& w = m.waves;
+        glUniform4f(p.wave, w.height, w.length != 0 ? 6.2831855f / w.length : 0.0f, w.length,
+                    waveTimePhase(w, w.time));
+        glUniform3f(p.waveOrigin, w.origin.x, w.origin.y, w.origin.z);
+    }
     glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
     Color em = m.emission() ? m.emissionColor : Color{0, 0, 0, 0};
     glUniform3f(p.emission, em.r, em.g, em.b);
-    glUniform1f(p.unlit, m.unlit() ? 1.0f : 0.0f);
     glUniform1f(p.opaque, blended ? 0.0f : 1.0f);
-    GLuint tex = texture(m.texture.get());
-    glUniform1f(p.useTexture, tex ? 1.0f : 0.0f);
     if (m.doubleSided)
         glDisable(GL_CULL_FACE);
     else
         glEnable(GL_CULL_FACE);
-    glDrawElements(GL_TRIANGLES, e->indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawArrays(GL_TRIANGLES, 0, e->vertexCount);
     ++stats.drawCalls;
-    stats.triangles += e->indexCount / 3;
+    stats.triangles += e->vertexCount / 3;
 }
 
 void Renderer::Impl::drawSky(const Camera& camera) {
     // At the far plane after the opaque pass, so covered pixels are never shaded.
-    glUseProgram(programs.sky.id);
+    glUseProgram(currentProgram = programs.sky.id);
     glUniform4f(programs.sky.top, camera.skyTop.r, camera.skyTop.g, camera.skyTop.b, 1);
     glUniform4f(programs.sky.bottom, camera.skyBottom.r, camera.skyBottom.g, camera.skyBottom.b, 1);
     glDisable(GL_CULL_FACE);
@@ -360,7 +416,7 @@ void Renderer::Impl::buildOverlay(OverlayDraw& d, Vec3 cameraPos, Vec3 cameraRig
             auto& p = static_cast<const ParticleSystem&>(*d.item);
             p.buildQuads(cameraRight, cameraUp, worldVertices);
             d.texture = p.texture.get();
-            d.mode = d.texture ? gl::kTextured : p.round ? gl::kDisc : gl::kPlain;
+            d.mode = d.texture ? gl::kWorldTextured : p.round ? gl::kWorldDisc : gl::kWorldPlain;
             break;
         }
         case RenderKind::Trail:
@@ -378,14 +434,14 @@ void Renderer::Impl::buildOverlay(OverlayDraw& d, Vec3 cameraPos, Vec3 cameraRig
             }
             t.buildQuads(worldVertices);
             d.texture = &font->atlas();
-            d.mode = gl::kTextured;
+            d.mode = gl::kWorldTextured;
             break;
         }
         case RenderKind::Sprite: {
             auto& s = static_cast<const SpriteRenderer&>(*d.item);
             s.buildQuad(worldVertices);
             d.texture = s.sprite.get();
-            d.mode = gl::kTextured;
+            d.mode = gl::kWorldTextured;
             break;
         }
         default:
@@ -416,38 +472,63 @@ void Renderer::Impl::drawOverlays(const Camera& camera) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    const RenderEnvironment& env = scene.environment;
-    const Mat4 viewProjection = projection * view;
-    GLuint current = 0;
-    for (const OverlayDraw& d : overlays) {
+    bool worldVaoBound = false;
+    for (std::size_t i = 0; i < overlays.size(); ++i) {
+        const OverlayDraw& d = overlays[i];
         if (!d.item) {
-            if (current != programs.mesh.id) {
-                glUseProgram(current = programs.mesh.id);
-                setMeshFrameUniforms();
-            }
             drawMesh(d.mesh, true);
+            worldVaoBound = false;
             continue;
         }
         if (d.count <= 0) continue;
         GLuint tex = 0;
         if (d.texture && !(tex = texture(d.texture))) continue;
-        if (current != programs.world.id) {
-            const gl::WorldProgram& p = programs.world;
-            glUseProgram(current = p.id);
-            glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, viewProjection.m);
-            glUniformMatrix4fv(p.view, 1, GL_FALSE, view.m);
-            glUniform3f(p.fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
-            glUniform2f(p.fogRange, env.fogStart, env.fogEnd);
-            glUniform1f(p.fogOn, env.fog ? 1.0f : 0.0f);
+        // Items next in the order with the same picture and mode lie next in the vertex stream
+        // too: one draw covers them all.
+        int count = d.count;
+        while (i + 1 < overlays.size()) {
+            const OverlayDraw& next = overlays[i + 1];
+            if (!next.item || (next.count > 0 && (next.texture != d.texture || next.mode != d.mode))) break;
+            count += next.count;
+            ++i;
+        }
+        if (!useWorldProgram(d.mode)) continue;
+        if (!worldVaoBound) {
             glBindVertexArray(worldVao);
             glDisable(GL_CULL_FACE);
+            worldVaoBound = true;
         }
-        glUniform1i(programs.world.mode, d.mode);
-        glDrawArrays(GL_TRIANGLES, d.first, d.count);
+        glDrawArrays(GL_TRIANGLES, d.first, count);
         ++stats.drawCalls;
-        stats.triangles += d.count / 3;
+        stats.triangles += count / 3;
     }
     glDisable(GL_BLEND);
+}
+
+const gl::WorldProgram* Renderer::Impl::useWorldProgram(int mode) {
+    const RenderEnvironment& env = scene.environment;
+    const int fogged = env.fog ? 1 : 0;
+    std::string error;
+    const gl::WorldProgram* program = programs.world(mode, fogged != 0, error);
+    if (!program) {
+        programFailed(error);
+        return nullptr;
+    }
+    const gl::WorldProgram& p = *program;
+    if (currentProgram != p.id) glUseProgram(currentProgram = p.id);
+    const unsigned bit = 1u << (mode * 2 + fogged);
+    if (worldUniformsSet & bit) return &p;
+    worldUniformsSet |= bit;
+    const Mat4 viewProjection = projection * view;
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, viewProjection.m);
+    if (fogged) {
+        float ramp[2];
+        fogRamp(env, ramp);
+        glUniformMatrix4fv(p.view, 1, GL_FALSE, view.m);
+        glUniform3f(p.fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
+        glUniform2fv(p.fog, 1, ramp);
+    }
+    return &p;
 }
 
 void Renderer::Impl::drawUi(const UiDrawList& ui, int width, int height) {
@@ -477,8 +558,11 @@ void Renderer::Impl::drawUi(const UiDrawList& ui, int width, int height) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(programs.ui.id);
-    glUniform2f(programs.ui.screen, static_cast<float>(width), static_cast<float>(height));
+    for (const gl::UiProgram& p : programs.ui) {
+        glUseProgram(p.id);
+        glUniform2f(p.screen, static_cast<float>(width), static_cast<float>(height));
+    }
+    currentProgram = 0;
     glBindVertexArray(uiVao);
     for (const UiBatch& b : uiBatches) {
         if (b.clipped) {
@@ -494,7 +578,8 @@ void Renderer::Impl::drawUi(const UiDrawList& ui, int width, int height) {
             glDisable(GL_SCISSOR_TEST);
         }
         GLuint tex = texture(b.texture);
-        glUniform1f(programs.ui.useTexture, tex ? 1.0f : 0.0f);
+        const GLuint program = programs.ui[tex ? 1 : 0].id;
+        if (currentProgram != program) glUseProgram(currentProgram = program);
         glDrawArrays(GL_TRIANGLES, b.first, b.count);
         ++stats.drawCalls;
         stats.triangles += b.count / 3;
@@ -508,6 +593,8 @@ void Renderer::Impl::render(Engine& engine, int width, int height, const UiDrawL
     if (!ready || width <= 0 || height <= 0) return;
     ++frame;
     scene.gather(engine);
+    meshUniformsSet = worldUniformsSet = 0;
+    currentProgram = 0;
 
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
@@ -530,8 +617,9 @@ void Renderer::Impl::render(Engine& engine, int width, int height, const UiDrawL
         projection = camera->projectionMatrix(static_cast<float>(width) / static_cast<float>(height));
         frustumPlanes(projection, frustum);
         collectMeshes();
-        glUseProgram(programs.mesh.id);
-        setMeshFrameUniforms();
+        // Meshes without colours or uvs read these constants.
+        glVertexAttrib4f(1, 1, 1, 1, 1);
+        glVertexAttrib2f(2, 0, 0);
         for (const MeshDraw& d : opaque) drawMesh(d, false);
         drawSky(*camera);
         drawOverlays(*camera);

@@ -1,19 +1,18 @@
 #include "engine/services/LocalAnalytics.h"
 
+#include "engine/base/RegularFile.h"
 #include "engine/store/JsonText.h"
 
 namespace rr {
 
-LocalAnalytics::LocalAnalytics(const std::filesystem::path& file, const LocalClock& clock, Log& log)
+LocalAnalytics::LocalAnalytics(const std::filesystem::path& file, const LocalClock& clock, Log& log,
+                               std::uintmax_t maxBytes)
     : clock_(clock), log_(log) {
-    file_ = std::fopen(file.c_str(), "a");
-    if (!file_) log_.write("ANALYTICS", "cannot open " + file.string() + "; events go to the log only");
+    if (!file_.open(file, maxBytes)) log_.write("ANALYTICS", file_.error() + "; events go to the log only");
     line_.reserve(256);
 }
 
-LocalAnalytics::~LocalAnalytics() {
-    if (file_) std::fclose(file_);
-}
+LocalAnalytics::~LocalAnalytics() = default;
 
 void LocalAnalytics::begin(std::string_view name) {
     line_.clear();
@@ -26,9 +25,8 @@ void LocalAnalytics::begin(std::string_view name) {
 void LocalAnalytics::end() {
     line_ += '}';
     ++count_;
-    if (file_) {
-        std::fprintf(file_, "%s\n", line_.c_str());
-        std::fflush(file_);
+    if (file_.isOpen()) {
+        file_.writeLine(line_);
     } else {
         log_.write("ANALYTICS", line_);
     }

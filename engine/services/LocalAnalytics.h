@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/base/RotatingFile.h"
 #include "engine/base/Log.h"
 #include "engine/core/LocalClock.h"
 #include "engine/services/Analytics.h"
@@ -15,7 +16,10 @@ namespace rr {
 class LocalAnalytics : public Analytics {
 public:
     /// Appends to the file; when it cannot be opened the events go to the log only.
-    LocalAnalytics(const std::filesystem::path& file, const LocalClock& clock, Log& log);
+    /// Events are appended to the file, kept to about maxBytes (older events move to NAME.1).
+    LocalAnalytics(const std::filesystem::path& file, const LocalClock& clock, Log& log,
+                   std::uintmax_t maxBytes = kMaxFileBytes);
+    static constexpr std::uintmax_t kMaxFileBytes = 4 << 20;
     ~LocalAnalytics() override;
     LocalAnalytics(const LocalAnalytics&) = delete;
     LocalAnalytics& operator=(const LocalAnalytics&) = delete;
@@ -34,7 +38,7 @@ private:
 
     const LocalClock& clock_;
     Log& log_;
-    std::FILE* file_ = nullptr;
+    RotatingFile file_;
     std::string line_;
     int count_ = 0;
 };

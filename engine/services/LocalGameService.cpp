@@ -1,5 +1,9 @@
 #include "engine/services/LocalGameService.h"
 
+#include <ctime>
+
+#include "engine/store/MoveAside.h"
+
 #include <sqlite3.h>
 
 #include <cmath>
@@ -56,14 +60,89 @@ std::string percentText(double p) {
 LocalGameService::LocalGameService(ServiceOverlay& overlay, const Network* network, const std::filesystem::path& file,
                                    Settings settings, Log& log)
     : overlay_(overlay), network_(network), settings_(std::move(settings)), log_(log) {
+    openFile(file);
+    if (!db_) sqlite3_open(":memory:", &db_);
+    sqlite3_busy_timeout(db_, 2000);
+    createTables();
+}
+
+void LocalGameService::openFile(const std::filesystem::path& file) {
     if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) {
         log_.write("GAMESERVICE", "cannot open " + file.string() + " (" + (db_ ? sqlite3_errmsg(db_) : "no memory") +
                                       "); scores and achievements are kept in memory only");
         sqlite3_close(db_);
         db_ = nullptr;
-        sqlite3_open(":memory:", &db_);
+        return;
     }
     sqlite3_busy_timeout(db_, 2000);
+    std::string why;
+    if (damaged(why)) {
+        // Like a damaged save: kept beside the new file for whoever wants to look, never overwritten.
+        sqlite3_close(db_);
+        db_ = nullptr;
+        const std::filesystem::path aside = asideName(file, std::time(nullptr));
+        std::string moveWhy;
+        if (!moveAside(file, aside, moveWhy)) {
+            log_.write("GAMESERVICE", file.string() + " is not usable (" + why + ") and cannot be moved aside (" + moveWhy +
+                                          "); scores and achievements are kept in memory only");
+            return;
+        }
+        log_.write("GAMESERVICE", file.string() + " is not usable (" + why + "); moved it aside to " + aside.string() +
+                                      "; starting with a fresh one");
+        pruneAside(file, 3);
+        if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) {
+            sqlite3_close(db_);
+            db_ = nullptr;
+        }
+    }
+}
+
+bool LocalGameService::damaged(std::string& why) {
+    // Only what SQLite calls not a database or corrupt, a failed check, or tables of another shape;
+    // a busy or read-only file is left alone.
+    const auto failed = [&](int rc) {
+        const int primary = rc & 0xff;
+        if (primary != SQLITE_NOTADB && primary != SQLITE_CORRUPT) return false;
+        why = sqlite3_errmsg(db_);
+        return true;
+    };
+    char* message = nullptr;
+    std::string check;
+    const int rc = sqlite3_exec(
+        db_, "PRAGMA quick_check(1)",
+        [](void* out, int, char** values, char**) {
+            *static_cast<std::string*>(out) = values[0] ? values[0] : "";
+            return 0;
+        },
+        &check, &message);
+    sqlite3_free(message);
+    if (rc != SQLITE_OK) return failed(sqlite3_extended_errcode(db_));
+    if (check != "ok") {
+        why = "it failed the integrity check: " + check;
+        return true;
+    }
+    static constexpr const char* kShapes[][2] = {
+        {"profile", "SELECT name, value FROM profile LIMIT 0"},
+        {"scores", "SELECT leaderboard, score FROM scores LIMIT 0"},
+        {"achievements", "SELECT id, percent FROM achievements LIMIT 0"},
+    };
+    for (const auto& [table, sql] : kShapes) {
+        sqlite3_stmt* s = nullptr;
+        const int prc = sqlite3_prepare_v2(db_, sql, -1, &s, nullptr);
+        const std::string error = sqlite3_errmsg(db_);
+        sqlite3_finalize(s);
+        if (prc == SQLITE_OK) continue;
+        if (error.rfind("no such table", 0) == 0) continue;  // made below
+        if (failed(prc)) return true;
+        if ((prc & 0xff) == SQLITE_ERROR) {
+            why = std::string("its ") + table + " table has another shape (" + error + ")";
+            return true;
+        }
+    }
+    return false;
+}
+
+void LocalGameService::createTables() {
     bool ok = exec("CREATE TABLE IF NOT EXISTS profile (name TEXT PRIMARY KEY, value TEXT NOT NULL)") &&
               exec("CREATE TABLE IF NOT EXISTS scores (leaderboard TEXT PRIMARY KEY, score INTEGER NOT NULL)") &&
               exec("CREATE TABLE IF NOT EXISTS achievements (id TEXT PRIMARY KEY, percent REAL NOT NULL)");

@@ -65,6 +65,11 @@ public:
 
 private:
     bool exec(const char* sql);
+    /// Opens the file; a damaged one is moved aside first. db_ stays null when nothing could be opened.
+    void openFile(const std::filesystem::path& file);
+    /// True with the reason when the open file is not a database, is corrupt or has tables of another shape.
+    bool damaged(std::string& why);
+    void createTables();
     bool online() const;
     void showScreen(const std::string& title, const std::string& body);
 

@@ -14,6 +14,7 @@ namespace rr {
 
 namespace {
 constexpr std::string_view kTag = "STORE";
+constexpr std::size_t kKeptAside = 3;
 constexpr std::string_view kNotKept = "; progress will not be kept this session";
 } // namespace
 
@@ -68,6 +69,9 @@ void KeyValueStore::attach() {
         movedAside_ = aside;
         log_.write(kTag, "save file " + name + " could not be read (" + opened.why + "); moved it aside to " +
                              aside.string() + "; starting with a fresh save");
+        for (const auto& old : pruneAside(path_, kKeptAside))
+            log_.write(kTag, "removed " + old.string() + ": only the last " + std::to_string(kKeptAside) +
+                                 " unreadable saves are kept");
     }
     std::string why;
     file_ = SaveFile::create(path_, why);

@@ -1,5 +1,10 @@
 #include "engine/store/MoveAside.h"
 
+#include <algorithm>
+#include <cstring>
+#include <sys/stat.h>
+#include <utility>
+
 namespace rr {
 
 namespace {
@@ -33,6 +38,39 @@ std::filesystem::path asideName(const std::filesystem::path& file, std::time_t n
         if (!taken) return candidate;
     }
     return {};
+}
+
+std::vector<std::filesystem::path> pruneAside(const std::filesystem::path& file, std::size_t keep) {
+    const std::string prefix = file.filename().string() + ".unreadable-";
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    std::vector<std::filesystem::path> aside;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        bool companion = false;
+        for (const char* suffix : kCompanions)
+            companion = companion || (name.size() > std::strlen(suffix) && name.ends_with(suffix));
+        if (!companion) aside.push_back(it->path());
+    }
+    // A rename sets the status-change time, so it orders the moves even when a freed name is reused.
+    const auto movedAt = [](const std::filesystem::path& p) {
+        struct stat st {};
+        ::lstat(p.c_str(), &st);
+        return std::pair{static_cast<long long>(st.st_ctim.tv_sec), static_cast<long long>(st.st_ctim.tv_nsec)};
+    };
+    const auto order = [&](const std::filesystem::path& a, const std::filesystem::path& b) {
+        const auto x = movedAt(a), y = movedAt(b);
+        return x != y ? x < y : a.filename().string() < b.filename().string();
+    };
+    std::sort(aside.begin(), aside.end(), order);
+    std::vector<std::filesystem::path> removed;
+    for (std::size_t i = 0; i + keep < aside.size(); ++i) {
+        std::filesystem::remove(aside[i], ec);
+        for (const char* suffix : kCompanions) std::filesystem::remove(withSuffix(aside[i], suffix), ec);
+        removed.push_back(aside[i]);
+    }
+    return removed;
 }
 
 bool moveAside(const std::filesystem::path& file, const std::filesystem::path& to, std::string& why) {

@@ -1,9 +1,11 @@
 #pragma once
-// Moving an unreadable save file out of the way without ever overwriting or deleting it.
+// Moving an unreadable save file out of the way without ever overwriting it; only the oldest of
+// many moved-aside files are ever removed.
 
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace rr {
 
@@ -14,5 +16,9 @@ std::filesystem::path asideName(const std::filesystem::path& file, std::time_t n
 /// Renames the file, then any -wal, -shm and -journal companions, to `to` (plus the same suffix).
 /// Returns false with the reason in `why` when something could not be moved.
 bool moveAside(const std::filesystem::path& file, const std::filesystem::path& to, std::string& why);
+
+/// Keeps the `keep` files moved aside from `file` most recently (by the time of their move) and
+/// removes older ones with their companions. Returns the names removed.
+std::vector<std::filesystem::path> pruneAside(const std::filesystem::path& file, std::size_t keep);
 
 } // namespace rr

@@ -233,6 +233,8 @@ bool walIsEmpty(const std::filesystem::path& path) {
 
 SaveFile::Opened SaveFile::openExisting(const std::filesystem::path& path, Log& log) {
     Opened result;
+    std::error_code walError;
+    const auto walBytes = std::filesystem::file_size(path.string() + "-wal", walError);
     Failure f;
     sqlite3* db = openConnection(path.string(), SQLITE_OPEN_READWRITE, f);
     int failedCode = SQLITE_OK;
@@ -241,6 +243,9 @@ SaveFile::Opened SaveFile::openExisting(const std::filesystem::path& path, Log& 
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         if (checkAndRead(db, result.rows, log, f)) {
             result.readable = true;
+            if (!walError && walBytes > 0)
+                log.write("STORE", "save file " + path.string() + " had a write-ahead log of " + std::to_string(walBytes) +
+                                       " bytes beside it; the saves committed in it were read as part of the save");
             sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
             if (sqlite3_db_readonly(db, "main") == 1) {
                 result.readOnly = true;

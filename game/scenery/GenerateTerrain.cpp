@@ -47,7 +47,7 @@ void GenerateTerrain::MyMethod() {
     }
     mesh->setVertices(vertices);
     mesh->recalculateBounds();
-    mesh->recalculateNormals();
+    // No normals: the renderer lights every triangle by its own face.
     if (!useCollider) return;
     auto* collider = object().getComponent<MeshCollider>();
     if (!collider) collider = object().addComponent<MeshCollider>();

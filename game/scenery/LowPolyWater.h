@@ -1,15 +1,16 @@
 #pragma once
 // The sea's wave surface: the mesh is unshared into flat-shaded triangles once at scene start, then
-// every vertex moves to the height of circular waves around an origin on every frame. The mesh is
-// rewritten in place, so a frame of waves allocates nothing.
+// every vertex moves to the height of circular waves around an origin on every frame. The renderer
+// moves the vertices on the GPU (the surface's own material carries the waves); every frame the
+// CPU only hands over the game time, so headless frames do no vertex work and allocate nothing.
 
-#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/base/Math.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
+#include "engine/render/Waves.h"
 
 namespace rr {
 
@@ -24,7 +25,7 @@ public:
     Vec3 waveOriginPosition{};      ///< scene: centre of the waves, in the mesh's local coordinates
     MeshRenderer* meshFilter = nullptr;  ///< the object's own mesh holder
     std::shared_ptr<Mesh> mesh;          ///< the mesh being animated
-    std::vector<Vec3> vertices;          ///< working copy of the mesh's vertices
+    std::vector<Vec3> vertices;          ///< the flat sheet the waves start from (mesh units)
 
     /// Takes the object's mesh renderer.
     void onWake() override;
@@ -32,21 +33,20 @@ public:
     void onStart() override;
 
     /// Gives the holder its own copy of its mesh with one vertex per triangle corner, so every
-    /// triangle shades flat. Returns the same holder (null does nothing).
+    /// triangle shades flat, and its own copy of its material with the waves on. Returns the same
+    /// holder (null does nothing).
     MeshRenderer* CreateMeshLowPoly(MeshRenderer* filter);
-    /// Moves every vertex to the wave height of the current game time.
+    /// Moves every vertex to the wave height of the current game time (the renderer does the
+    /// moving from the waves this hands it).
     void GenerateWaves();
     /// Wave height at a point of the mesh (local x, z) at game time t seconds.
     float heightAt(float x, float z, double t) const;
+    /// The waves as the renderer draws them now (off before CreateMeshLowPoly).
+    Waves shownWaves() const;
 
 private:
     Routine lowplyDone();
-
-    // A grid point is a corner of up to six triangles: its height is worked out once a frame and
-    // shared by those corners.
-    std::vector<Vec3> points_;                 ///< the mesh's own points before unsharing
-    std::vector<float> pointHeights_;          ///< their heights this frame
-    std::vector<std::uint32_t> cornerPoint_;   ///< for each vertex, the point it was made from
+    Waves shape() const;
 };
 
 } // namespace rr

@@ -81,7 +81,8 @@ TEST_F(CommandLineTest, SetKeysAreStoredAndDumpedAsJson) {
 TEST_F(CommandLineTest, BadFlagsAndValuesExitWithTwo) {
     for (const char* bad : {"--bogus", "--frames", "--frames -1", "--frames ten", "--scene 3", "--seed x",
                             "--set =5", "--set noequals", "--set Gem=99999999999",
-                            "--set Gem=-2147483649", "--now 2026-02-30", "--size 10x", "--stages 3"}) {
+                            "--set Gem=-2147483649", "--now 2026-02-30", "--now '9999-12-31 23:59:50'", "--now '9999-01-01 00:00:00'",
+                            "--size 10x", "--stages 3"}) {
         EXPECT_EQ(run(std::string(bad) + " " + dataDir()).code, 2) << bad;
     }
 }
@@ -168,8 +169,9 @@ TEST_F(CommandLineTest, VersionAndHelp) {
     Result h = run("--help");
     EXPECT_EQ(h.code, 0);
     for (const char* flag : {"--headless", "--frames", "--seed", "--now", "--data-dir", "--scene", "--set",
-                             "--dump-store", "--version"})
+                             "--dump-store", "--version", "-h"})
         EXPECT_NE(h.out.find(flag), std::string::npos) << flag;
+    EXPECT_EQ(run("-h").out, h.out);
 }
 
 } // namespace
@@ -212,6 +214,10 @@ TEST_F(CommandLineTest, HelpListsExactlyTheFlagsTheGameTakes) {
         EXPECT_EQ(messages.find("unknown option \"" + flag + "\""), std::string::npos) << messages;
     }
     EXPECT_NE(messagesOf("--no-such-flag").find("unknown option \"--no-such-flag\""), std::string::npos);
+    // Bytes that would steer the terminal are shown escaped.
+    const std::string raw = messagesOf("\"$(printf -- '--bo\\033[2J\\377gus')\"");
+    EXPECT_NE(raw.find("unknown option \"--bo\\x1b[2J\\xffgus\""), std::string::npos) << raw;
+    EXPECT_EQ(raw.find('\x1b'), std::string::npos);
 }
 
 } // namespace

@@ -21,6 +21,12 @@ TEST(InputScript, BadLinesNameTheLineAndTheProblem) {
         {"5", "line 1: expected tap, press or key"},
         {"5 tap 10", "line 1: tap takes either no position or X and Y"},
         {"5 tap 10 2000", "line 1: tap X Y must be canvas units"},
+        {"5 tap nan 10", "line 1: tap X Y must be finite numbers, got \"nan\""},
+        {"5 tap 10 NaN", "line 1: tap X Y must be finite numbers, got \"NaN\""},
+        {"5 tap inf 10", "line 1: tap X Y must be finite numbers, got \"inf\""},
+        {"5 tap 10 -infinity", "line 1: tap X Y must be finite numbers"},
+        {"5 tap 1e-50 10", "line 1: tap X Y: \"1e-50\" is beyond what a float holds (too large, or so close to 0"},
+        {"5 tap 1e60 10", "line 1: tap X Y: \"1e60\" is beyond what a float holds"},
         {"5 press", "line 1: press takes one object path"},
         {"5 key home", "line 1: the only key is back"},
         {"5 jump", "line 1: unknown event \"jump\""},
@@ -32,7 +38,7 @@ TEST(InputScript, BadLinesNameTheLineAndTheProblem) {
     }
     std::string error;
     EXPECT_FALSE(InputScript::load("/no/such/script.txt", error));
-    EXPECT_NE(error.find("cannot read /no/such/script.txt"), std::string::npos);
+    EXPECT_EQ(error, "/no/such/script.txt: cannot be read (No such file or directory)");
 }
 
 TEST(InputScript, CanvasPointsMapOntoTheFittedCanvas) {

@@ -1,4 +1,5 @@
-// The sea: the wave surface is unshared into flat triangles once and moves in circular waves, and
+// The sea: the wave surface is unshared into flat triangles once and moves in circular waves (drawn
+// by the GPU from the waves its material carries), and
 // the water body rises with the car's floor during a run and drops back in the Ready state.
 
 #include <gtest/gtest.h>
@@ -33,14 +34,28 @@ TEST(LowPolyWater, UnsharesTheMeshAndStartsWaveHeightsAtTheOrigin) {
     EXPECT_EQ(shared->vertexCount(), 4u) << "the original is left as it was";
     for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(water->mesh->triangles()[i], i);
 
-    water->GenerateWaves();  // game time 0
+    // The waves move on the GPU: the holder's own material carries the surface's waves.
+    const Waves shown = water->shownWaves();
+    EXPECT_TRUE(shown.on);
+    EXPECT_EQ(shown.height, water->waveHeight);
+    EXPECT_EQ(shown.frequency, water->waveFrequency);
+    EXPECT_EQ(shown.length, water->waveLength);
+    EXPECT_NE(renderer->sharedMaterial(), nullptr);
+
+    // The rule the renderer draws (tests/render/WaveRenderTest holds the GPU to it).
     const auto& v = water->mesh->vertices();
-    EXPECT_NEAR(v[0].y, 0, 1e-5f) << "at the origin";
-    EXPECT_NEAR(v[1].y, 0.5f, 1e-5f) << "a quarter wave length out: the full wave height";
-    EXPECT_NEAR(v[2].y, 0, 1e-5f) << "half a wave length out";
+    EXPECT_NEAR(water->heightAt(v[0].x, v[0].z, 0), 0, 1e-5f) << "at the origin";
+    EXPECT_NEAR(water->heightAt(v[1].x, v[1].z, 0), 0.5f, 1e-5f) << "a quarter wave length out: the full wave height";
+    EXPECT_NEAR(water->heightAt(v[2].x, v[2].z, 0), 0, 1e-5f) << "half a wave length out";
     EXPECT_EQ(v[1].x, 0.1875f);
     // Half a second later (frequency 0.5: a quarter cycle) the origin is at the crest.
     EXPECT_NEAR(water->heightAt(0, 0, 0.5), 0.5f, 1e-5f);
+    // The origin is in the mesh's units and counts in all three axes.
+    water->waveOriginPosition = {1, 0, 1};
+    EXPECT_NEAR(water->heightAt(1, 1, 0), 0, 1e-5f);
+    EXPECT_NEAR(water->heightAt(1 + 0.1875f, 1, 0), 0.5f, 1e-5f);
+    water->GenerateWaves();
+    EXPECT_EQ(water->shownWaves().origin.x, 1.0f) << "a frame hands the scene's values over";
 }
 
 using Ocean = GameFixture;
@@ -52,9 +67,14 @@ TEST_F(Ocean, TheWaveSurfaceIsFlatShadedAfterStart) {
     ASSERT_TRUE(water && water->mesh);
     const auto* renderer = game->waterWave->getComponent<MeshRenderer>();
     EXPECT_EQ(renderer->mesh()->vertexCount(), 3 * renderer->mesh()->triangleCount());
-    const float before = water->mesh->vertices()[100].y;
+    const Vec3 rest = water->mesh->vertices()[100];
+    const double before = water->shownWaves().time;
     frames(10);
-    EXPECT_NE(water->mesh->vertices()[100].y, before) << "the waves move every frame";
+    EXPECT_GT(water->shownWaves().time, before) << "the waves move every frame";
+    EXPECT_DOUBLE_EQ(water->shownWaves().time, engine.time()) << "at the game time";
+    EXPECT_TRUE(water->shownWaves().on);
+    EXPECT_EQ(water->mesh->vertices()[100].y, rest.y) << "the CPU leaves the vertices where they are";
+    EXPECT_GE(water->mesh->bounds().extents.y, water->waveHeight) << "the bounds leave room for the waves";
 }
 
 TEST_F(Ocean, TheSeaRisesWithTheFloorsAndDropsBackInReady) {

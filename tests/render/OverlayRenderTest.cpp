@@ -136,7 +136,7 @@ TEST_F(OverlayRender, ParticlesTrailsAndTextShowWhereTheyAre) {
         }
     EXPECT_GT(inside, 100);
     EXPECT_EQ(outside, 0);
-    EXPECT_EQ(renderer.lastFrame().drawCalls, 4);  // sky, particles, trail, text
+    EXPECT_EQ(renderer.lastFrame().drawCalls, 3);  // sky, particles and trail (plain, next in order: one draw), text
 }
 
 TEST_F(OverlayRender, UiQuadsCoverTheirPixelsInOrder) {

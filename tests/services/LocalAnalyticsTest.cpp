@@ -18,6 +18,25 @@ std::vector<std::string> readLines(const std::filesystem::path& p) {
     return lines;
 }
 
+TEST(LocalAnalytics, OlderEventsMoveToASecondFileAtTheSize) {
+    auto dir = std::filesystem::temp_directory_path() / ("rampart-analytics-rotate-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    auto file = dir / "analytics.jsonl";
+    Log log;
+    log.setEcho(false);
+    Engine engine(log);
+    LocalClock clock(engine.clock());
+    {
+        LocalAnalytics a(file, clock, log, 400);
+        for (int i = 0; i < 40; ++i) a.logEvent("Success", "Level", i);
+    }
+    EXPECT_LE(std::filesystem::file_size(file), 400u);
+    EXPECT_LE(std::filesystem::file_size(file.string() + ".1"), 500u);
+    EXPECT_NE(readLines(file).back().find("\"Level\":39"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(LocalAnalytics, WritesOneJsonLinePerEventWithTheLocalTime) {
     auto dir = std::filesystem::temp_directory_path() / ("rampart-analytics-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -60,7 +79,7 @@ TEST(LocalAnalytics, UnwritableFileFallsBackToTheLog) {
     LocalClock clock(engine.clock());
     LocalAnalytics a("/proc/no-such-dir/analytics.jsonl", clock, log);
     a.logEvent("D0");
-    EXPECT_TRUE(log.contains("ANALYTICS: cannot open"));
+    EXPECT_TRUE(log.contains("ANALYTICS: /proc/no-such-dir/analytics.jsonl: cannot be opened for writing"));
     EXPECT_TRUE(log.contains("\"event\":\"D0\""));
 }
 

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sqlite3.h>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -109,6 +111,50 @@ TEST_F(GameServiceFixture, AFileThatCannotBeOpenedLeavesTheServiceWorkingInMemor
     g.signIn({});
     g.reportScore("lb", 4);
     EXPECT_EQ(g.bestScore("lb"), 4);
+}
+
+TEST_F(GameServiceFixture, ADamagedFileIsMovedAsideAndAFreshOneKeepsTheScores) {
+    struct Case {
+        const char* name;
+        const char* sql;  ///< made with SQL, or random bytes when null
+        const char* why;
+    } cases[] = {
+        {"random bytes", nullptr, "file is not a database"},
+        {"scores of another shape", "CREATE TABLE scores (who TEXT, points INTEGER);", "its scores table has another shape"},
+        {"profile of another shape", "CREATE TABLE profile (k TEXT);", "its profile table has another shape"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path file = dir / c.name / "gs.db";
+        std::filesystem::create_directories(file.parent_path());
+        if (c.sql) {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        } else {
+            std::string noise(4096, '\0');
+            for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+            std::ofstream(file, std::ios::binary) << noise;
+        }
+        std::ifstream in(file, std::ios::binary);
+        const std::string before{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        {
+            LocalGameService g(overlay, &network, file, settings(), log);
+            g.signIn({});
+            g.reportScore("lb", 21);
+        }
+        EXPECT_TRUE(log.contains(file.string() + " is not usable (" + c.why)) << c.name;
+        std::string asideBytes;
+        for (const auto& e : std::filesystem::directory_iterator(file.parent_path())) {
+            if (e.path().filename().string().rfind("gs.db.unreadable-", 0) != 0) continue;
+            std::ifstream a(e.path(), std::ios::binary);
+            asideBytes.assign(std::istreambuf_iterator<char>(a), std::istreambuf_iterator<char>());
+        }
+        EXPECT_EQ(asideBytes, before) << "the old file is kept aside unchanged";
+        LocalGameService again(overlay, &network, file, settings(), log);
+        EXPECT_EQ(again.bestScore("lb"), 21) << "the fresh file keeps scores";
+    }
 }
 
 TEST_F(GameServiceFixture, PushDeliversTheTokenOnceToEachHandler) {

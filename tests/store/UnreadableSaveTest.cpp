@@ -147,6 +147,40 @@ TEST_F(UnreadableSaveTest, EachBadFileGetsItsOwnName) {
     EXPECT_EQ(readBytes(second), "second bad file");
 }
 
+TEST_F(UnreadableSaveTest, OnlyTheLastThreeMovedAsideSavesAreKept) {
+    // An old one with a companion, from a start years ago.
+    const std::string oldest = file.string() + ".unreadable-20200101-000000";
+    writeBytes(oldest, "oldest");
+    writeBytes(oldest + "-wal", "its log");
+    std::vector<std::filesystem::path> aside;
+    for (int i = 1; i <= 4; ++i) {
+        writeBytes(file, "bad file " + std::to_string(i));
+        aside.push_back(openStore()->movedAsidePath());
+    }
+    EXPECT_FALSE(std::filesystem::exists(oldest));
+    EXPECT_FALSE(std::filesystem::exists(oldest + "-wal"));
+    EXPECT_FALSE(std::filesystem::exists(aside[0])) << "the first of this session is the fourth newest";
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(readBytes(aside[static_cast<std::size_t>(i)]), "bad file " + std::to_string(i + 1));
+    EXPECT_TRUE(log.contains("removed " + oldest + ": only the last 3 unreadable saves are kept"));
+}
+
+TEST_F(UnreadableSaveTest, AWriteAheadLogReadAtOpenIsLogged) {
+    const std::filesystem::path copy = dir.path / "copy";
+    std::filesystem::create_directories(copy);
+    {
+        auto store = openStore();
+        store->setInt("Gem", 9);
+        store->save();
+        // While the store is open its last save is still in the -wal file: a copy is what a kill leaves.
+        std::filesystem::copy_file(file, copy / "save.db");
+        std::filesystem::copy_file(file.string() + "-wal", copy / "save.db-wal");
+    }
+    EXPECT_FALSE(log.contains("write-ahead log"));
+    auto store = KeyValueStore::open(copy / "save.db", log);
+    EXPECT_EQ(store->getInt("Gem"), 9);
+    EXPECT_TRUE(log.contains("save file " + (copy / "save.db").string() + " had a write-ahead log of "));
+}
+
 TEST(AsideName, UsesTheLocalTimeAndSkipsTakenNames) {
     test::TempDir dir;
     const auto file = dir.path / "save.db";
