@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release
 DEBUG := build/debug
 
-.PHONY: setup build play test bench fuzz clean
+.PHONY: setup build play test bench fuzz clean web web-serve web-test
 
 setup:
 	@scripts/setup
@@ -40,6 +40,22 @@ fuzz:
 			$(FUZZ)/corpus/$$t fuzz/corpus/$$t 2>$(FUZZ)/$$t.log || { tail -n 40 $(FUZZ)/$$t.log; exit 1; }; \
 		grep -E "^stat::number_of_executed_units|^Done" $(FUZZ)/$$t.log; \
 	done
+
+# The browser build (WebAssembly + WebGL 2) in build/web; its libraries are cached outside the
+# clone (scripts/web-libs). `make web-serve` serves the page on 127.0.0.1.
+web:
+	@scripts/setup web
+	@JOBS=$(JOBS) scripts/web-build
+
+web-serve:
+	@scripts/web-serve
+
+# The browser test: the page in headless Chromium against the desktop build (make test's debug
+# build when there is one, else the release build).
+web-test: web
+	@scripts/setup web-test
+	@if [ -x $(DEBUG)/rampart ]; then game=$(DEBUG)/rampart; else $(MAKE) --no-print-directory build && game=$(RELEASE)/rampart; fi; \
+		scripts/web-test $$game
 
 clean:
 	@rm -rf build

@@ -15,6 +15,7 @@
 #include "app/SaveTrace.h"
 #include "engine/host/WindowHost.h"
 #include "app/Options.h"
+#include "app/ProgramRuntime.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Log.h"
 #include "engine/base/PrintableText.h"
@@ -41,30 +42,6 @@ constexpr long long kAutoplayFramesPerStage = 60LL * 120;
 int usageError(const std::string& message) {
     std::fprintf(stderr, "rampart: %s\n", rr::printableText(message).c_str());
     return 2;
-}
-
-std::string jsonString(const std::string& s) {
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
-
-// The stage and gems the save file really holds; the log says when this session's differ.
-std::string summaryLine(long long frames, const rr::KeyValueStore& store, const rr::RunStats& stats, rr::Log& log) {
-    const int stage = store.savedInt(rr::Values::stage), gem = store.savedInt(rr::Values::gem);
-    if (store.unsavedChanges())
-        log.write("STORE", "this session's progress was not all saved: it ended at Stage " +
-                               std::to_string(store.getInt(rr::Values::stage)) + " and Gem " +
-                               std::to_string(store.getInt(rr::Values::gem)) + "; the summary shows the saved " +
-                               std::to_string(stage) + " and " + std::to_string(gem));
-    return "{\"frames\":" + std::to_string(frames) + ",\"stage\":" + std::to_string(stage) +
-           ",\"gem\":" + std::to_string(gem) +
-           ",\"stagesCleared\":" + std::to_string(stats.stagesCleared) +
-           ",\"runsFailed\":" + std::to_string(stats.runsFailed) +
-           ",\"gemsCollected\":" + std::to_string(stats.gemsCollected) + ",\"state\":" + jsonString(stats.state) + "}";
 }
 
 } // namespace
@@ -128,20 +105,7 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
-    rr::GameRuntimeDef def = rr::defaultGameRuntimeDef();
-    def.dataDir = dataDir;
-    def.log = &log;
-    def.store = store.get();
-    def.seed = opt.seed;
-    def.screenWidth = opt.width;
-    def.screenHeight = opt.height;
-    def.mutedAudio = false;  // opened below, once it is known whether a window shows the game
-    def.network = opt.offline ? rr::NetworkAnswer::Unreachable : rr::NetworkAnswer::AsConfigured;
-    def.clockStart = opt.now.empty() ? std::nullopt : rr::parseDateTime(opt.now);
-    def.onlineServices = true;
-    def.debug = opt.debug;
-    def.adsPlayOut = opt.headless || opt.autoplay;
-    rr::GameRuntime rt(def);
+    rr::GameRuntime rt(rr::programRuntimeDef(opt, dataDir, log, *store));
     if (!rt.servicesError.empty()) {
         std::fprintf(stderr, "rampart: %s\n", rt.servicesError.c_str());
         return 1;
@@ -209,6 +173,6 @@ int main(int argc, char** argv) {
     }
 
     store->save();
-    if (!windowed || !ok) std::printf("%s\n", summaryLine(frames, *store, rt.stats, log).c_str());
+    if (!windowed || !ok) std::printf("%s\n", rr::summaryLine(frames, *store, rt.stats, log).c_str());
     return 0;
 }

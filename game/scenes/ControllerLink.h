@@ -30,6 +30,9 @@ struct Handler {
     bool exists;
     Call call;
 };
+// Spelled out for compilers without deduction for aggregates (clang 14).
+template <class Call>
+Handler(std::string_view, bool, Call) -> Handler<Call>;
 
 /// A click listener that runs call(controller) when the controller exists.
 template <class Call>

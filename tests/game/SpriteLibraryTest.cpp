@@ -1,10 +1,9 @@
-// Pictures drawn in code are painted on their first lookup, once: the loading scene paints only
-// the few it shows, and a later scene gets the same pictures.
+// Pictures drawn in code are painted on their first lookup, once, so a scene (the loading scene
+// first of all) pays only for the pictures it shows.
+#include <gtest/gtest.h>
+
 #include "game/scenes/Icons.h"
-#include "game/scenes/LoadingScene.h"
-#include "game/scenes/SceneArt.h"
 #include "game/scenes/SpriteLibrary.h"
-#include "tests/game/GameFixture.h"
 
 namespace rr::test {
 namespace {
@@ -38,20 +37,18 @@ TEST(SpriteLibrary, PaintsAPictureOnItsFirstLookupOnlyAndKeepsWhatWasThere) {
     EXPECT_EQ(library.size(), 2u);
 }
 
-using LoadingScenePictures = GameFixture;
-
-TEST_F(LoadingScenePictures, TheLoadingScenePaintsOnlyThePicturesItShows) {
-    SceneArt art;
-    buildLoadingScene(engine, art);
-    const SpriteLibrary* library = &art.sprites;
-    EXPECT_GE(library->size(), 35u);
-    EXPECT_LE(library->paintedCount(), 6u) << "of " << library->size();
-    EXPECT_NE(library->find(icon::castle), nullptr);
-    const std::size_t painted = library->paintedCount();
-    const Image* gear = library->find(icon::gear);
+TEST(SpriteLibrary, TheIconsAndMarkersAreNamedAtOnceAndPaintedOnlyWhenAskedFor) {
+    SpriteLibrary library;
+    addDeadSprites(library);
+    addGameIcons(library);
+    EXPECT_GE(library.size(), 35u);
+    EXPECT_EQ(library.paintedCount(), 0u);
+    const Image* gear = library.find(icon::gear);
     ASSERT_NE(gear, nullptr);
     EXPECT_EQ(gear->width, 128);
-    EXPECT_EQ(library->paintedCount(), painted + 1);
+    ASSERT_NE(library.find("dead9"), nullptr);
+    EXPECT_EQ(library.find("dead9")->width, kDeadSpriteSize);
+    EXPECT_EQ(library.paintedCount(), 2u);
 }
 
 } // namespace

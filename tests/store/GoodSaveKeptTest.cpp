@@ -103,6 +103,30 @@ TEST_F(GoodSaveKeptTest, LockedByAnotherConnectionIsLeftAsItIsAndNotWritten) {
     EXPECT_EQ(store->getInt("Gem"), 250);
 }
 
+TEST_F(GoodSaveKeptTest, AGameOnALockedSavePlaysWithoutItAndItsSummaryShowsOnlyWhatWasSaved) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                                  "UPDATE kv SET int_value = int_value WHERE key = 'Gem'; COMMIT",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const std::string cmd = std::string(RAMPART_BINARY) + " --headless --autoplay --stages 1 --data-dir '" +
+                            dir.path.string() + "' 2>&1";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_TRUE(p);
+    char buf[4096];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    EXPECT_EQ(pclose(p), 0) << out;
+    sqlite3_close(other);
+    EXPECT_NE(out.find("cannot be read now (database is locked); it is left as it is"), std::string::npos) << out;
+    EXPECT_NE(out.find("\"stagesCleared\":1,"), std::string::npos) << out;
+    EXPECT_NE(out.find("{\"frames\":"), std::string::npos) << out;
+    EXPECT_NE(out.find(",\"stage\":0,\"gem\":0,"), std::string::npos) << "nothing reached the file: " << out;
+    EXPECT_NE(out.find("this session's progress was not all saved: it ended at Stage 2"), std::string::npos) << out;
+    expectSaveUntouched();
+}
+
 TEST_F(GoodSaveKeptTest, ReadOnlyFolderPlaysWithItsProgressAndSaysItIsNotKept) {
     const std::string result = inChild([&]() -> std::string {
         std::string how;

@@ -1,0 +1,238 @@
+// The browser build in a real browser (Chromium headless on SwiftShader, driven by puppeteer-core).
+// Run by scripts/web-test (`make web-test`), which serves build/web and hands over:
+//   RAMPART_WEB_URL        the page's address
+//   RAMPART_PUPPETEER      the folder puppeteer-core is installed in
+//   RAMPART_REFERENCE_PNG  the desktop build's ready screen at 540 x 960
+//   RAMPART_EXPECTED       JSON: seed -> the desktop build's autoplay summary for stage 1
+//   RAMPART_OUT            where the browser's screenshot goes
+'use strict';
+
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const puppeteer = require(path.join(process.env.RAMPART_PUPPETEER, 'node_modules', 'puppeteer-core'));
+
+const URL_BASE = process.env.RAMPART_WEB_URL;
+const OUT = process.env.RAMPART_OUT;
+const EXPECTED = JSON.parse(process.env.RAMPART_EXPECTED);
+const WIDTH = 540, HEIGHT = 960;
+// Autoplayed runs: eight fixed 1/60 s steps per animation frame, only the last drawn.
+const FAST = 'frame-steps=8';
+
+const failures = [];
+function check(ok, what) {
+  console.log((ok ? 'ok   ' : 'FAIL ') + what);
+  if (!ok) failures.push(what);
+}
+
+async function launch(profile) {
+  // No sandbox: it loads only the local page, and CI containers often cannot give Chromium one.
+  const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
+                '--no-sandbox', '--disable-dev-shm-usage', '--autoplay-policy=no-user-gesture-required',
+                `--window-size=${WIDTH},${HEIGHT}`];
+  return puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args,
+                            userDataDir: profile, protocolTimeout: 120000 });
+}
+
+// A page with its console collected; opened on the game with the given address options.
+async function openGame(browser, query, { touch = false } = {}) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: WIDTH, height: HEIGHT, hasTouch: touch, isMobile: touch });
+  page.lines = [];
+  page.on('console', (m) => page.lines.push(m.text()));
+  page.on('pageerror', (e) => page.lines.push('page error: ' + e.message));
+  const opened = Date.now();
+  await page.goto(URL_BASE + (query ? '?' + query : ''), { waitUntil: 'load' });
+  await page.waitForFunction('window.rampartShownAt', { timeout: 60000 });
+  page.shownAfterMs = Date.now() - opened;
+  return page;
+}
+
+const status = (page) => page.evaluate(() => window.rampartStatus());
+const waitFor = (page, fn, timeout, ...args) => page.waitForFunction(fn, { timeout, polling: 100 }, ...args);
+const summaryOf = (page) => page.lines.map((l) => { try { return JSON.parse(l); } catch (e) { return null; } })
+  .find((j) => j && j.frames !== undefined && j.stagesCleared !== undefined);
+
+// RGBA pixels of a PNG (base64), decoded by the browser, scaled to w x h.
+async function pixels(page, base64, w, h) {
+  return page.evaluate(async (b64, w, h) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = w; c.height = h;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0, w, h);
+    return Array.from(g.getImageData(0, 0, w, h).data);
+  }, base64, w, h);
+}
+
+function distinctColours(rgba) {
+  const seen = new Set();
+  for (let i = 0; i < rgba.length; i += 4) seen.add((rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2]);
+  return seen.size;
+}
+
+// Mean absolute difference per channel (0 to 255) of two equally sized pictures.
+function meanDifference(a, b) {
+  let sum = 0, n = 0;
+  for (let i = 0; i < a.length; i += 4)
+    for (let k = 0; k < 3; ++k) { sum += Math.abs(a[i + k] - b[i + k]); ++n; }
+  return sum / n;
+}
+
+async function readyScreen(browser) {
+  const page = await openGame(browser, '', { touch: true });
+  check(page.shownAfterMs < 30000, `the page drew its first frame (${page.shownAfterMs} ms after opening)`);
+  await waitFor(page, () => { const s = window.rampartStatus(); return s && s.state === 'Ready'; }, 30000);
+  await new Promise((r) => setTimeout(r, 1500));  // the title's entrance settles
+  const shot = await page.screenshot({ encoding: 'base64' });
+  fs.writeFileSync(path.join(OUT, 'ready.png'), Buffer.from(shot, 'base64'));
+  const mine = await pixels(page, shot, WIDTH, HEIGHT);
+  const colours = distinctColours(mine);
+  check(colours > 2000, `the ready screen is a picture of many colours (${colours})`);
+  // Loosely: the same screen as the desktop build at a coarse grid (animations and filtering differ).
+  const reference = fs.readFileSync(process.env.RAMPART_REFERENCE_PNG).toString('base64');
+  const a = await pixels(page, shot, 27, 48), b = await pixels(page, reference, 27, 48);
+  const diff = meanDifference(a, b);
+  check(diff < 35, `the ready screen looks like the desktop build's (mean difference ${diff.toFixed(1)} of 255)`);
+
+  // The whole screen is the tap-to-play button: a touch tap starts the run.
+  await page.touchscreen.tap(WIDTH / 2, HEIGHT * 0.65);
+  let started = true;
+  try {
+    await waitFor(page, () => { const s = window.rampartStatus(); return s && s.state !== 'Ready'; }, 20000);
+  } catch (e) {
+    started = false;
+  }
+  const s = await status(page);
+  check(started && s.state === 'Playing', `a touch tap on tap-to-play starts a run (state ${s.state})`);
+
+  // Hiding the page pauses the game and saves into IndexedDB at once.
+  const before = await page.evaluate(() => ({ syncs: Module.rampartSaves.syncs, persist: Module.rampartSaves.persist }));
+  check(before.persist, 'the save folder is kept in IndexedDB');
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  let synced = true;
+  try {
+    await waitFor(page, (n) => Module.rampartSaves.syncs > n && !Module.rampartSaves.busy, 10000, before.syncs);
+  } catch (e) {
+    synced = false;
+  }
+  const f1 = (await status(page)).frames;
+  await new Promise((r) => setTimeout(r, 500));
+  const f2 = (await status(page)).frames;
+  check(synced, 'hiding the page saved into IndexedDB');
+  check(f1 === f2, `no frames run while the page is hidden (${f1} then ${f2})`);
+  check(page.lines.some((l) => l.includes('page hidden; game paused')), 'the game says it paused');
+  await page.evaluate(() => {
+    delete document.hidden;
+    delete document.visibilityState;
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await waitFor(page, (n) => window.rampartStatus().frames > n, 10000, f2);
+  check(true, 'frames run again once the page is shown');
+  await page.close();
+}
+
+// Without IndexedDB (private modes) the game says so once and plays on; the network follows the
+// browser's online state.
+async function noIndexedDb(browser) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: WIDTH, height: HEIGHT });
+  await page.evaluateOnNewDocument(() => Object.defineProperty(window, 'indexedDB', { get: () => undefined }));
+  await page.goto(URL_BASE, { waitUntil: 'load' });
+  await page.waitForFunction('window.rampartShownAt', { timeout: 60000 });
+  const shown = await page.evaluate(() => ({ text: document.getElementById('message').textContent,
+                                             visible: document.getElementById('message').style.display !== 'none' }));
+  check(shown.visible && /keeps no saves/.test(shown.text), `without IndexedDB the page says so ("${shown.text}")`);
+  const f = (await status(page)).frames;
+  await waitFor(page, (n) => window.rampartStatus().frames > n + 10, 10000, f);
+  check(true, 'and the game plays on');
+  check((await status(page)).online === true, 'the game sees the network while the browser is online');
+  await page.setOfflineMode(true);
+  const offline = await page.evaluate(() => window.rampartStatus().online);
+  check(offline === false, 'and no network once the browser is offline');
+  await page.setOfflineMode(false);
+
+  // A desktop browser: Space taps; the browser's back button is the game's back key.
+  await waitFor(page, () => window.rampartStatus().state === 'Ready', 30000);
+  await page.keyboard.press('Space');
+  let spaced = true;
+  await waitFor(page, () => window.rampartStatus().state === 'Playing', 10000).catch(() => { spaced = false; });
+  check(spaced, 'Space starts a run');
+  check(!(await page.evaluate(() => window.rampartShown('Canvas/Quit'))), 'no quit question before the back key');
+  await page.evaluate(() => history.back());
+  let asked = true;
+  await waitFor(page, () => window.rampartShown('Canvas/Quit'), 10000).catch(() => { asked = false; });
+  check(asked, "the browser's back button asks whether to quit, as the back key does");
+  await page.close();
+}
+
+async function autoplay(browser, seed) {
+  const page = await openGame(browser, `autoplay&stages=1&seed=${seed}&${FAST}`);
+  const deadline = Date.now() + 240000;
+  while (!summaryOf(page) && Date.now() < deadline) await new Promise((r) => setTimeout(r, 250));
+  const got = summaryOf(page);
+  const want = EXPECTED[String(seed)];
+  const same = got && got.stage === want.stage && got.gem === want.gem && got.stagesCleared === want.stagesCleared &&
+    got.gemsCollected === want.gemsCollected;
+  check(same, `seed ${seed}: the built-in player clears stage 1 as on the desktop ` +
+    `(browser ${JSON.stringify(got)}, desktop ${JSON.stringify(want)})`);
+  if (got) {
+    // A little later every save has reached IndexedDB.
+    await waitFor(page, () => !Module.rampartSaves.busy && !Module.rampartSaves.again, 10000);
+  }
+  return page;
+}
+
+async function main() {
+  fs.mkdirSync(OUT, { recursive: true });
+  const started = Date.now();
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'rampart-browser-'));
+  let browser = await launch(profile);
+  try {
+    await readyScreen(browser);
+    await noIndexedDb(browser);
+    // Seed 1 in the same profile; seeds 2 and 3 each in a fresh one, starting at stage 1.
+    const page = await autoplay(browser, 1);
+    await page.close();
+    await browser.close();
+
+    // A browser restart brings the progress back: stage 2, the gems kept.
+    browser = await launch(profile);
+    const again = await openGame(browser, '');
+    await waitFor(again, () => window.rampartStatus().state === 'Ready', 30000).catch(() => {});
+    const s = await status(again);
+    const want = EXPECTED['1'];
+    check(s.stage === 2 && s.gem === want.gem, `after a browser restart the saved stage is 2 and the gems are kept (stage ${s.stage}, gems ${s.gem})`);
+    await again.reload({ waitUntil: 'load' });
+    await again.waitForFunction('window.rampartShownAt', { timeout: 60000 });
+    const r = await status(again);
+    check(r.stage === 2 && r.gem === want.gem, `after a reload too (stage ${r.stage}, gems ${r.gem})`);
+    await browser.close();
+
+    for (const seed of [2, 3]) {
+      const fresh = fs.mkdtempSync(path.join(os.tmpdir(), 'rampart-browser-'));
+      browser = await launch(fresh);
+      await (await autoplay(browser, seed)).close();
+      await browser.close();
+      fs.rmSync(fresh, { recursive: true, force: true });
+    }
+    browser = null;
+  } finally {
+    if (browser) await browser.close().catch(() => {});
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  console.log(`browser test: ${failures.length ? failures.length + ' failed' : 'all passed'} in ` +
+              `${((Date.now() - started) / 1000).toFixed(1)} s`);
+  process.exit(failures.length ? 1 : 0);
+}
+
+main().catch((e) => {
+  console.error('browser test: ' + (e && e.stack ? e.stack : e));
+  process.exit(1);
+});
