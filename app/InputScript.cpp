@@ -4,9 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <utility>
-#include <fstream>
-#include <sstream>
 
+#include "engine/base/RegularFile.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 
@@ -88,14 +87,9 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::load(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + file;
-        return std::nullopt;
-    }
-    std::stringstream buf;
-    buf << in.rdbuf();
-    auto script = parse(buf.str(), error);
+    std::string text;
+    if (!readRegularFile(file, kContentFileLimit, text, error)) return std::nullopt;
+    auto script = parse(text, error);
     if (!script) error = file + ": " + error;
     return script;
 }

@@ -25,6 +25,7 @@
 #include "game/flow/DumpLevel.h"
 #include "game/flow/GameController.h"
 #include "game/flow/RunStats.h"
+#include "game/level/ContentCheck.h"
 #include "game/scenes/Scenes.h"
 #include "game/shop/Values.h"
 
@@ -80,6 +81,13 @@ int main(int argc, char** argv) {
     rr::Log log;
     log.openFile(dataDir / "log.txt");
     if (!lockNote.empty()) log.write("HOST", lockNote);
+    // Every scene but the engine's demo builds the tower from the content files: a refused file
+    // stops the game here, before any frame, with its reason on stderr and in the log.
+    if (opt.scene != rr::kDemoScene)
+        if (std::string bad = rr::checkGameContent(); !bad.empty()) {
+            log.write("GAME", "cannot build the tower: " + bad);
+            return 1;
+        }
     rr::SaveTrace saveTrace;  // outlives the store, whose last save it may record
     std::string traceError;
     if (!opt.traceSaves.empty() && !saveTrace.open(opt.traceSaves, traceError))
@@ -107,7 +115,7 @@ int main(int argc, char** argv) {
 
     rr::GameRuntime rt(rr::programRuntimeDef(opt, dataDir, log, *store));
     if (!rt.servicesError.empty()) {
-        std::fprintf(stderr, "rampart: %s\n", rt.servicesError.c_str());
+        std::fprintf(stderr, "rampart: %s\n", rr::printableText(rt.servicesError).c_str());
         return 1;
     }
     bool windowed = !opt.headless && rr::displayAvailable();

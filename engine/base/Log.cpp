@@ -12,7 +12,7 @@ Log::~Log() = default;
 
 bool Log::openFile(const std::filesystem::path& path, std::uintmax_t maxBytes) {
     if (!file_.open(path, maxBytes)) {
-        write("LOG", "cannot open " + path.string() + " for writing; logging to stderr only");
+        write("LOG", file_.error() + "; logging to stderr only");
         return false;
     }
     return true;

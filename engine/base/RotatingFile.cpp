@@ -1,5 +1,7 @@
 #include "engine/base/RotatingFile.h"
 
+#include "engine/base/RegularFile.h"
+
 namespace rr {
 
 RotatingFile::~RotatingFile() {
@@ -22,7 +24,7 @@ bool RotatingFile::reopen() {
         std::filesystem::rename(path_, path_.string() + ".1", ec);
         if (!ec) size_ = 0;
     }
-    file_ = std::fopen(path_.c_str(), "a");
+    file_ = openRegularFileToAppend(path_, error_);
     return file_ != nullptr;
 }
 

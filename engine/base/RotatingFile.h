@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace rr {
@@ -16,8 +17,11 @@ public:
     RotatingFile(const RotatingFile&) = delete;
     RotatingFile& operator=(const RotatingFile&) = delete;
 
-    /// Opens for appending, first moving a file already past the size to NAME.1. False when it cannot be opened.
+    /// Opens for appending, first moving a file already past the size to NAME.1. False when it
+    /// cannot be opened or is not a regular file (a FIFO or device is never waited on), with error().
     bool open(const std::filesystem::path& path, std::uintmax_t maxBytes);
+    /// Why the last open failed: "PATH: is a FIFO, not a regular file".
+    const std::string& error() const { return error_; }
     bool isOpen() const { return file_ != nullptr; }
     /// Appends the text and a newline, then flushes; starts a new file once the size is passed.
     void writeLine(std::string_view text);
@@ -29,6 +33,7 @@ private:
     std::uintmax_t maxBytes_ = 0;
     std::uintmax_t size_ = 0;
     std::FILE* file_ = nullptr;
+    std::string error_;
 };
 
 } // namespace rr

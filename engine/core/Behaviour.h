@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Component.h"
@@ -35,7 +36,9 @@ private:
     friend class Engine;
     friend class RoutineScheduler;
     int routineCount_ = 0;
+    std::uint32_t firstRoutine_ = UINT32_MAX;  ///< the scheduler's slot of this behaviour's newest routine
     bool started_ = false;
+    bool startQueued_ = false;  ///< in the engine's list of behaviours to start
     bool registered_ = false;
 };
 

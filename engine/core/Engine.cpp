@@ -131,8 +131,7 @@ void Engine::componentAdded(Component& c) {
     }
     if (batchDepth_ > 0) {
         SceneObject* o = &c.object();
-        if (std::find(pendingRefresh_.begin(), pendingRefresh_.end(), o) == pendingRefresh_.end())
-            pendingRefresh_.push_back(o);
+        queueRefresh(*o);
         return;
     }
     refreshComponent(c);
@@ -142,6 +141,7 @@ void Engine::endBatch() {
     if (batchDepth_ == 0 || --batchDepth_ > 0) return;
     std::vector<SceneObject*> objects;
     objects.swap(pendingRefresh_);
+    for (SceneObject* o : objects) o->refreshQueued_ = false;
     // First every wake, then every enable, so scripts see a complete template when they wake.
     for (SceneObject* o : objects) {
         if (o->destroyPending_ || !o->activeInHierarchy_) continue;
@@ -156,10 +156,16 @@ void Engine::endBatch() {
     for (SceneObject* o : objects) refreshComponents(*o);
 }
 
+// A flag on the object, not a search of the list, so a batch that wakes many objects stays linear.
+void Engine::queueRefresh(SceneObject& o) {
+    if (o.refreshQueued_) return;
+    o.refreshQueued_ = true;
+    pendingRefresh_.push_back(&o);
+}
+
 void Engine::refreshComponents(SceneObject& o) {
     if (batchDepth_ > 0) {
-        if (std::find(pendingRefresh_.begin(), pendingRefresh_.end(), &o) == pendingRefresh_.end())
-            pendingRefresh_.push_back(&o);
+        queueRefresh(o);
         return;
     }
     for (std::size_t i = 0; i < o.components_.size(); ++i) refreshComponent(*o.components_[i]);
@@ -180,8 +186,10 @@ void Engine::refreshComponent(Component& c) {
     c.effectiveOn_ = on;
     if (on) {
         c.onEnable();
-        if (b && !b->started_ && std::find(pendingStart_.begin(), pendingStart_.end(), b) == pendingStart_.end())
+        if (b && !b->started_ && !b->startQueued_) {
+            b->startQueued_ = true;
             pendingStart_.push_back(b);
+        }
     } else {
         c.onDisable();
     }
@@ -202,6 +210,7 @@ void Engine::forEachBehaviour(Hook hook) {
 void Engine::runStarts() {
     if (pendingStart_.empty()) return;
     startBatch_.swap(pendingStart_);
+    for (Behaviour* b : startBatch_) b->startQueued_ = false;
     for (Behaviour* b : startBatch_) {
         if (b->started_) continue;
         if (!b->effectiveOn_) continue;  // started once it is enabled again

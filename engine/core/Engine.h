@@ -155,6 +155,7 @@ private:
 
     void componentAdded(Component& c);
     void refreshComponents(SceneObject& object);
+    void queueRefresh(SceneObject& object);
     void refreshComponent(Component& c);
     void runStarts();
     void physicsSteps();
@@ -177,7 +178,7 @@ private:
     std::vector<Behaviour*> behaviours_;
     std::vector<Behaviour*> pendingStart_;
     std::vector<Behaviour*> startBatch_;
-    std::vector<SceneObject*> pendingRefresh_;
+    std::vector<SceneObject*> pendingRefresh_;  ///< each object once (SceneObject::refreshQueued_)
     std::vector<SceneObject*> pendingDestroy_;
     int batchDepth_ = 0;
     bool behavioursDirty_ = false;

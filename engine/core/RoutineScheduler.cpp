@@ -49,7 +49,10 @@ RoutineId RoutineScheduler::start(Behaviour* owner, std::string_view name, Routi
     s.resuming = false;
     s.cancelled = false;
     ++running_;
-    if (owner) ++owner->routineCount_;
+    if (owner) {
+        ++owner->routineCount_;
+        linkToOwner(index);
+    }
     RoutineId id{index, s.generation};
     resume(id);
     return isRunning(id) ? id : RoutineId{};
@@ -65,9 +68,32 @@ bool RoutineScheduler::isRunning(RoutineId id) const {
 
 int RoutineScheduler::countRunning(const Behaviour* owner, std::string_view name) const {
     int n = 0;
-    for (const auto& s : slots_)
-        if (s.live && !s.cancelled && s.owner == owner && s.name == name) ++n;
+    if (!owner) {
+        for (const auto& s : slots_)
+            if (s.live && !s.cancelled && !s.owner && s.name == name) ++n;
+        return n;
+    }
+    for (std::uint32_t i = owner->firstRoutine_; i != UINT32_MAX; i = slots_[i].ownerNext)
+        if (!slots_[i].cancelled && slots_[i].name == name) ++n;
     return n;
+}
+
+void RoutineScheduler::linkToOwner(std::uint32_t index) {
+    Slot& s = slots_[index];
+    s.ownerPrev = UINT32_MAX;
+    s.ownerNext = s.owner->firstRoutine_;
+    if (s.ownerNext != UINT32_MAX) slots_[s.ownerNext].ownerPrev = index;
+    s.owner->firstRoutine_ = index;
+}
+
+void RoutineScheduler::unlinkFromOwner(std::uint32_t index) {
+    Slot& s = slots_[index];
+    if (s.ownerPrev != UINT32_MAX)
+        slots_[s.ownerPrev].ownerNext = s.ownerNext;
+    else
+        s.owner->firstRoutine_ = s.ownerNext;
+    if (s.ownerNext != UINT32_MAX) slots_[s.ownerNext].ownerPrev = s.ownerPrev;
+    s.ownerPrev = s.ownerNext = UINT32_MAX;
 }
 
 void RoutineScheduler::resume(RoutineId id) {
@@ -121,7 +147,10 @@ void RoutineScheduler::release(std::uint32_t index) {
     if (!s.live) return;
     if (s.handle) s.handle.destroy();
     s.handle = nullptr;
-    if (s.owner) --s.owner->routineCount_;
+    if (s.owner) {
+        --s.owner->routineCount_;
+        unlinkFromOwner(index);
+    }
     s.owner = nullptr;
     s.live = false;
     s.cancelled = false;
@@ -142,10 +171,15 @@ void RoutineScheduler::cancel(std::uint32_t index) {
 }
 
 void RoutineScheduler::stop(Behaviour* owner, std::string_view name) {
-    if (owner && owner->routineCount_ == 0) return;
-    for (std::uint32_t i = 0; i < slots_.size(); ++i) {
-        const Slot& s = slots_[i];
-        if (s.live && s.owner == owner && s.name == name) cancel(i);
+    if (!owner) {
+        for (std::uint32_t i = 0; i < slots_.size(); ++i)
+            if (slots_[i].live && !slots_[i].owner && slots_[i].name == name) cancel(i);
+        return;
+    }
+    for (std::uint32_t i = owner->firstRoutine_; i != UINT32_MAX;) {
+        const std::uint32_t next = slots_[i].ownerNext;  // cancelling may unlink this one
+        if (slots_[i].name == name) cancel(i);
+        i = next;
     }
 }
 
@@ -154,9 +188,16 @@ void RoutineScheduler::stop(RoutineId id) {
 }
 
 void RoutineScheduler::stopAll(Behaviour* owner) {
-    if (owner && owner->routineCount_ == 0) return;
-    for (std::uint32_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i].live && slots_[i].owner == owner) cancel(i);
+    if (!owner) {
+        for (std::uint32_t i = 0; i < slots_.size(); ++i)
+            if (slots_[i].live && !slots_[i].owner) cancel(i);
+        return;
+    }
+    for (std::uint32_t i = owner->firstRoutine_; i != UINT32_MAX;) {
+        const std::uint32_t next = slots_[i].ownerNext;
+        cancel(i);
+        i = next;
+    }
 }
 
 bool RoutineScheduler::timedReady(const Slot& s) const {

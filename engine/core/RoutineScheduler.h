@@ -57,6 +57,8 @@ private:
         WaitKind wait = WaitKind::None;
         double resumeAt = 0.0;
         std::uint64_t mark = 0;
+        std::uint32_t ownerPrev = UINT32_MAX;  ///< the owner's other routines, so stopping them is
+        std::uint32_t ownerNext = UINT32_MAX;  ///< as quick as the owner has routines
         bool live = false;
         bool resuming = false;
         bool cancelled = false;
@@ -65,6 +67,8 @@ private:
     void resume(RoutineId id);
     void file(std::uint32_t slot);
     void release(std::uint32_t slot);
+    void linkToOwner(std::uint32_t slot);
+    void unlinkFromOwner(std::uint32_t slot);
     void cancel(std::uint32_t slot);
     bool current(RoutineId id) const;
     void resumeList(std::vector<RoutineId>& live, std::vector<RoutineId>& processing,

@@ -107,6 +107,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyPending_ = false;
+    bool refreshQueued_ = false;  ///< in the engine's list of objects to refresh when its batch ends
     bool keepOnLoad_ = false;
 };
 

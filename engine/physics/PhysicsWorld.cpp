@@ -56,7 +56,7 @@ PhysicsWorld::PhysicsWorld(Log& log)
 PhysicsWorld::~PhysicsWorld() {
     // Components may outlive the world; they are told to let go of everything they put in it.
     while (!bodies_.empty()) {
-        RigidBody* b = bodies_.back();
+        RigidBody* b = bodies_.back();  // never a gap: removeBody drops gaps at the end
         b->release();
         b->world_ = nullptr;
     }
@@ -78,15 +78,33 @@ void PhysicsWorld::setGravity(Vec3 acceleration) {
     }
     gravity_ = acceleration;
     world_->setGravity(toBt(acceleration));
-    for (RigidBody* b : bodies_) b->applyGravity();
+    for (RigidBody* b : bodies_)
+        if (b) b->applyGravity();
 }
 
 void PhysicsWorld::addBody(RigidBody& body) {
+    if (bodies_.size() == bodies_.capacity()) closeBodyGaps();  // gaps must not make the list grow
+    body.worldIndex_ = bodies_.size();
     bodies_.push_back(&body);
 }
 
 void PhysicsWorld::removeBody(RigidBody& body) {
-    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &body), bodies_.end());
+    if (body.worldIndex_ >= bodies_.size() || bodies_[body.worldIndex_] != &body) return;
+    // A gap keeps the others' order without moving them (a level setup may take out thousands);
+    // the next step closes the gaps.
+    bodies_[body.worldIndex_] = nullptr;
+    ++bodyGaps_;
+    while (!bodies_.empty() && !bodies_.back()) {
+        bodies_.pop_back();
+        --bodyGaps_;
+    }
+}
+
+void PhysicsWorld::closeBodyGaps() {
+    if (bodyGaps_ == 0) return;
+    std::erase(bodies_, nullptr);
+    bodyGaps_ = 0;
+    for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->worldIndex_ = i;
 }
 
 void PhysicsWorld::addStatic(Collider& collider) {
@@ -110,13 +128,15 @@ void PhysicsWorld::wakeTouching(const btCollisionObject& object) {
 
 void PhysicsWorld::beforeSolve(btDynamicsWorld* world, float dt) {
     auto* self = static_cast<PhysicsWorld*>(world->getWorldUserInfo());
-    for (RigidBody* b : self->bodies_) b->beforeSolve(dt);
+    for (RigidBody* b : self->bodies_)
+        if (b) b->beforeSolve(dt);
 }
 
 void PhysicsWorld::afterSolve(btDynamicsWorld* world, float) {
     // Friction may spin a body up again; the cap holds at the end of the tick as well.
     auto* self = static_cast<PhysicsWorld*>(world->getWorldUserInfo());
-    for (RigidBody* b : self->bodies_) b->afterSolve();
+    for (RigidBody* b : self->bodies_)
+        if (b) b->afterSolve();
 }
 
 void PhysicsWorld::step(double dt) {
@@ -129,6 +149,7 @@ void PhysicsWorld::step(double dt) {
         return;
     }
     stepping_ = true;
+    closeBodyGaps();
     for (RigidBody* b : bodies_) b->syncFromObject();
     for (Collider* c : statics_) c->syncStatic();
     // maxSubSteps 0: exactly one internal tick of dt, nothing carried over to later calls.
@@ -136,7 +157,8 @@ void PhysicsWorld::step(double dt) {
     world_->stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
     bulletSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - tickStart).count();
     ++steps_;
-    for (RigidBody* b : bodies_) b->syncToObject();
+    for (RigidBody* b : bodies_)
+        if (b) b->syncToObject();
     begun_.clear();
     contacts_.update(*dispatcher_, begun_);
     dispatch();

@@ -70,7 +70,7 @@ public:
     /// Wall-clock seconds spent inside Bullet's ticks so far (benchmarks split a frame with it).
     double bulletSeconds() const { return bulletSeconds_; }
     /// Bodies (dynamic and kinematic) now in the world.
-    std::size_t bodyCount() const { return bodies_.size(); }
+    std::size_t bodyCount() const { return bodies_.size() - bodyGaps_; }
     /// Static colliders now in the world.
     std::size_t staticColliderCount() const { return statics_.size(); }
     /// Collider pairs touching after the last step.
@@ -88,6 +88,7 @@ private:
     std::uint32_t nextId() { return nextId_++; }
     void addBody(RigidBody& body);
     void removeBody(RigidBody& body);
+    void closeBodyGaps();
     void addStatic(Collider& collider);
     void removeStatic(Collider& collider);
     /// Wakes the dynamic bodies whose contacts include this object (it is leaving or moving).
@@ -103,7 +104,8 @@ private:
     std::unique_ptr<SweepBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
-    std::vector<RigidBody*> bodies_;
+    std::vector<RigidBody*> bodies_;  ///< in the order they joined; one that left is a null gap until the next step
+    std::size_t bodyGaps_ = 0;
     std::vector<Collider*> statics_;
     ContactTracker contacts_;
     std::vector<ContactBegin> begun_;

@@ -148,6 +148,7 @@ private:
     };
 
     PhysicsWorld* world_ = nullptr;
+    std::size_t worldIndex_ = 0;  ///< its place in the world's list of bodies
     std::vector<std::unique_ptr<btCollisionShape>> shapes_;
     std::unique_ptr<btCompoundShape> compound_;
     std::unique_ptr<btRigidBody> kept_;  ///< made at the first build, kept until the component goes

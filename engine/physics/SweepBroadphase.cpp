@@ -15,7 +15,8 @@ constexpr btScalar kAxisSwitch = 1.5f;
 } // namespace
 
 struct SweepBroadphase::Proxy : btBroadphaseProxy {
-    bool moved = false;  ///< added or given another box since the last sweep
+    bool moved = false;     ///< added or given another box since the last sweep
+    std::size_t index = 0;  ///< its place in live_
 };
 
 SweepBroadphase::SweepBroadphase() : pairs_(std::make_unique<btHashedOverlappingPairCache>()) {}
@@ -44,6 +45,8 @@ btBroadphaseProxy* SweepBroadphase::createProxy(const btVector3& aabbMin, const 
         btBroadphaseProxy(aabbMin, aabbMax, userPtr, collisionFilterGroup, collisionFilterMask);
     p->m_uniqueId = ++lastId_;
     p->moved = true;
+    if (live_.size() == live_.capacity()) closeGaps();  // gaps must not make the list grow
+    p->index = live_.size();
     live_.push_back(p);
     changed_ = true;
     return p;
@@ -52,9 +55,14 @@ btBroadphaseProxy* SweepBroadphase::createProxy(const btVector3& aabbMin, const 
 void SweepBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
     auto* p = static_cast<Proxy*>(proxy);
     pairs_->removeOverlappingPairsContainingProxy(p, dispatcher);
-    auto it = std::find(live_.begin(), live_.end(), p);
-    if (it == live_.end()) return;
-    live_.erase(it);  // keeps the others sorted
+    if (p->index >= live_.size() || live_[p->index] != p) return;
+    // A gap keeps the others sorted without moving them; the next sweep closes the gaps.
+    live_[p->index] = nullptr;
+    ++gaps_;
+    while (!live_.empty() && !live_.back()) {
+        live_.pop_back();
+        --gaps_;
+    }
     p->m_clientObject = nullptr;
     p->moved = false;
     free_.push_back(p);
@@ -78,6 +86,7 @@ void SweepBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVe
 void SweepBroadphase::rayTest(const btVector3& rayFrom, const btVector3&, btBroadphaseRayCallback& callback,
                               const btVector3& aabbMin, const btVector3& aabbMax) {
     for (Proxy* p : live_) {
+        if (!p) continue;
         const btVector3 bounds[2] = {p->m_aabbMin - aabbMax, p->m_aabbMax - aabbMin};
         btScalar enter = 0;
         if (btRayAabb2(rayFrom, callback.m_rayDirectionInverse, callback.m_signs, bounds, enter, 0,
@@ -88,7 +97,14 @@ void SweepBroadphase::rayTest(const btVector3& rayFrom, const btVector3&, btBroa
 
 void SweepBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) {
     for (Proxy* p : live_)
-        if (TestAabbAgainstAabb2(aabbMin, aabbMax, p->m_aabbMin, p->m_aabbMax)) callback.process(p);
+        if (p && TestAabbAgainstAabb2(aabbMin, aabbMax, p->m_aabbMin, p->m_aabbMax)) callback.process(p);
+}
+
+void SweepBroadphase::closeGaps() {
+    if (gaps_ == 0) return;
+    std::erase(live_, nullptr);
+    gaps_ = 0;
+    for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->index = i;
 }
 
 void SweepBroadphase::sortAlongAxis() {
@@ -118,9 +134,11 @@ void SweepBroadphase::sortAlongAxis() {
         for (; j > 0 && before(p, live_[j - 1]); --j) live_[j] = live_[j - 1];
         live_[j] = p;
     }
+    for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->index = i;
 }
 
 void SweepBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+    closeGaps();
     if (!changed_) return;
     changed_ = false;
     sortAlongAxis();
@@ -149,7 +167,8 @@ void SweepBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     } apart;
     pairs_->processAllOverlappingPairs(&apart, dispatcher);
 
-    for (Proxy* p : live_) p->moved = false;
+    for (Proxy* p : live_)
+        if (p) p->moved = false;
 }
 
 btOverlappingPairCache* SweepBroadphase::getOverlappingPairCache() { return pairs_.get(); }
@@ -157,13 +176,14 @@ btOverlappingPairCache* SweepBroadphase::getOverlappingPairCache() { return pair
 const btOverlappingPairCache* SweepBroadphase::getOverlappingPairCache() const { return pairs_.get(); }
 
 void SweepBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {
-    if (live_.empty()) {
+    if (proxyCount() == 0) {
         aabbMin = aabbMax = btVector3(0, 0, 0);
         return;
     }
-    aabbMin = live_.front()->m_aabbMin;
-    aabbMax = live_.front()->m_aabbMax;
+    aabbMin = live_.back()->m_aabbMin;  // the last is never a gap
+    aabbMax = live_.back()->m_aabbMax;
     for (const Proxy* p : live_) {
+        if (!p) continue;
         aabbMin.setMin(p->m_aabbMin);
         aabbMax.setMax(p->m_aabbMax);
     }

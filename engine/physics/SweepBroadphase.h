@@ -29,9 +29,9 @@ public:
     /// Grows the pool so that this many proxies can be live without an allocation.
     void reserve(std::size_t proxies);
     /// Proxies now live.
-    std::size_t proxyCount() const { return live_.size(); }
+    std::size_t proxyCount() const { return live_.size() - gaps_; }
     /// Proxies the pool holds, live or free.
-    std::size_t capacity() const { return free_.size() + live_.size(); }
+    std::size_t capacity() const { return free_.size() + proxyCount(); }
 
     btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
                                    int collisionFilterGroup, int collisionFilterMask, btDispatcher* dispatcher) override;
@@ -57,11 +57,14 @@ private:
     struct Proxy;
     void grow();
     void sortAlongAxis();
+    void closeGaps();
 
     std::unique_ptr<btHashedOverlappingPairCache> pairs_;
     std::vector<std::unique_ptr<Proxy[]>> blocks_;
     std::vector<Proxy*> free_;
-    std::vector<Proxy*> live_;  ///< sorted along axis_ as of the last sweep, new ones at the end
+    std::vector<Proxy*> live_;  ///< sorted along axis_ as of the last sweep, new ones at the end;
+                                ///< a proxy that left is a null gap until the next sweep
+    std::size_t gaps_ = 0;
     int axis_ = 0;
     int lastId_ = 0;
     bool changed_ = false;  ///< a proxy was added or its box changed since the last sweep

@@ -1,5 +1,6 @@
 #include "engine/services/LocalAnalytics.h"
 
+#include "engine/base/RegularFile.h"
 #include "engine/store/JsonText.h"
 
 namespace rr {
@@ -7,7 +8,7 @@ namespace rr {
 LocalAnalytics::LocalAnalytics(const std::filesystem::path& file, const LocalClock& clock, Log& log,
                                std::uintmax_t maxBytes)
     : clock_(clock), log_(log) {
-    if (!file_.open(file, maxBytes)) log_.write("ANALYTICS", "cannot open " + file.string() + "; events go to the log only");
+    if (!file_.open(file, maxBytes)) log_.write("ANALYTICS", file_.error() + "; events go to the log only");
     line_.reserve(256);
 }
 

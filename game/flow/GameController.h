@@ -161,10 +161,12 @@ public:
     static constexpr int m_obstaclePoolInitialCount = 32;
 private:
     std::vector<SceneObject*> m_obstaclePool;
+    std::size_t m_obstacleSearchFrom = 0;  ///< the obstacles placed by one CreateObstacles are before it
 public:
     static constexpr int b_bonusGemPoolInitialCount = 32;
 private:
     std::vector<SceneObject*> b_bonusGemPool;
+    std::size_t b_gemSearchFrom = 0;  ///< the gems placed by one CreateBonusGems are before it
 public:
     static constexpr int m_towerTextPoolInitialCount = 32;
 private:

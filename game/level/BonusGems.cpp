@@ -26,10 +26,11 @@ void GameController::ResetBonusGemPool() {
 }
 
 SceneObject* GameController::GetBonusGemFromPool() {
-    return takeFromPool(engine(), b_bonusGemPool, bonusGemsTemplate);
+    return takeFromPool(engine(), b_bonusGemPool, bonusGemsTemplate, b_gemSearchFrom);
 }
 
 void GameController::CreateBonusGems() {
+    b_gemSearchFrom = 0;  // nothing is released while the gems of these floors are placed
     const int p = m_towerPieceCount;
     for (int side = 0; side < 4; ++side) {
         b_currentFloorIndexToCreate += 1;

@@ -11,17 +11,19 @@ constexpr PatternFileLayout kBonusLayout{
     "gems", "gem", 1, kBonusGroupCount - 1, kBonusGemMinX, kBonusGemMaxX, kBonusGemMinY, kBonusGemMaxY,
 };
 
-} // namespace
-
-BonusPatternLoad parseBonusPatterns(std::string_view text, std::string_view source) {
-    return parsePatternLoad<BonusPatternLoad>(text, source, kBonusLayout, [](auto& group, std::vector<Vec2> points) {
+BonusPatternLoad readPatterns(const ContentReader& reader) {
+    return readPatternLoad<BonusPatternLoad>(reader, kBonusLayout, [](auto& group, std::vector<Vec2> points) {
         group.bonusPatterns.push_back(BonusGemPattern{std::move(points)});
     });
 }
 
-BonusPatternLoad loadBonusPatternFile(const std::filesystem::path& file) {
-    return loadPatternFile<BonusPatternLoad>(file, parseBonusPatterns);
+} // namespace
+
+BonusPatternLoad parseBonusPatterns(std::string_view text, std::string_view source) {
+    return readPatterns(ContentReader(text, std::string(source)));
 }
+
+BonusPatternLoad loadBonusPatternFile(const std::filesystem::path& file) { return readPatterns(ContentReader::fromFile(file)); }
 
 std::string validateBonusPatterns(const std::vector<BonusGemsPatternGroup>& groups, std::string_view source) {
     return validatePatternGroups(

@@ -9,13 +9,15 @@
 
 namespace rr {
 
-SceneObject* takeFromPool(Engine& engine, std::vector<SceneObject*>& pool, const std::string& templateName) {
-    for (SceneObject* o : pool)
-        if (!o->activeSelf()) return o;
+SceneObject* takeFromPool(Engine& engine, std::vector<SceneObject*>& pool, const std::string& templateName,
+                          std::size_t& searchFrom) {
+    for (; searchFrom < pool.size(); ++searchFrom)
+        if (!pool[searchFrom]->activeSelf()) return pool[searchFrom++];
     SceneObject* o = engine.instantiate(templateName);
     if (!o) return nullptr;
     o->setActive(false);
     pool.push_back(o);
+    searchFrom = pool.size();
     return o;
 }
 
@@ -52,7 +54,7 @@ void GameController::ResetObstaclePool() {
 }
 
 SceneObject* GameController::GetObstacleFromPool() {
-    return takeFromPool(engine(), m_obstaclePool, m_obstacleTemplate);
+    return takeFromPool(engine(), m_obstaclePool, m_obstacleTemplate, m_obstacleSearchFrom);
 }
 
 void GameController::InitializeTowerTextPool() {
@@ -64,7 +66,8 @@ void GameController::ResetTowerTextPool() {
 }
 
 SceneObject* GameController::GetTowerTextFromPool() {
-    return takeFromPool(engine(), m_towerTextPool, m_towerTextTemplate);
+    std::size_t from = 0;  // few labels a floor: each take searches the whole pool
+    return takeFromPool(engine(), m_towerTextPool, m_towerTextTemplate, from);
 }
 
 } // namespace rr

@@ -11,17 +11,19 @@ constexpr PatternFileLayout kObstacleLayout{
     "obstacles", "obstacle", 0, kObstacleGroupCount - 1, kPatternMinX, kPatternMaxX, kPatternMinY, kPatternMaxY,
 };
 
-} // namespace
-
-ObstaclePatternLoad parseObstaclePatterns(std::string_view text, std::string_view source) {
-    return parsePatternLoad<ObstaclePatternLoad>(text, source, kObstacleLayout, [](auto& group, std::vector<Vec2> points) {
+ObstaclePatternLoad readPatterns(const ContentReader& reader) {
+    return readPatternLoad<ObstaclePatternLoad>(reader, kObstacleLayout, [](auto& group, std::vector<Vec2> points) {
         group.ObstaclePatterns.push_back(ObstaclePattern{std::move(points)});
     });
 }
 
-ObstaclePatternLoad loadObstaclePatternFile(const std::filesystem::path& file) {
-    return loadPatternFile<ObstaclePatternLoad>(file, parseObstaclePatterns);
+} // namespace
+
+ObstaclePatternLoad parseObstaclePatterns(std::string_view text, std::string_view source) {
+    return readPatterns(ContentReader(text, std::string(source)));
 }
+
+ObstaclePatternLoad loadObstaclePatternFile(const std::filesystem::path& file) { return readPatterns(ContentReader::fromFile(file)); }
 
 std::string validateObstaclePatterns(const std::vector<ObstaclePatternGroup>& groups, std::string_view source) {
     return validatePatternGroups(

@@ -63,6 +63,7 @@ void GameController::CreateTowerPiece() {
 
 void GameController::CreateObstacles() {
     int p = m_towerPieceCount;
+    m_obstacleSearchFrom = 0;  // nothing is released while the obstacles of these floors are placed
     for (int side = 0; side < 4; ++side) {
         m_currentFloorIndexToCreate += 1;
         int n = m_currentFloorIndexToCreate;

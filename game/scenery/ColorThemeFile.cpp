@@ -2,16 +2,12 @@
 
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
-#include "game/level/ContentFile.h"
+#include "engine/content/ContentReader.h"
 #include "game/level/ContentPath.h"
 
 namespace rr {
 
 namespace {
-
-using nlohmann::json;
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -33,33 +29,25 @@ bool parseHexColor(const std::string& s, Color& out) {
     return true;
 }
 
-struct ThemeReader {
-    const json& theme;
-    std::string place;
-    std::string& error;
+// One colour field of a theme.
+ContentValue::Field colorField(std::string_view key, Color& out) {
+    return {key,
+            [key, &out](const ContentValue& v) {
+                std::string text;
+                if (v.isString() && v.text(text) && parseHexColor(text, out)) return true;
+                return v.fail("must be a colour \"#rrggbb\" or \"#rrggbbaa\", found " + v.shown());
+            },
+            {}};
+}
 
-    bool color(const char* key, Color& out) {
-        if (!theme.contains(key)) return fail(std::string("has no \"") + key + "\" colour");
-        const json& v = theme[key];
-        if (!v.is_string() || !parseHexColor(v.get<std::string>(), out))
-            return fail(std::string("\"") + key + "\" must be a colour \"#rrggbb\" or \"#rrggbbaa\", found " + v.dump());
-        return true;
-    }
-    bool hueRange(float& lo, float& hi) {
-        const json* v = theme.contains("pillarHue") ? &theme["pillarHue"] : nullptr;
-        if (!v || !v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number())
-            return fail("\"pillarHue\" must be [low, high] with two numbers");
-        lo = (*v)[0].get<float>();
-        hi = (*v)[1].get<float>();
-        if (!std::isfinite(lo) || !std::isfinite(hi) || lo < 0 || hi > 1 || lo > hi)
-            return fail("\"pillarHue\" must rise within 0 to 1, found " + v->dump());
-        return true;
-    }
-    bool fail(const std::string& what) {
-        error = place + ": " + what;
-        return false;
-    }
-};
+bool readHueRange(const ContentValue& v, float& lo, float& hi) {
+    std::size_t n = 0;
+    if (!v.isList() || !v.list(n) || n != 2 || !v.item(0, {}).isNumber() || !v.item(1, {}).isNumber())
+        return v.fail("must be [low, high] with two numbers");
+    if (!v.item(0, v.place()).number(lo) || !v.item(1, v.place()).number(hi)) return false;
+    if (lo < 0 || hi > 1 || lo > hi) return v.fail("must rise within 0 to 1, found " + v.shown());
+    return true;
+}
 
 std::shared_ptr<Material> litMaterial(Color c) {
     auto m = std::make_shared<Material>();
@@ -69,54 +57,77 @@ std::shared_ptr<Material> litMaterial(Color c) {
 
 } // namespace
 
-ColorThemeLoad parseColorThemes(std::string_view text, std::string_view source) {
+namespace {
+
+ColorThemeLoad readColorThemes(const ContentReader& reader) {
     ColorThemeLoad load;
-    json root;
-    if (!parseContentJson(text, source, root, load.error)) return load;
-    if (!root.is_object() || !root.contains("themes") || !root["themes"].is_array() || root["themes"].empty()) {
-        load.error = std::string(source) + ": expected an object with a non-empty \"themes\" list";
-        return load;
-    }
-    if (root.contains("stagesPerTheme")) {
-        const json& n = root["stagesPerTheme"];
-        if (!n.is_number_integer() || n.get<long long>() < 1 || n.get<long long>() > 1000) {
-            load.error = std::string(source) + ": \"stagesPerTheme\" must be a whole number from 1 to 1000, found " + n.dump();
-            return load;
+    const std::string expected = "expected an object with a non-empty \"themes\" list";
+    auto stagesPerTheme = [&](const ContentValue& v) {
+        long long n = 0;
+        if (v.isNumber() && v.integer(n) && n >= 1 && n <= 1000) {
+            load.stagesPerTheme = static_cast<int>(n);
+            return true;
         }
-        load.stagesPerTheme = n.get<int>();
-    }
-    const json& themes = root["themes"];
-    for (std::size_t i = 0; i < themes.size(); ++i) {
-        const json& t = themes[i];
-        std::string place = std::string(source) + ": theme " + std::to_string(i);
-        if (!t.is_object()) {
-            load.error = place + ": expected an object";
-            return load;
-        }
-        if (t.contains("name") && t["name"].is_string()) place += " (" + t["name"].get<std::string>() + ")";
-        ThemeReader read{t, place, load.error};
+        return v.fail("must be a whole number from 1 to 1000, found " + v.shown());
+    };
+    auto theme = [&](const ContentValue& t, std::size_t i) {
+        std::string place = "theme " + std::to_string(i);
+        const ContentValue name = t.member("name");
+        if (std::string shown; name.isString() && name.text(shown)) place += " (" + shown + ")";
+        const ContentValue at = t.at(place);
         ColorGroup g;
         Color skyTop, tower;
-        if (!read.color("pillar", g.Pillar) || !read.color("plane", g.Plane) || !read.color("obstacle", g.Obstalce) ||
-            !read.color("stair", g.Stair) || !read.color("text", g.Text) || !read.color("character", g.Character) ||
-            !read.color("finish", g.FinishTrans) || !read.color("skyTop", skyTop) ||
-            !read.color("skyHorizon", g.SkyHorizon) || !read.color("backgroundTower", tower) ||
-            !read.hueRange(g.PillarChangeMin, g.PillarChangeMax)) {
-            load.themes.clear();
-            return load;
-        }
+        auto missing = [](const char* key) { return std::string("has no \"") + key + "\" colour"; };
+        const std::string noHue = "\"pillarHue\" must be [low, high] with two numbers";
+        const std::string m[] = {missing("pillar"), missing("plane"), missing("obstacle"), missing("stair"),
+                                 missing("text"), missing("character"), missing("finish"), missing("skyTop"),
+                                 missing("skyHorizon"), missing("backgroundTower")};
+        auto required = [](ContentValue::Field f, const std::string& why) {
+            f.missing = why;
+            return f;
+        };
+        const bool ok = at.fields(
+            {{"name", [](const ContentValue& v) { std::string s; return v.text(s); }},
+             required(colorField("pillar", g.Pillar), m[0]), required(colorField("plane", g.Plane), m[1]),
+             required(colorField("obstacle", g.Obstalce), m[2]), required(colorField("stair", g.Stair), m[3]),
+             required(colorField("text", g.Text), m[4]), required(colorField("character", g.Character), m[5]),
+             required(colorField("finish", g.FinishTrans), m[6]), required(colorField("skyTop", skyTop), m[7]),
+             required(colorField("skyHorizon", g.SkyHorizon), m[8]),
+             required(colorField("backgroundTower", tower), m[9]),
+             {"pillarHue", [&](const ContentValue& v) { return readHueRange(v, g.PillarChangeMin, g.PillarChangeMax); },
+              noHue}},
+            "a key of a theme", "expected an object");
+        if (!ok) return false;
         g.SkyBox = litMaterial(skyTop);
         g.BackgroundTower = litMaterial(tower);
         load.themes.push_back(std::move(g));
+        return true;
+    };
+    auto themes = [&](const ContentValue& v) {
+        const ContentValue list = v.at({});
+        std::size_t n = 0;
+        if (!list.list(n, expected)) return false;
+        if (n == 0) return list.fail(expected);
+        for (std::size_t i = 0; i < n; ++i)
+            if (!theme(list.item(i, "theme " + std::to_string(i)), i)) return false;
+        return true;
+    };
+    if (!reader.root().fields({{"stagesPerTheme", stagesPerTheme}, {"themes", themes, expected}}, "a key of the theme file",
+                              expected)) {
+        load.themes.clear();
+        load.error = reader.error();
     }
     return load;
 }
 
+} // namespace
+
+ColorThemeLoad parseColorThemes(std::string_view text, std::string_view source) {
+    return readColorThemes(ContentReader(text, std::string(source)));
+}
+
 ColorThemeLoad loadColorThemeFile(const std::filesystem::path& file) {
-    std::string text;
-    ColorThemeLoad load;
-    if (!readContentText(file, text, load.error)) return load;
-    return parseColorThemes(text, file.string());
+    return readColorThemes(ContentReader::fromFile(file));
 }
 
 std::filesystem::path colorThemeFile() { return contentFile("color_themes.json"); }

@@ -38,7 +38,7 @@ TEST(InputScript, BadLinesNameTheLineAndTheProblem) {
     }
     std::string error;
     EXPECT_FALSE(InputScript::load("/no/such/script.txt", error));
-    EXPECT_NE(error.find("cannot read /no/such/script.txt"), std::string::npos);
+    EXPECT_EQ(error, "/no/such/script.txt: cannot be read (No such file or directory)");
 }
 
 TEST(InputScript, CanvasPointsMapOntoTheFittedCanvas) {

@@ -165,5 +165,35 @@ TEST_F(RoutineTest, RoutineStartingAndStoppingOthersWhileResuming) {
     EXPECT_EQ(c->trace.joined(), "child-first killer child-second");
 }
 
+// Each owner's routines are kept in a list of their own; slots freed by one owner and taken by
+// another must leave every list whole.
+TEST_F(RoutineTest, OwnersKeepTheirOwnRoutinesWhileSlotsAreReusedAcrossThem) {
+    std::vector<Host*> hosts;
+    for (int i = 0; i < 6; ++i) hosts.push_back(engine.create("h" + std::to_string(i))->addComponent<Host>());
+    for (int round = 0; round < 3; ++round)
+        for (std::size_t i = 0; i < hosts.size(); ++i) {
+            hosts[i]->startRoutine("tick", hosts[i]->ticker());
+            hosts[i]->startRoutine(i % 2 ? "odd" : "even", hosts[i]->ticker());
+        }
+    hosts[1]->stopRoutine("tick");   // frees three slots spread through the table
+    hosts[4]->stopAllRoutines();     // and six more
+    for (int i = 0; i < 4; ++i) hosts[2]->startRoutine("late", hosts[2]->ticker());  // takes freed slots
+    hosts[3]->stopRoutine("odd");
+    std::vector<int> before;
+    for (Host* h : hosts) before.push_back(h->ticks);
+    frames(1);
+    const int expected[] = {6, 3, 10, 3, 0, 6};  // running routines of each host
+    for (std::size_t i = 0; i < hosts.size(); ++i)
+        EXPECT_EQ(hosts[i]->ticks - before[i], expected[i]) << "host " << i;
+    EXPECT_TRUE(hosts[2]->isRoutineRunning("late"));
+    EXPECT_FALSE(hosts[1]->isRoutineRunning("tick"));
+    EXPECT_TRUE(hosts[1]->isRoutineRunning("odd"));
+    EXPECT_FALSE(hosts[3]->isRoutineRunning("odd"));
+    EXPECT_EQ(engine.routines().runningCount(), 28u);
+    hosts[2]->object().setActive(false);  // deactivating stops all ten of its routines
+    EXPECT_EQ(engine.routines().runningCount(), 18u);
+    EXPECT_FALSE(hosts[2]->isRoutineRunning("late"));
+}
+
 } // namespace
 } // namespace rr::test

@@ -44,7 +44,14 @@ TEST(BonusPatternFile, BadFilesNameTheFileGroupPatternAndPoint) {
         std::string message;
     };
     const std::string ok = "{\"gems\":[[10,0]]}";
+    std::string tooMany = "{\"gems\":[[1,0]";
+    for (int i = 1; i < 1001; ++i) tooMany += ",[1,0]";
+    tooMany += "]}";
     const Case cases[] = {
+        {"too many gems", thirteenGroups("{\"patterns\":[" + tooMany + "]}"),
+         "b.json: group 3, pattern 0: has 1001 gems, more than the 1000 a pattern may hold"},
+        {"unknown key", thirteenGroups("{\"patterns\":[{\"gems\":[[1,0]],\"colour\":1}]}"),
+         "b.json: group 3, pattern 0: \"colour\" is not a key of a pattern"},
         {"syntax", "{\"groups\": [", "b.json: not valid JSON"},
         {"no groups", "[]", "b.json: expected an object with a \"groups\" list"},
         {"group count", "{\"groups\": [{\"patterns\": []}]}", "b.json: expected 13 groups (1 to 13), found 1"},
@@ -86,7 +93,7 @@ TEST(BonusPatternFile, GroupsHandedOverInMemoryAreCheckedToo) {
 }
 
 TEST(BonusPatternFile, MissingFileIsNamed) {
-    EXPECT_EQ(loadBonusPatternFile("/nonexistent/bonus_patterns.json").error, "/nonexistent/bonus_patterns.json: cannot be read");
+    EXPECT_EQ(loadBonusPatternFile("/nonexistent/bonus_patterns.json").error, "/nonexistent/bonus_patterns.json: cannot be read (No such file or directory)");
 }
 
 } // namespace

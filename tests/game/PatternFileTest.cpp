@@ -94,7 +94,19 @@ TEST(PatternFile, BadFilesNameTheFileGroupPatternAndPoint) {
         std::string message;
     };
     const std::string okPattern = "{\"obstacles\":[[10,0]]}";
+    auto pointsPattern = [](int n) {
+        std::string s = "{\"obstacles\":[";
+        for (int i = 0; i < n; ++i) s += i ? ",[1,0]" : "[1,0]";
+        return s + "]}";
+    };
+    std::string fullFile = "{\"groups\": [";
+    for (int g = 0; g < 14; ++g) fullFile += (g ? ",{\"patterns\":[" : "{\"patterns\":[") + pointsPattern(1000) + "," + pointsPattern(1000) + "]}";
+    fullFile += "]}";
     const Case cases[] = {
+        {"pattern of too many points", fourteenGroups("{\"patterns\":[" + pointsPattern(1001) + "]}"),
+         "p.json: group 3, pattern 0: has 1001 obstacles, more than the 1000 a pattern may hold"},
+        {"file of too many points", fullFile, "p.json: has 21000 obstacles or more, more than the 20000 a file may hold"},
+        {"unknown key", fourteenGroups("{\"patterns\":[" + okPattern + "], \"note\": 1}"), "p.json: group 3: \"note\" is not a key of a group"},
         {"syntax", "{\"groups\": [", "p.json: not valid JSON"},
         {"no groups", "{\"levels\": []}", "p.json: expected an object with a \"groups\" list"},
         {"group count", "{\"groups\": []}", "p.json: expected 14 groups (0 to 13), found 0"},
@@ -123,7 +135,7 @@ TEST(PatternFile, BadFilesNameTheFileGroupPatternAndPoint) {
 
 TEST(PatternFile, MissingFileIsNamed) {
     ObstaclePatternLoad load = loadObstaclePatternFile("/nonexistent/obstacle_patterns.json");
-    EXPECT_EQ(load.error, "/nonexistent/obstacle_patterns.json: cannot be read");
+    EXPECT_EQ(load.error, "/nonexistent/obstacle_patterns.json: cannot be read (No such file or directory)");
 }
 
 } // namespace

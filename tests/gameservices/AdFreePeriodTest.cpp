@@ -14,8 +14,10 @@ namespace {
 
 using AdFree = ServicesFixture;
 
-ui::Image* ring(GameController& g) { return g.noAdsBuffObject->child(0)->child(0)->getComponent<ui::Image>(); }
-std::string ringText(GameController& g) { return g.noAdsBuffObject->child(0)->child(1)->getComponent<ui::Text>()->text(); }
+ui::Image* ring(GameController& g) { return g.engine().findAny("Canvas/NoAdsTimer/Holder/Ring")->getComponent<ui::Image>(); }
+std::string ringText(GameController& g) {
+    return g.engine().findAny("Canvas/NoAdsTimer/Holder/Time")->getComponent<ui::Text>()->text();
+}
 
 // A period stored as the game stores one (whole seconds), ending `left` after the clock's
 // start plus one second, so the first reading, a frame later, falls inside the intended second.

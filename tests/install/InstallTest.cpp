@@ -84,6 +84,7 @@ TEST_F(InstallTest, TheInstalledGameHasItsFilesAndRunsFromThePrefix) {
     // Proof that the content came from the prefix: spoil the installed file and the game names it.
     std::ofstream(share / "rampart" / "content" / "obstacle_patterns.json") << "{\"groups\": []}";
     r = play("--scene 1 --frames 30");
+    EXPECT_EQ(r.code, 1) << "a refused content file stops the game before its first frame";
     const std::string log = readAll(prefix / "data" / "log.txt");
     EXPECT_NE(log.find((share / "rampart" / "content" / "obstacle_patterns.json").string() + ": expected 14 groups"),
               std::string::npos)

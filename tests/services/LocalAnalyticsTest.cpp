@@ -79,7 +79,7 @@ TEST(LocalAnalytics, UnwritableFileFallsBackToTheLog) {
     LocalClock clock(engine.clock());
     LocalAnalytics a("/proc/no-such-dir/analytics.jsonl", clock, log);
     a.logEvent("D0");
-    EXPECT_TRUE(log.contains("ANALYTICS: cannot open"));
+    EXPECT_TRUE(log.contains("ANALYTICS: /proc/no-such-dir/analytics.jsonl: cannot be opened for writing"));
     EXPECT_TRUE(log.contains("\"event\":\"D0\""));
 }
 
