@@ -59,6 +59,8 @@ GLuint buildProgram(const char* label, const char* vertexSource, const char* fra
     glBindAttribLocation(p, 3, "aNormal");
     glBindAttribLocation(p, 3, "aCornerB");
     glBindAttribLocation(p, 4, "aCornerC");
+    glBindAttribLocation(p, 5, "aModelView");     // 5 to 8
+    glBindAttribLocation(p, 9, "aNormalMatrix");  // 9 to 11
     glLinkProgram(p);
     glDeleteShader(vs);
     glDeleteShader(fs);

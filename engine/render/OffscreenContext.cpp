@@ -7,6 +7,14 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitized builds only: the software GL driver's dynamic thread-local blocks come and go with
+// its contexts, and the leak checker's record of them (taken by intercepting __tls_get_addr)
+// goes stale, so its exit scan reads freed memory and crashes in a process that made many
+// contexts. Programs that draw offscreen turn that interception off.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+#endif
+
 namespace rr {
 
 namespace {

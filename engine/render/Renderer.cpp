@@ -54,6 +54,22 @@ struct OverlayDraw {
     int mode = gl::kWorldPlain;
 };
 
+// Opaque draws of one mesh with one look, drawn together (instanced when more than one) at the
+// place of the nearest of them.
+struct OpaqueGroup {
+    int first = 0, count = 0;  // into the member list
+    int instance = 0;          // first instance in the frame's instance buffer
+};
+
+// Two materials that shade alike (a copy made to change nothing draws the same).
+bool sameLook(const Material& a, const Material& b) {
+    if (&a == &b) return !a.waves.on;
+    auto sameColor = [](Color x, Color y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; };
+    return !a.waves.on && !b.waves.on && a.texture == b.texture && a.unlit() == b.unlit() &&
+           a.emission() == b.emission() && a.doubleSided == b.doubleSided && sameColor(a.color, b.color) &&
+           (!a.emission() || sameColor(a.emissionColor, b.emissionColor));
+}
+
 struct UiBatch {
     int first = 0, count = 0;
     const Image* texture = nullptr;
@@ -151,6 +167,10 @@ struct Renderer::Impl {
         worldVertices.reserve(16384);
         uiVertices.reserve(4096);
         uiBatches.reserve(256);
+        groups.reserve(1024);
+        groupOf.reserve(1024);
+        members.reserve(1024);
+        instanceData.reserve(256 * gl::kInstanceFloats);
     }
 
     Log& log;
@@ -158,8 +178,8 @@ struct Renderer::Impl {
     gl::Programs programs;
     gl::GpuMeshCache meshes;
     gl::TextureCache textures;
-    GLuint skyVao = 0, worldVao = 0, worldVbo = 0, uiVao = 0, uiVbo = 0;
-    std::size_t worldCapacity = 0, uiCapacity = 0;
+    GLuint skyVao = 0, worldVao = 0, worldVbo = 0, uiVao = 0, uiVbo = 0, instanceVbo = 0;
+    std::size_t worldCapacity = 0, uiCapacity = 0, instanceCapacity = 0;
     std::uint64_t frame = 0;
     Stats stats;
 
@@ -170,6 +190,10 @@ struct Renderer::Impl {
     std::vector<WorldVertex> worldVertices;
     std::vector<WorldVertex> uiVertices;
     std::vector<UiBatch> uiBatches;
+    std::vector<OpaqueGroup> groups;
+    std::vector<int> groupOf;   // group of each opaque draw
+    std::vector<int> members;   // opaque draws, group after group
+    std::vector<float> instanceData;
 
     Mat4 view, projection;
     Plane frustum[6];
@@ -185,6 +209,9 @@ struct Renderer::Impl {
     bool visible(const Mesh& mesh, const Mat4& modelView, float& centreZ, float& radius) const;
     void collectMeshes();
     void drawMesh(const MeshDraw& d, bool blended);
+    void groupOpaque();
+    void drawOpaque();
+    void drawInstanced(const OpaqueGroup& g);
     void drawSky(const Camera& camera);
     void buildOverlay(OverlayDraw& d, Vec3 cameraPos, Vec3 cameraRight, Vec3 cameraUp);
     void drawOverlays(const Camera& camera);
@@ -224,8 +251,9 @@ bool Renderer::Impl::init(std::string& error) {
     worldVertexLayout(worldVao, worldVbo);
     glGenVertexArrays(1, &uiVao);
     glGenBuffers(1, &uiVbo);
+    glGenBuffers(1, &instanceVbo);
     worldVertexLayout(uiVao, uiVbo);
-    worldCapacity = uiCapacity = 0;
+    worldCapacity = uiCapacity = instanceCapacity = 0;
     GLenum err = glGetError();
     if (err != GL_NO_ERROR) {
         char text[64];
@@ -245,7 +273,7 @@ void Renderer::Impl::destroyObjects() {
     textures.destroy();
     for (GLuint* vao : {&skyVao, &worldVao, &uiVao})
         if (*vao) glDeleteVertexArrays(1, vao);
-    for (GLuint* vbo : {&worldVbo, &uiVbo})
+    for (GLuint* vbo : {&worldVbo, &uiVbo, &instanceVbo})
         if (*vbo) glDeleteBuffers(1, vbo);
     forget();
 }
@@ -254,8 +282,8 @@ void Renderer::Impl::forget() {
     programs.forget();
     meshes.forget();
     textures.forget();
-    skyVao = worldVao = worldVbo = uiVao = uiVbo = 0;
-    worldCapacity = uiCapacity = 0;
+    skyVao = worldVao = worldVbo = uiVao = uiVbo = instanceVbo = 0;
+    worldCapacity = uiCapacity = instanceCapacity = 0;
     ready = false;
 }
 
@@ -313,6 +341,104 @@ void Renderer::Impl::collectMeshes() {
     // Front to back by the nearest point of each bound: hidden fragments fail the depth test
     // before shading, and a large occluder around the camera (the tower) goes first.
     std::sort(opaque.begin(), opaque.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
+}
+
+void Renderer::Impl::groupOpaque() {
+    groups.clear();
+    groupOf.resize(opaque.size());
+    for (std::size_t i = 0; i < opaque.size(); ++i) {
+        const MeshDraw& d = opaque[i];
+        int found = -1;
+        // Few distinct looks per frame: a linear search beats hashing here and allocates nothing.
+        for (std::size_t g = 0; g < groups.size() && found < 0; ++g) {
+            const MeshDraw& lead = opaque[static_cast<std::size_t>(groups[g].first)];
+            if (lead.mesh == d.mesh && sameLook(*lead.material, *d.material)) found = static_cast<int>(g);
+        }
+        if (found < 0) {
+            found = static_cast<int>(groups.size());
+            groups.push_back({static_cast<int>(i), 0, 0});  // first holds the lead draw for now
+        }
+        ++groups[static_cast<std::size_t>(found)].count;
+        groupOf[i] = found;
+    }
+    // Lay the members out group after group, each group's in front-to-back order.
+    int next = 0, instance = 0;
+    for (OpaqueGroup& g : groups) {
+        g.first = next;
+        next += g.count;
+        if (g.count > 1) {
+            g.instance = instance;
+            instance += g.count;
+        }
+        g.count = 0;
+    }
+    members.resize(opaque.size());
+    for (std::size_t i = 0; i < opaque.size(); ++i) {
+        OpaqueGroup& g = groups[static_cast<std::size_t>(groupOf[i])];
+        members[static_cast<std::size_t>(g.first + g.count++)] = static_cast<int>(i);
+    }
+    instanceData.resize(static_cast<std::size_t>(instance) * gl::kInstanceFloats);
+    for (const OpaqueGroup& g : groups) {
+        if (g.count < 2) continue;
+        for (int k = 0; k < g.count; ++k) {
+            const MeshDraw& d = opaque[static_cast<std::size_t>(members[static_cast<std::size_t>(g.first + k)])];
+            float* out = &instanceData[static_cast<std::size_t>(g.instance + k) * gl::kInstanceFloats];
+            std::copy(d.modelView.m, d.modelView.m + 16, out);
+            normalMatrix(d.modelView, out + 16);
+        }
+    }
+}
+
+void Renderer::Impl::drawOpaque() {
+    groupOpaque();
+    if (!instanceData.empty())
+        uploadStream(instanceVbo, instanceData.data(), instanceData.size() * sizeof(float), instanceCapacity);
+    for (const OpaqueGroup& g : groups) {
+        if (g.count == 1)
+            drawMesh(opaque[static_cast<std::size_t>(members[static_cast<std::size_t>(g.first)])], false);
+        else
+            drawInstanced(g);
+    }
+}
+
+void Renderer::Impl::drawInstanced(const OpaqueGroup& g) {
+    const MeshDraw& lead = opaque[static_cast<std::size_t>(members[static_cast<std::size_t>(g.first)])];
+    const Material& m = *lead.material;
+    const gl::GpuMeshCache::Entry* e = meshes.use(*lead.mesh, frame, false);
+    if (!e) return;
+    GLuint tex = texture(m.texture.get());
+    unsigned features = (m.unlit() ? 0u : unsigned{gl::kLit}) | (tex ? unsigned{gl::kTextured} : 0u) |
+                        (scene.environment.fog ? unsigned{gl::kFogged} : 0u) | unsigned{gl::kInstanced};
+    const gl::MeshProgram* program = useMeshProgram(features);
+    if (!program) return;
+    const gl::MeshProgram& p = *program;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const auto stride = static_cast<GLsizei>(gl::kInstanceFloats * sizeof(float));
+    const std::size_t base = static_cast<std::size_t>(g.instance) * gl::kInstanceFloats * sizeof(float);
+    auto at = [&](std::size_t floats) { return reinterpret_cast<const void*>(base + floats * sizeof(float)); };
+    for (GLuint c = 0; c < 4; ++c) {
+        glEnableVertexAttribArray(gl::kInstanceModelView + c);
+        glVertexAttribPointer(gl::kInstanceModelView + c, 4, GL_FLOAT, GL_FALSE, stride, at(c * 4));
+        glVertexAttribDivisor(gl::kInstanceModelView + c, 1);
+    }
+    for (GLuint c = 0; c < 3; ++c) {
+        glEnableVertexAttribArray(gl::kInstanceNormal + c);
+        glVertexAttribPointer(gl::kInstanceNormal + c, 3, GL_FLOAT, GL_FALSE, stride, at(16 + c * 3));
+        glVertexAttribDivisor(gl::kInstanceNormal + c, 1);
+    }
+    glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
+    Color em = m.emission() ? m.emissionColor : Color{0, 0, 0, 0};
+    glUniform3f(p.emission, em.r, em.g, em.b);
+    glUniform1f(p.opaque, 1.0f);
+    if (m.doubleSided)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, e->vertexCount, g.count);
+    // The mesh's single draws read no instance attributes.
+    for (GLuint a = gl::kInstanceModelView; a < gl::kInstanceNormal + 3; ++a) glDisableVertexAttribArray(a);
+    ++stats.drawCalls;
+    stats.triangles += e->vertexCount / 3 * g.count;
 }
 
 void Renderer::Impl::programFailed(const std::string& error) {
@@ -620,7 +746,7 @@ void Renderer::Impl::render(Engine& engine, int width, int height, const UiDrawL
         // Meshes without colours or uvs read these constants.
         glVertexAttrib4f(1, 1, 1, 1, 1);
         glVertexAttrib2f(2, 0, 0);
-        for (const MeshDraw& d : opaque) drawMesh(d, false);
+        drawOpaque();
         drawSky(*camera);
         drawOverlays(*camera);
         glDepthMask(GL_TRUE);

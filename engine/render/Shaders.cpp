@@ -23,12 +23,19 @@ uniform vec3 uWaveOrigin;
 #else
 in vec3 aNormal;
 #endif
+#ifdef INSTANCED
+in mat4 aModelView;
+in mat3 aNormalMatrix;
+#else
 uniform mat4 uModelView;
+uniform mat3 uNormalMatrix;
+#define aModelView uModelView
+#define aNormalMatrix uNormalMatrix
+#endif
 uniform mat4 uProjection;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 #ifdef LIT
-uniform mat3 uNormalMatrix;
 uniform vec3 uAmbient;
 uniform vec3 uLightDirection[2];
 uniform vec3 uLightColor[2];
@@ -53,7 +60,7 @@ void main() {
 #else
     vec3 a = aPosition;
 #endif
-    vec4 p = uModelView * vec4(a, 1.0);
+    vec4 p = aModelView * vec4(a, 1.0);
     vec3 light = vec3(1.0);
 #ifdef LIT
 #ifdef WAVES
@@ -61,7 +68,7 @@ void main() {
 #else
     vec3 faceNormal = aNormal;
 #endif
-    vec3 n = uNormalMatrix * faceNormal;
+    vec3 n = aNormalMatrix * faceNormal;
     float len = length(n);
     n = len > 0.0 ? n / len : vec3(0.0, 0.0, -1.0);
     if (dot(n, p.xyz) > 0.0) n = -n;
@@ -246,6 +253,7 @@ const MeshProgram* Programs::mesh(unsigned features, std::string& error) {
     if (features & kTextured) defines += "#define TEXTURED\n";
     if (features & kFogged) defines += "#define FOG\n";
     if (features & kWaves) defines += "#define WAVES\n";
+    if (features & kInstanced) defines += "#define INSTANCED\n";
     m.id = gl::build("mesh " + std::to_string(features), defines, kMeshVertex, kMeshFragment, error);
     if (!m.id) {
         meshFailed_[features] = true;

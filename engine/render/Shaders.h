@@ -10,12 +10,13 @@
 namespace rr::gl {
 
 /// Features of a mesh program, or-ed into its index.
-enum MeshFeature : unsigned { kLit = 1, kTextured = 2, kFogged = 4, kWaves = 8, kMeshVariants = 16 };
+enum MeshFeature : unsigned { kLit = 1, kTextured = 2, kFogged = 4, kWaves = 8, kInstanced = 16, kMeshVariants = 32 };
 
 /// Meshes whose triangles each carry their face normal: lit per vertex (two directional lights
 /// plus ambient, both faces lit from the side the viewer sees), vertex colour * material colour
 /// (* texture), linear fog. The wave case moves every vertex to the height of circular waves and
-/// works the face normal out from the triangle's three moved corners.
+/// works the face normal out from the triangle's three moved corners. The instanced case reads
+/// each copy's model-view and normal matrices from per-instance attributes (see kInstance*).
 struct MeshProgram {
     GLuint id = 0;
     GLint modelView = -1, projection = -1, normalMatrix = -1, color = -1, emission = -1, opaque = -1;
@@ -23,6 +24,11 @@ struct MeshProgram {
     GLint ambient = -1, lightDirection = -1, lightColor = -1, fogColor = -1, fog = -1;
     GLint wave = -1, waveOrigin = -1;
 };
+
+/// Per-instance attributes of the instanced mesh case: a model-view matrix (four columns) and a
+/// normal matrix (three columns), floats, one after the other.
+inline constexpr unsigned kInstanceModelView = 5, kInstanceNormal = 9;
+inline constexpr int kInstanceFloats = 16 + 9;
 
 /// Full-screen vertical gradient drawn behind everything (at the far plane).
 struct SkyProgram {

@@ -49,6 +49,19 @@ TEST_F(VideoButtons, AFailedRequestIsMadeAgainWithABackOff) {
     seconds(0.6);
     EXPECT_NE(adManager()->mainChanceRewarded.get(), second);
     EXPECT_NE(adManager()->rewardBasedVideo.get(), nullptr);
+    // The interstitial's failed request is made again the same way.
+    EXPECT_NE(adManager()->interstitial.get(), nullptr);
+}
+
+TEST_F(VideoButtons, AFailedInterstitialIsRequestedAgain) {
+    makeAds(0.0);
+    game = startGame();
+    const Ad* first = adManager()->interstitial.get();
+    seconds(3.2);  // failed at 1 s, asked again at 3 s
+    const Ad* second = adManager()->interstitial.get();
+    EXPECT_NE(second, first);
+    seconds(6.0);  // failed at 4 s, asked again 4 s later
+    EXPECT_NE(adManager()->interstitial.get(), second);
 }
 
 TEST_F(VideoButtons, AfterAFailedLoadTheChanceButtonWorksOnceTheNetworkIsBack) {
