@@ -76,16 +76,25 @@ protected:
     std::filesystem::path file = dir.path / "save.db";
     Log log;
     std::string original;
+
+    /// A second connection that keeps even readers out of the save until it is closed (exclusive
+    /// locking mode holds the lock after its write); null when it could not take the lock.
+    sqlite3* holdExclusiveLock() {
+        sqlite3* other = nullptr;
+        if (sqlite3_open(file.c_str(), &other) != SQLITE_OK ||
+            sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                                "UPDATE kv SET int_value = int_value WHERE key = 'Gem'; COMMIT",
+                         nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_close(other);
+            return nullptr;
+        }
+        return other;
+    }
 };
 
 TEST_F(GoodSaveKeptTest, LockedByAnotherConnectionIsLeftAsItIsAndNotWritten) {
-    // Exclusive locking mode keeps even readers out until the connection closes.
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
-                                  "UPDATE kv SET int_value = int_value WHERE key = 'Gem'; COMMIT",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    sqlite3* other = holdExclusiveLock();
+    ASSERT_NE(other, nullptr);
     {
         auto store = KeyValueStore::open(file, log);
         EXPECT_TRUE(store->movedAsidePath().empty());
@@ -104,12 +113,8 @@ TEST_F(GoodSaveKeptTest, LockedByAnotherConnectionIsLeftAsItIsAndNotWritten) {
 }
 
 TEST_F(GoodSaveKeptTest, AGameOnALockedSavePlaysWithoutItAndItsSummaryShowsOnlyWhatWasSaved) {
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
-                                  "UPDATE kv SET int_value = int_value WHERE key = 'Gem'; COMMIT",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    sqlite3* other = holdExclusiveLock();
+    ASSERT_NE(other, nullptr);
     const std::string cmd = std::string(RAMPART_BINARY) + " --headless --autoplay --stages 1 --data-dir '" +
                             dir.path.string() + "' 2>&1";
     std::string out;
