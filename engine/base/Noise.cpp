@@ -45,6 +45,12 @@ bool split(float v, int& cell, float& frac) {
     if (!std::isfinite(v)) return false;
     double f = std::floor(static_cast<double>(v));
     frac = static_cast<float>(static_cast<double>(v) - f);
+    // A whole number this small keeps its place in the lattice in its low eight bits (two's
+    // complement wraps negatives the same way as the remainder below).
+    if (std::fabs(f) < 0x1p62) {
+        cell = static_cast<int>(static_cast<std::int64_t>(f) & 255);
+        return true;
+    }
     double wrapped = std::fmod(f, 256.0);
     if (wrapped < 0) wrapped += 256.0;
     cell = static_cast<int>(wrapped);

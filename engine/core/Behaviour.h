@@ -14,9 +14,11 @@ public:
 
     /// Once, before the behaviour's first physics step or update.
     virtual void onStart() {}
-    virtual void onPhysicsStep() {}
-    virtual void onUpdate() {}
-    virtual void onLateUpdate() {}
+    // The frame hooks. Left as they are, they only note that the script has none, and the engine
+    // stops calling them; an override never calls these.
+    virtual void onPhysicsStep() { idleHooks_ |= kPhysicsStepHook; }
+    virtual void onUpdate() { idleHooks_ |= kUpdateHook; }
+    virtual void onLateUpdate() { idleHooks_ |= kLateUpdateHook; }
     /// The object's collider started touching another's.
     virtual void onContactBegin(SceneObject& /*other*/) {}
     /// Another object entered this object's trigger (or this object entered a trigger).
@@ -35,6 +37,8 @@ public:
 private:
     friend class Engine;
     friend class RoutineScheduler;
+    static constexpr std::uint8_t kPhysicsStepHook = 1, kUpdateHook = 2, kLateUpdateHook = 4;
+    std::uint8_t idleHooks_ = 0;  ///< the frame hooks this script's class leaves as they are
     int routineCount_ = 0;
     std::uint32_t firstRoutine_ = UINT32_MAX;  ///< the scheduler's slot of this behaviour's newest routine
     bool started_ = false;

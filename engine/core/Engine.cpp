@@ -27,6 +27,7 @@ void Engine::setFixedStep(double seconds) {
 void Engine::reserve(std::size_t objects, std::size_t routines) {
     objects_.reserve(objects);
     behaviours_.reserve(objects);
+    for (auto* list : {&physicsStepHooks_, &updateHooks_, &lateUpdateHooks_}) list->reserve(objects);
     pendingStart_.reserve(objects);
     startBatch_.reserve(objects);
     pendingDestroy_.reserve(objects);
@@ -128,6 +129,7 @@ void Engine::componentAdded(Component& c) {
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         b->registered_ = true;
         behaviours_.push_back(b);
+        for (auto* list : {&physicsStepHooks_, &updateHooks_, &lateUpdateHooks_}) list->push_back(b);
     }
     if (batchDepth_ > 0) {
         SceneObject* o = &c.object();
@@ -198,13 +200,17 @@ void Engine::refreshComponent(Component& c) {
 // ---- frame --------------------------------------------------------------------------------------
 
 template <class Hook>
-void Engine::forEachBehaviour(Hook hook) {
+void Engine::forEachBehaviour(std::vector<Behaviour*>& list, std::uint8_t idleHook, Hook hook) {
     // Index loop: scripts may add objects while we iterate. New scripts have not started yet and wait
     // for the next frame's start pass.
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b->started_ && b->effectiveOn_) hook(*b);
+    bool idle = false;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Behaviour* b = list[i];
+        if (!b->started_ || !b->effectiveOn_) continue;
+        hook(*b);
+        idle = idle || (b->idleHooks_ & idleHook);
     }
+    if (idle) std::erase_if(list, [idleHook](Behaviour* b) { return (b->idleHooks_ & idleHook) != 0; });
 }
 
 void Engine::runStarts() {
@@ -231,7 +237,7 @@ void Engine::physicsSteps() {
         clock_.inPhysicsStep = true;
         clock_.physicsTime += clock_.fixedStep;
         ++clock_.physicsSteps;
-        forEachBehaviour([](Behaviour& b) { b.onPhysicsStep(); });
+        forEachBehaviour(physicsStepHooks_, Behaviour::kPhysicsStepHook, [](Behaviour& b) { b.onPhysicsStep(); });
         routines_.resumeAfterPhysicsStep();
         clock_.inPhysicsStep = false;
         ++steps;
@@ -248,9 +254,9 @@ void Engine::frame(double dt) {
     input_.beginFrame();
     runStarts();
     physicsSteps();
-    forEachBehaviour([](Behaviour& b) { b.onUpdate(); });
+    forEachBehaviour(updateHooks_, Behaviour::kUpdateHook, [](Behaviour& b) { b.onUpdate(); });
     routines_.resumeTimed();
-    forEachBehaviour([](Behaviour& b) { b.onLateUpdate(); });
+    forEachBehaviour(lateUpdateHooks_, Behaviour::kLateUpdateHook, [](Behaviour& b) { b.onLateUpdate(); });
     if (render_) render_();
     routines_.resumeEndOfFrame();
     sweep();
@@ -291,6 +297,7 @@ void Engine::sweep() {
         }
         auto dying = [](Behaviour* b) { return b->object().destroyPending_; };
         std::erase_if(behaviours_, dying);
+        for (auto* list : {&physicsStepHooks_, &updateHooks_, &lateUpdateHooks_}) std::erase_if(*list, dying);
         std::erase_if(pendingStart_, dying);
         std::erase_if(pendingRefresh_, [](SceneObject* o) { return o->destroyPending_; });
         for (SceneObject* o : doomed) {

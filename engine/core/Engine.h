@@ -142,6 +142,7 @@ public:
 private:
     friend class SceneObject;
     friend class Component;
+    friend class Transform;
 
     struct ObjectSlot {
         std::unique_ptr<SceneObject> object;
@@ -159,8 +160,10 @@ private:
     void refreshComponent(Component& c);
     void runStarts();
     void physicsSteps();
+    /// Calls the hook on every started, enabled script of the list, then drops from the list
+    /// those whose class turned out to leave that hook as it is.
     template <class Hook>
-    void forEachBehaviour(Hook hook);
+    void forEachBehaviour(std::vector<Behaviour*>& list, std::uint8_t idleHook, Hook hook);
     void sweep();
     void disableForDestroy(SceneObject& object);
     SceneObject* findIn(std::string_view nameOrPath, bool activeOnly) const;
@@ -176,10 +179,15 @@ private:
     std::vector<std::uint32_t> freeObjectSlots_;
     std::size_t liveObjects_ = 0;
     std::vector<Behaviour*> behaviours_;
+    // The scripts each frame hook may still reach, in the order of behaviours_.
+    std::vector<Behaviour*> physicsStepHooks_;
+    std::vector<Behaviour*> updateHooks_;
+    std::vector<Behaviour*> lateUpdateHooks_;
     std::vector<Behaviour*> pendingStart_;
     std::vector<Behaviour*> startBatch_;
     std::vector<SceneObject*> pendingRefresh_;  ///< each object once (SceneObject::refreshQueued_)
     std::vector<SceneObject*> pendingDestroy_;
+    std::uint64_t transformStamp_ = 0;  ///< the last stamp a transform change took
     int batchDepth_ = 0;
     bool behavioursDirty_ = false;
 

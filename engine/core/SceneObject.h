@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -63,8 +65,14 @@ public:
     }
     template <class T>
     T* getComponent() const {
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        for (const auto& owned : components_) {
+            Component* c = owned.get();
+            // Asking for the exact type is the common case, and far cheaper to answer than the cast's
+            // search through the class tree (renderers have two bases).
+            if constexpr (std::is_base_of_v<Component, T>)
+                if (&typeid(*c) == &typeid(T)) return static_cast<T*>(c);
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        }
         return nullptr;
     }
     /// Searches this object, then its children depth first.

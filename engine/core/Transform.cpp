@@ -1,10 +1,21 @@
 #include "engine/core/Transform.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 
 namespace rr {
 
 Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_->transform_ : nullptr; }
+
+void Transform::touch() { stamp_ = ++owner_->engine().transformStamp_; }
+
+std::uint64_t Transform::worldStamp() const {
+    // Stamps only grow, so the newest along the chain tells whether any part of it changed.
+    std::uint64_t stamp = stamp_;
+    for (const SceneObject* p = owner_->parent_; p; p = p->parent_)
+        if (p->transform_.stamp_ > stamp) stamp = p->transform_.stamp_;
+    return stamp;
+}
 
 Transform* Transform::child(int index) const {
     SceneObject* c = owner_->child(index);
@@ -36,6 +47,7 @@ void Transform::setParent(Transform* newParent, bool keepWorld) {
         auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : a; };
         localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
     }
+    touch();
     owner_->refreshActive();
 }
 
@@ -57,6 +69,7 @@ Vec3 Transform::position() const {
 void Transform::setPosition(Vec3 world) {
     Transform* p = parent();
     localPosition_ = p ? rr::transformPoint(p->worldToLocal(), world) : world;
+    touch();
 }
 
 Quat Transform::rotation() const {
@@ -68,6 +81,7 @@ Quat Transform::rotation() const {
 void Transform::setRotation(Quat world) {
     Transform* p = parent();
     localRotation_ = p ? normalized(inverse(p->rotation()) * world) : world;
+    touch();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -90,10 +104,9 @@ void Transform::translate(Vec3 delta, Space space) {
     setPosition(position() + delta);
 }
 
-void Transform::rotate(Vec3 eulerDegrees, Space space) {
-    Quat r = fromEuler(eulerDegrees);
+void Transform::rotateBy(Quat r, Space space) {
     if (space == Space::Self)
-        localRotation_ = normalized(localRotation_ * r);
+        setLocalRotation(normalized(localRotation_ * r));
     else
         setRotation(normalized(r * rotation()));
 }

@@ -142,6 +142,7 @@ void Collider::onDisable() {
 
 void Collider::createStatic(PhysicsWorld& world) {
     if (static_) return;
+    lastStamp_ = transform().worldStamp();
     lastPos_ = transform().position();
     lastRot_ = transform().rotation();
     lastScale_ = transform().lossyScale();
@@ -191,6 +192,9 @@ void Collider::applyToStatic() {
 }
 
 void Collider::syncStatic() {
+    const std::uint64_t stamp = transform().worldStamp();
+    if (stamp == lastStamp_) return;
+    lastStamp_ = stamp;
     Vec3 p = transform().position();
     Quat q = transform().rotation();
     Vec3 s = transform().lossyScale();

@@ -69,7 +69,8 @@ private:
     RigidBody* activeBody() const;
     void createStatic(PhysicsWorld& world);
     void releaseStatic();
-    /// Before a tick: follows the object when it moved or changed scale.
+    /// Before a tick: follows the object when it moved or changed scale (looked at only when its
+    /// transform or one above it was set since).
     void syncStatic();
     void applyToStatic();
     void replaceStaticShape(std::unique_ptr<btCollisionShape> shape);
@@ -92,6 +93,7 @@ private:
     Vec3 lastPos_;
     Quat lastRot_;
     Vec3 lastScale_;
+    std::uint64_t lastStamp_ = 0;  ///< the transform's world stamp when last* were read
 };
 
 } // namespace rr

@@ -495,6 +495,7 @@ void RigidBody::moveRotation(Quat world) {
 }
 
 void RigidBody::rememberObjectPose() {
+    objectStamp_ = transform().worldStamp();
     objectPos_ = transform().position();
     objectRot_ = transform().rotation();
 }
@@ -503,10 +504,13 @@ void RigidBody::rememberObjectPose() {
 
 void RigidBody::syncFromObject() {
     wasAwake_ = body_->isActive();
-    Vec3 p = transform().position();
-    Quat q = transform().rotation();
     bool swept = sweptMove_;
     sweptMove_ = false;
+    const std::uint64_t stamp = transform().worldStamp();
+    if (stamp == objectStamp_) return;
+    objectStamp_ = stamp;
+    Vec3 p = transform().position();
+    Quat q = transform().rotation();
     if (p == objectPos_ && q == objectRot_) return;
     objectPos_ = p;
     objectRot_ = q;

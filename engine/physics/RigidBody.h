@@ -173,6 +173,7 @@ private:
     Vec3 pendingTorque_;      ///< torque for the next tick, N*m
     Vec3 objectPos_;          ///< object pose as last read or written, to notice edits by game code
     Quat objectRot_;
+    std::uint64_t objectStamp_ = 0;  ///< the transform's world stamp when objectPos_ was taken
 };
 
 } // namespace rr

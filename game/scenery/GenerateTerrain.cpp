@@ -38,9 +38,12 @@ void GenerateTerrain::MyMethod() {
     vertices.assign(mesh->vertices().begin(), mesh->vertices().end());
     counter = 0;
     zLevel = 0;
+    const Vec3 origin = transform().position();
+    const float roll = this->roll();
     for (int row = 0; row < kGridSize; ++row) {
         for (int k = 0; k < kGridSize && counter < static_cast<int>(vertices.size()); ++k) {
-            CalculationMethod(counter, zLevel);
+            Vec3& v = vertices[static_cast<std::size_t>(counter)];
+            v.z = height(v, origin, roll, zLevel);
             ++counter;
         }
         ++zLevel;
@@ -57,15 +60,19 @@ void GenerateTerrain::MyMethod() {
 
 void GenerateTerrain::CalculationMethod(int i, int minusZ) {
     if (i < 0 || i >= static_cast<int>(vertices.size())) return;
-    const Vec3 p = transform().position();
     Vec3& v = vertices[static_cast<std::size_t>(i)];
-    float u = (v.x + p.x) / detailScale, w = (v.y + p.y) / detailScale;
+    v.z = height(v, transform().position(), roll(), minusZ);
+}
+
+float GenerateTerrain::roll() const { return waves ? static_cast<float>(engine().time()) / wavesSpeed : 0.0f; }
+
+float GenerateTerrain::height(Vec3 v, Vec3 origin, float roll, int minusZ) const {
+    float u = (v.x + origin.x) / detailScale, w = (v.y + origin.y) / detailScale;
     if (waves) {
-        const float roll = static_cast<float>(engine().time()) / wavesSpeed;
         u += roll;
         w += roll;
     }
-    v.z = perlinNoise(u, w) * heightScale - static_cast<float>(minusZ);
+    return perlinNoise(u, w) * heightScale - static_cast<float>(minusZ);
 }
 
 } // namespace rr

@@ -40,6 +40,12 @@ public:
     /// A flat 11 x 11 grid of unit cells in the x-y plane, vertices row after row, two triangles
     /// per cell facing +z (the heights), so a terrain turned with its z up faces the sky.
     static std::shared_ptr<Mesh> makeGrid();
+
+private:
+    /// How far the noise has rolled by now (0 with waves off).
+    float roll() const;
+    /// The height of grid vertex v of a terrain at origin, lowered by minusZ.
+    float height(Vec3 v, Vec3 origin, float roll, int minusZ) const;
 };
 
 } // namespace rr

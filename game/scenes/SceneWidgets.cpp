@@ -116,6 +116,13 @@ void FollowPosition::onLateUpdate() {
 
 void FollowPosition::onPhysicsStep() { onLateUpdate(); }
 
-void Spin::onUpdate() { transform().rotate(degreesPerSecond * static_cast<float>(engine().deltaTime())); }
+void Spin::onUpdate() {
+    const Vec3 degrees = degreesPerSecond * static_cast<float>(engine().deltaTime());
+    if (!(degrees == stepDegrees_)) {
+        stepDegrees_ = degrees;
+        step_ = fromEuler(degrees);
+    }
+    transform().rotateBy(step_);
+}
 
 } // namespace rr

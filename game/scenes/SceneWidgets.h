@@ -106,6 +106,11 @@ public:
     Vec3 degreesPerSecond{0, 90, 0};
 
     void onUpdate() override;
+
+private:
+    // Frames of the same length turn by the same amount: the turn is worked out once for them.
+    Vec3 stepDegrees_{};
+    Quat step_{};
 };
 
 } // namespace rr

@@ -50,7 +50,9 @@ TEST(Noise, BadCoordinatesGiveTheMiddleValue) {
     EXPECT_EQ(perlinNoise(std::nanf(""), 1.5f), 0.5f);
     EXPECT_EQ(perlinNoise(0.5f, std::numeric_limits<float>::infinity()), 0.5f);
     EXPECT_EQ(perlinNoise(3e38f, -3e38f), 0.5f);
-    EXPECT_NEAR(perlinNoise(0.3f, 0.6f), perlinNoise(256.3f, 0.6f), 1e-4f); // repeats every 256
+    // Repeats every 256, below zero as well.
+    for (float x : {0.3f, -0.7f, -255.7f, 100.3f})
+        EXPECT_NEAR(perlinNoise(x, 0.6f), perlinNoise(x + 256, 0.6f), 1e-4f) << x;
 }
 
 } // namespace

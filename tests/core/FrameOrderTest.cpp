@@ -113,5 +113,52 @@ TEST_F(FrameOrderTest, ObjectsMadeDuringAFrameStartInTheNext) {
     EXPECT_EQ(trace.events.front(), "start");
 }
 
+/// Writes "<object name>.<hook>" from the one frame hook each kind has.
+struct OneHook : Behaviour {
+    Trace* trace = nullptr;
+    void note(const char* hook) { trace->add(object().name() + "." + hook); }
+};
+struct Stepper : OneHook {
+    void onPhysicsStep() override { note("step"); }
+};
+struct Updater : OneHook {
+    void onUpdate() override { note("update"); }
+};
+struct LateUpdater : OneHook {
+    void onLateUpdate() override { note("late"); }
+};
+template <class T>
+T* oneHook(Engine& engine, Trace& trace, const char* name) {
+    auto* b = engine.create(name)->addComponent<T>();
+    b->trace = &trace;
+    return b;
+}
+
+TEST_F(FrameOrderTest, EachScriptKeepsGettingTheHooksItHasInItsPlace) {
+    oneHook<Updater>(engine, trace, "u1");
+    auto* l1 = oneHook<LateUpdater>(engine, trace, "l1");
+    engine.create("none")->addComponent<Behaviour>();
+    oneHook<Stepper>(engine, trace, "s1");
+    auto* u2 = oneHook<Updater>(engine, trace, "u2");
+    const auto frame = [&] {
+        trace.clear();
+        engine.frame(engine.fixedStep());
+        return trace.joined();
+    };
+    frame();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(frame(), "s1.step u1.update u2.update l1.late") << "frame " << i;
+
+    l1->setEnabled(false);
+    EXPECT_EQ(frame(), "s1.step u1.update u2.update");
+    l1->setEnabled(true);
+    engine.destroy(engine.find("u1"));
+    EXPECT_EQ(frame(), "s1.step u1.update u2.update l1.late") << "destroyed at the end of the frame";
+    oneHook<Updater>(engine, trace, "u3");
+    u2->object().setActive(false);
+    EXPECT_EQ(frame(), "s1.step u3.update l1.late");
+    u2->object().setActive(true);
+    EXPECT_EQ(frame(), "s1.step u2.update u3.update l1.late") << "back in its place";
+}
+
 } // namespace
 } // namespace rr::test

@@ -103,6 +103,12 @@ TEST_F(SceneTest, ComponentsAreFoundByType) {
     struct C : Component {};
     auto* cc = c->addComponent<C>();
     EXPECT_EQ(o->getComponent<A>(), b) << "a derived component answers for its base";
+    auto* a = o->addComponent<A>();
+    EXPECT_EQ(o->getComponent<A>(), b) << "the first that is one, before a later one of exactly that type";
+    EXPECT_EQ(o->getComponent<B>(), b);
+    std::vector<A*> all;
+    o->getComponents(all);
+    EXPECT_EQ(all, (std::vector<A*>{b, a}));
     EXPECT_EQ(o->getComponent<C>(), nullptr);
     EXPECT_EQ(o->getComponentInChildren<C>(), cc);
     c->setActive(false);

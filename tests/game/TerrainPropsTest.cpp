@@ -16,6 +16,7 @@
 #include "game/scenery/CrossCode.h"
 #include "game/scenery/GenerateTerrain.h"
 #include "game/scenery/Props.h"
+#include "game/scenes/SceneWidgets.h"
 #include "tests/game/GameFixture.h"
 
 namespace rr::test {
@@ -136,6 +137,20 @@ TEST_F(Props, BillboardsFaceTheCameraAndTurnersTurn) {
     frames(60);
     EXPECT_LT(length(cloud->transform().forward() - cam->transform().forward()), 1e-4f);
     EXPECT_NEAR(blades->transform().eulerAngles().z, 45, 0.05f) << "45 degrees a second";
+}
+
+TEST_F(Props, ASpinTurnsAtItsRateWhateverTheFrameLength) {
+    SceneObject* o = engine.create("Gem");
+    auto* spin = o->addComponent<Spin>();
+    spin->degreesPerSecond = {0, 90, 0};
+    const auto yaw = [&] { return o->transform().localEulerAngles().y; };
+    frames(30);
+    EXPECT_NEAR(yaw(), 45.0f, 1e-2f);
+    for (int i = 0; i < 15; ++i) engine.frame(1.0 / 30.0);
+    EXPECT_NEAR(yaw(), 90.0f, 1e-2f) << "longer frames, larger turns";
+    spin->degreesPerSecond = {0, -45, 0};
+    frames(60);
+    EXPECT_NEAR(yaw(), 45.0f, 1e-2f) << "a new rate takes at once";
 }
 
 using PushedProp = GameFixture;

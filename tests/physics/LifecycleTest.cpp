@@ -1,6 +1,7 @@
 // Bodies and colliders join the world when active and enabled and leave it otherwise.
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "tests/physics/PhysicsFixture.h"
@@ -415,6 +416,51 @@ TEST_F(PhysicsFixture, StaticColliderFollowsItsObject) {
     hit = world.raycast({0, 0, 0}, {0, 0, 1}, 50);
     ASSERT_TRUE(hit.has_value());
     EXPECT_NEAR(hit->distance, 18.5f, 1e-3f) << "a scaled object scales its collider";
+}
+
+TEST_F(PhysicsFixture, CollidersFollowEveryChangeAboveThem) {
+    // A static wall and a kinematic box two levels down: whatever moves, turns, scales or
+    // re-parents anywhere above them, the world sees them where their objects now are.
+    SceneObject* base = engine.create("Base");
+    SceneObject* arm = engine.create("Arm", base);
+    SceneObject* wall = engine.create("Wall", arm);
+    wall->transform().setLocalPosition({0, 0, 10});
+    wall->addComponent<BoxCollider>()->setSize({4, 4, 1});
+    SceneObject* box = engine.create("Box", arm);
+    box->transform().setLocalPosition({0, 30, 0});
+    box->addComponent<BoxCollider>();
+    auto* kinematic = box->addComponent<RigidBody>();
+    kinematic->setKinematic(true);
+    SceneObject* elsewhere = engine.create("Elsewhere");
+    elsewhere->transform().setPosition({0, 0, 5});
+    const auto wallDistance = [&] {
+        auto hit = world.raycast({0, 0, 0}, {0, 0, 1}, 100);
+        return hit && hit->object == wall ? hit->distance : -1.0f;
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        float wallDistance;  ///< along +z from the origin; -1: the ray misses it
+        Vec3 box;
+    };
+    const Change changes[] = {
+        {"nothing yet", [] {}, 9.5f, {0, 30, 0}},
+        {"the grandparent moved", [&] { base->transform().setPosition({0, 0, 10}); }, 19.5f, {0, 30, 10}},
+        {"the parent scaled", [&] { arm->transform().setLocalScale({1, 2, 2}); }, 29.0f, {0, 60, 10}},
+        {"the grandparent turned", [&] { base->transform().setLocalEulerAngles({0, 180, 0}); }, -1.0f, {0, 60, 10}},
+        {"the parent re-parented",
+         [&] { arm->transform().setParent(&elsewhere->transform(), false); }, 24.0f, {0, 60, 5}},
+        {"the new grandparent moved", [&] { elsewhere->transform().translate({0, 0, 1}); }, 25.0f, {0, 60, 6}},
+        {"the parent turned", [&] { arm->transform().rotate({90, 0, 0}); }, -1.0f, {0, 0, 66}},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        steps(1);
+        EXPECT_NEAR(wallDistance(), c.wallDistance, 1e-3f) << c.what;
+        const Vec3 at = kinematic->position();
+        EXPECT_NEAR(length(at - c.box), 0.0f, 1e-3f)
+            << c.what << ": the box is at " << at.x << ", " << at.y << ", " << at.z;
+    }
 }
 
 TEST_F(PhysicsFixture, RaycastSkipsTriggersAndBadRays) {
