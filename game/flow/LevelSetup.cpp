@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/GameController.h"
 #include "game/level/SpareLists.h"
+#include "game/scenes/StaticScenery.h"
 #include "game/shop/Values.h"
 #include "game/vehicle/CharacterControl.h"
 #include "game/vehicle/SmoothFollow.h"
@@ -155,7 +156,13 @@ void GameController::InitializeGame() {
     CreateTowerPiece();
     CreateTowerPiece();
 
-    if (!m_isInfiniteMode && !live(finishObject)) finishObject = handleOf(e.instantiate(m_towerPieceFinishTemplate));
+    if (!m_isInfiniteMode && !live(finishObject)) {
+        SceneObject* finish = e.instantiate(m_towerPieceFinishTemplate);
+        finishObject = handleOf(finish);
+        // The gate's frame and the pad; the portal inside the gate swirls.
+        if (finish) addStaticScenery(e, finish->childNamed("Gate"), false);
+        if (finish) addStaticScenery(e, finish->childNamed("Pad"), false);
+    }
 
     m_adsPlayCount += 1;
 

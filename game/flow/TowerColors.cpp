@@ -40,8 +40,16 @@ void GameController::UpdatePillarColor() {
 void GameController::SetPillarColor(Color color) {
     SceneObject* pillar = live(m_pillar);
     if (!pillar) return;
-    if (MeshRenderer* body = rendererOf(pillar->child(0))) body->material().color = color;
-    if (MeshRenderer* stonework = rendererOf(pillar->child(1))) stonework->material().color = color;
+    // The body and the stonework wear one material of their own: one write tints both, and the
+    // static scenery draws them together.
+    MeshRenderer* body = rendererOf(pillar->child(0));
+    MeshRenderer* stonework = rendererOf(pillar->child(1));
+    if (body) body->material().color = color;
+    if (!stonework) return;
+    if (!body)
+        stonework->material().color = color;
+    else if (stonework->sharedMaterial() != body->sharedMaterial())
+        stonework->setSharedMaterial(body->sharedMaterial());
 }
 
 void GameController::SetBackgroundTowerColor(std::shared_ptr<Material> fog) {
