@@ -8,33 +8,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 
+#include "tests/support/RunProgram.h"
 #include "tests/support/SpawnGame.h"
 
 namespace {
 
-struct Result {
-    int code;
-    std::string out;  ///< stdout and stderr together
-};
+using Result = rr::test::ProgramResult;
 
-Result run(const std::string& args) {
-    const std::string cmd = std::string(RAMPART_BINARY) + " " + args + " 2>&1";
-    Result r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+/// The game's exit code and its standard and error output together.
+Result run(const std::string& args) { return rr::test::runProgram(RAMPART_BINARY, args, rr::test::ErrorOutput::Merged); }
 
 struct DataFolderLockTest : ::testing::Test {
     std::filesystem::path dir = std::filesystem::temp_directory_path() /

@@ -118,8 +118,13 @@ struct GameFixture : ::testing::Test {
         return o;
     }
 
-    /// The canvas's child by index; at("Canvas/Name") says what a test touches and is preferred.
-    SceneObject* canvasChild(int i) const { return engine.findAny("Canvas")->child(i); }
+    /// The object at the path of child names below `from`, active or not; a failure naming the
+    /// path when there is none.
+    static SceneObject* at(SceneObject* from, std::string_view path) {
+        SceneObject* o = from ? from->findPath(path) : nullptr;
+        if (!o) ADD_FAILURE() << "nothing at " << (from ? from->name() : "(none)") << "/" << path;
+        return o;
+    }
 
     std::vector<std::string> analyticsLines() { return rt.analyticsLines(); }
 };

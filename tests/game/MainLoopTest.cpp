@@ -43,7 +43,7 @@ TEST_F(MainLoop, TapToPlayStartsTheRunAndHidesTheMainScreen) {
     SceneObject* icon = at("Canvas/Settings/Submenu/NotificationSwitch/Off");
     ASSERT_TRUE(icon->getComponent<ui::Image>());
     EXPECT_EQ(icon->getComponent<ui::Image>()->color.a, 0.0f);
-    SceneObject* trail = g->carParent->child(GameControllerProbe::carNumber(*g))->child(5);
+    SceneObject* trail = at(g->carParent, "Car" + std::to_string(GameControllerProbe::carNumber(*g)) + "/Trail");
     EXPECT_TRUE(trail->getComponent<TrailRenderer>()->enabled());
     g->InitializeGame();
     EXPECT_EQ(GameController::m_frameCount, 0);

@@ -18,7 +18,7 @@ struct Revive : ServicesFixture {
         ASSERT_NE(game, nullptr);
     }
     SceneObject* button() { return engine.findAny("Canvas/Fail/Continue"); }
-    std::string caption() { return button()->child(0)->getComponent<ui::Text>()->text(); }
+    std::string caption() { return at("Canvas/Fail/Continue/Label")->getComponent<ui::Text>()->text(); }
     // The run ends and its game-over screen (panel shown) completes.
     void fail() {
         game->GameEndFail();
