@@ -16,6 +16,7 @@
 
 #include "tests/support/RunProgram.h"
 #include "tests/support/SpawnGame.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 
@@ -25,14 +26,8 @@ using Result = rr::test::ProgramResult;
 Result run(const std::string& args) { return rr::test::runProgram(RAMPART_BINARY, args, rr::test::ErrorOutput::Merged); }
 
 struct DataFolderLockTest : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("rampart-lock-" + std::to_string(::getpid()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    rr::test::TestFolder folder{"rampart-lock"};
+    const std::filesystem::path& dir = folder.path();
 };
 
 TEST_F(DataFolderLockTest, ASecondGameOnTheFolderIsRefusedAndTouchesNothing) {
