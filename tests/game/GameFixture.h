@@ -23,12 +23,10 @@ namespace rr {
 struct GameControllerChecks;
 template <>
 struct PrivateAccess<GameControllerChecks> {
-    static float& obstacleAwakeTimer(GameController& g) { return g.m_obstacleAwakeTimer; }
     static int& indexOfCurrentFloor(GameController& g) { return g.m_indexOfCurrentFloor; }
     static bool& revived(GameController& g) { return g.m_isRevived; }
     static int carNumber(const GameController& g) { return g.carNumber; }
     static float sliderFloorStandard(const GameController& g) { return g.m_sliderFloorStandard; }
-    static AudioSource* soundPop(const GameController& g) { return g.m_soundPop; }
     static float& progress(GameController& g) { return g.gameProgressValue; }
     static bool rewarded(const GameController& g) { return g.isRewarded; }
     static float& pillarHue(GameController& g) { return g.m_pillarColorHue; }

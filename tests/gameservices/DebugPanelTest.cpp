@@ -84,11 +84,11 @@ TEST_F(DebugPanel, ThePatternFieldsSetAndResetTheTestingMode) {
 
 TEST_F(DebugPanel, AnIndexWithoutAReadableGroupResetsTheTestingMode) {
     game->m_isTestingLevel = true;
-    ServicesProbe::revived(*game) = true;
+    GameControllerProbe::revived(*game) = true;
     field("DifficultyInput")->setText("x");
     enter("IndexInput", "1");
     EXPECT_FALSE(game->m_isTestingLevel);
-    EXPECT_FALSE(ServicesProbe::revived(*game));
+    EXPECT_FALSE(GameControllerProbe::revived(*game));
 }
 
 TEST_F(DebugPanel, TheGemButtonAddsAHundredAndResetForgetsEverything) {
