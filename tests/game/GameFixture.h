@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/GameRuntime.h"
+#include "engine/ui/Button.h"
 #include "game/flow/GameController.h"
 #include "game/scenes/Scenes.h"
 #include "game/vehicle/CharacterControl.h"
@@ -107,6 +108,12 @@ struct GameFixture : ::testing::Test {
     ::testing::AssertionResult press(std::string_view path) {
         if (rt.press(path)) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "no active button takes a press at " << path;
+    }
+    /// Presses this object's button as a finger would; a failure naming it when it is hidden or
+    /// not interactable.
+    static ::testing::AssertionResult press(SceneObject* o) {
+        if (ui::pressButton(o)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "no active button takes a press on " << (o ? o->name() : "(none)");
     }
     bool shown(std::string_view path) const { return rt.shown(path); }
     /// The object at the path, active or not; a failure naming the path when there is none.

@@ -64,8 +64,6 @@ struct StageClear : CarFixture {
         return done();
     }
 
-    bool press(SceneObject* o) { return ui::pressButton(o); }
-
     /// After the claim: frames until the next stage waits in Ready; the most images seen flying.
     int claimAndFinish() {
         int most = 0;
