@@ -235,7 +235,7 @@ TEST_F(SceneContent, WorldObjectsCarryWhatTheGameUses) {
     EXPECT_NE(control->gameLight_1, control->chacterLight);
     EXPECT_TRUE(control->explosionParent && part<ParticleSystem>(control->explosionParent));
     EXPECT_TRUE(control->BoostEffectObject && control->SlowEffectObject);
-    EXPECT_EQ(control->jumpTextObject, part<ui::Text>(at(child(16), {0})));
+    EXPECT_EQ(control->jumpTextObject, part<ui::Text>(GameFixture::at("Canvas/JumpPraise/Praise")));
 
     SceneObject* models = control->CarParent;
     ASSERT_TRUE(models);
