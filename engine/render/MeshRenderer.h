@@ -30,6 +30,11 @@ public:
     /// (a white default when there is none), so changes stay on this renderer.
     Material& material();
 
+    /// A backdrop (a wide sea or sky-like surface that most of the scene stands in front of) is
+    /// drawn after the other opaque meshes, so the pixels they cover are never shaded for it.
+    /// Off by default.
+    bool backdrop = false;
+
 private:
     std::shared_ptr<Mesh> mesh_;
     std::shared_ptr<Material> material_;
