@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/base/FileReplace.h"
+
 namespace rr {
 
 namespace {
@@ -119,6 +121,14 @@ std::FILE* openRegularFileToAppend(const std::filesystem::path& file, std::strin
         ::close(fd);
     }
     return f;
+}
+
+bool replaceRegularFile(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
+    if (struct stat st {}; ::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        error = notRegular(file, st.st_mode);
+        return false;
+    }
+    return replaceFile(file, bytes, error);
 }
 
 } // namespace rr

@@ -1,8 +1,8 @@
 #pragma once
-// Reading and appending to files that come from outside the program (content, configuration,
-// scripts, logs) without ever blocking or running out of memory: only regular files are
-// accepted, a FIFO or device is refused before any read or write could wait on it, and reads
-// stop at a size limit.
+// Reading, appending to and replacing files that come from outside the program or live in the
+// data folder (content, configuration, scripts, logs, the shared text) without ever blocking or
+// running out of memory: only regular files are accepted, a FIFO or device is refused before any
+// read or write could wait on it, and reads stop at a size limit.
 
 #include <cstddef>
 #include <cstdio>
@@ -24,5 +24,11 @@ bool readRegularFile(const std::filesystem::path& file, std::size_t maxBytes, st
 /// The file opened for appending, created when missing; null with error (as above) when it
 /// cannot be opened or is not a regular file. Never waits on a FIFO.
 std::FILE* openRegularFileToAppend(const std::filesystem::path& file, std::string& error);
+
+/// The file's whole contents replaced by bytes, written to a temporary file beside it, every write
+/// checked, then renamed into place (engine/base/FileReplace.h); created when missing. Anything
+/// but a regular file there (a FIFO, a device, a folder) is refused without opening it and left
+/// as it is: false with error as above. On any failure the old file is kept.
+bool replaceRegularFile(const std::filesystem::path& file, std::string_view bytes, std::string& error);
 
 } // namespace rr

@@ -27,9 +27,13 @@ void ContactTracker::update(btDispatcher& dispatcher, std::vector<ContactBegin>&
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        // A point the solver pushed on counts even with a gap left: a fast body shoving another
+        // along can keep one open on every tick of the shove.
         bool touching = false;
-        for (int p = 0; p < m->getNumContacts() && !touching; ++p)
-            touching = m->getContactPoint(p).getDistance() < kTouchDistance;
+        for (int p = 0; p < m->getNumContacts() && !touching; ++p) {
+            const btManifoldPoint& point = m->getContactPoint(p);
+            touching = point.getDistance() < kTouchDistance || point.getAppliedImpulse() > 0;
+        }
         if (!touching) continue;
         const auto* la = static_cast<const BodyLink*>(m->getBody0()->getUserPointer());
         const auto* lb = static_cast<const BodyLink*>(m->getBody1()->getUserPointer());

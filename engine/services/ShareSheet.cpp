@@ -1,8 +1,7 @@
 #include "engine/services/ShareSheet.h"
 
-#include <fstream>
-
 #include "engine/base/Log.h"
+#include "engine/base/RegularFile.h"
 #include "engine/core/Engine.h"
 #include "engine/services/ServiceOverlay.h"
 #include "engine/ui/Image.h"
@@ -25,13 +24,13 @@ void LocalShareSheet::share(const std::string& text) {
     if (clipboard_ && clipboard_(text)) {
         where = "Copied to the clipboard";
     } else if (!file_.empty()) {
-        std::ofstream out(file_, std::ios::binary | std::ios::trunc);
-        out << text << '\n';
-        if (out) {
+        // Never waits on a FIFO or device at the path, and a failed write keeps the last text whole.
+        std::string error;
+        if (replaceRegularFile(file_, text + '\n', error)) {
             where = "Saved to " + file_.filename().string();
         } else {
-            log_.write("SHARE", "cannot write " + file_.string() + "; the text is kept in memory only");
-            where = "Copied";
+            log_.write("SHARE", error + "; the text is kept in memory only");
+            where = "Could not save to " + file_.filename().string();
         }
     } else {
         where = "Copied";

@@ -18,11 +18,13 @@
 #include "engine/render/RenderSettings.h"
 #include "game/scenes/CarModels.h"
 #include "game/scenes/Effects.h"
+#include "game/scenes/IslandTrees.h"
 #include "game/scenes/MeshKit.h"
 #include "game/scenes/Palette.h"
 #include "game/scenes/SceneArt.h"
 #include "game/scenes/SceneWidgets.h"
 #include "game/scenes/SceneryProps.h"
+#include "game/scenes/StaticScenery.h"
 #include "game/scenes/TowerGeometry.h"
 #include "game/scenery/LowPolyWater.h"
 #include "game/shop/Values.h"
@@ -206,14 +208,14 @@ Mesh islandMesh() {
     MeshBatch b;
     b.add(art::makeFrustum(36, 31, 5.0f, 28), {0, -3.5f, 0}, {0, 6, 0}, {1, 1, 1}, pal::sand);
     b.add(art::makeFrustum(40, 36, 4.0f, 28), {0, -8.0f, 0}, {0, 3, 0}, {1, 1, 1}, pal::rock);
-    Random random(11);
-    for (int i = 0; i < 26; ++i) {
-        const float a = random.range(0.0f, 2 * kPi), r = random.range(24.0f, 29.0f);
-        const Vec3 at{r * std::cos(a), 0, r * std::sin(a)};
-        const float h = random.range(2.5f, 4.5f);
-        b.add(makeCylinder(0.25f, 1.2f, 6), at + Vec3{0, 0.6f, 0}, {}, {1, 1, 1}, pal::treeTrunk);
-        const Color leaf = random.range(0, 2) ? pal::treeLeaf : pal::grassDark;
-        b.add(art::makeFrustum(1.4f, 0, h, 7), at + Vec3{0, 1.2f + h * 0.5f, 0}, {0, random.range(0.0f, 60.0f), 0}, {1, 1, 1}, leaf);
+    Random random(kIslandSeed);
+    for (const IslandTree& t : islandTrees(random)) {
+        const Vec3 at = t.base - kIslandCentre;  // the mesh is the island's, centred on the tower
+        b.add(makeCylinder(IslandTree::kTrunkRadius, IslandTree::kTrunkHeight, 6), at + Vec3{0, IslandTree::kTrunkHeight * 0.5f, 0}, {},
+              {1, 1, 1}, pal::treeTrunk);
+        const float h = t.crownHeight;
+        b.add(art::makeFrustum(IslandTree::kCrownRadius, 0, h, 7), at + Vec3{0, IslandTree::kTrunkHeight + h * 0.5f, 0},
+              {0, t.crownYaw, 0}, {1, 1, 1}, t.lightLeaf ? pal::treeLeaf : pal::grassDark);
     }
     for (int i = 0; i < 18; ++i) {
         const float a = random.range(0.0f, 2 * kPi), r = random.range(30.5f, 35.0f);
@@ -263,13 +265,15 @@ void buildTower(Engine& e, SceneArt& art) {
     banners->transform().setLocalPosition({-10, 0, 10});
     banners->transform().setLocalScale({1, 1 / tower::kStoneHeight, 1});
     withRenderer(banners, art.mesh("banners", bannersMesh), art.plain(pal::white));
+    addStaticScenery(e, pillar);
 }
 
 void buildIsland(Engine& e, SceneArt& art) {
     SceneObject* plane = e.create(Values::plane);
-    plane->transform().setLocalPosition({10, 0, -10});
+    plane->transform().setLocalPosition(kIslandCentre);
     withRenderer(plane, art.mesh("grass", grassMesh), art.plain(pal::grass));
     withRenderer(e.create("Shore", plane), art.mesh("island", islandMesh), art.plain(Color{1, 1, 1, 1}));
+    addStaticScenery(e, plane);
 }
 
 void buildBackgroundTowers(Engine& e, SceneArt& art) {
@@ -289,6 +293,7 @@ void buildBackgroundTowers(Engine& e, SceneArt& art) {
                      art.plain(pal::farTower));
         ++i;
     }
+    addStaticScenery(e, group);
 }
 
 void buildSea(Engine& e, SceneArt& art, GameWorldParts& parts) {
@@ -397,6 +402,7 @@ void buildCameraAndLights(Engine& e, GameWorldParts& parts) {
 
 GameWorldParts buildGameWorld(Engine& engine, SceneArt& art) {
     GameWorldParts parts;
+    buildStaticScenery(engine);
     buildCameraAndLights(engine, parts);
     buildTower(engine, art);
     buildIsland(engine, art);

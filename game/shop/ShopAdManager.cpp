@@ -62,21 +62,35 @@ AdHandle ShopAdManager::createRewardAds(const std::string& adUnit, int number) {
         ad->onClosed = [this] { handleTwoButtonAdsClosed(); };
         ad->onRewardEarned = [this](const AdReward& r) { handleTwoButtonRewardEarn(r); };
     }
+    if (number == 0 || number == 1) {
+        loadFailed_[number] = false;
+        ad->onFailedToLoad = [this, number](const std::string& message) {
+            loadFailed_[number] = true;
+            if (MyAdManager* my = MyAdManager::myAdManager) my->HandleRewardedAdFailedToLoad(message);
+        };
+    }
     ad->load();
     return ad;
 }
 
-void ShopAdManager::showReward(const AdHandle& video) {
+void ShopAdManager::showReward(const AdHandle& video, int number) {
     if (!ShopCon) return;
     if (networkReachable(engine())) {
-        if (video && video->isLoaded()) video->show();
+        if (!video) return;
+        if (video->isLoaded()) {
+            video->show();
+        } else if (loadFailed_[number]) {
+            // A request that found no video is made again, so a later press can show one.
+            loadFailed_[number] = false;
+            video->load();
+        }
     } else if (ShopCon->networkDialog && !ShopCon->networkDialog->activeSelf()) {
         ShopCon->networkDialog->setActive(true);
     }
 }
 
-void ShopAdManager::showRewardOne() { showReward(oneVideo); }
-void ShopAdManager::showRewardTwo() { showReward(twoVideo); }
+void ShopAdManager::showRewardOne() { showReward(oneVideo, 0); }
+void ShopAdManager::showRewardTwo() { showReward(twoVideo, 1); }
 bool ShopAdManager::isLoadReward1() const { return oneVideo && oneVideo->isLoaded(); }
 bool ShopAdManager::isLoadReward2() const { return twoVideo && twoVideo->isLoaded(); }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The shop's two rewarded videos, one per special car: car 10 unlocks on its second watched
-// video, car 11 on its third. Each video is requested when the shop starts and again after every
-// view; the counters live in "VC_0" and "VC_1", ownership in "UNLOCK_C10" and "UNLOCK_C11".
+// video, car 11 on its third. Each video is requested when the shop starts, again after every
+// view and again at the next press of its button after a request that found no video; the
+// counters live in "VC_0" and "VC_1", ownership in "UNLOCK_C10" and "UNLOCK_C11".
 
 #include <string>
 
@@ -41,8 +42,9 @@ public:
 
 private:
     void rewardSpecialCar(int specialIndex);
-    void showReward(const AdHandle& video);
+    void showReward(const AdHandle& video, int number);
     AdHandle retired_;  // the video whose closed handler is running, released with the next one
+    bool loadFailed_[2] = {false, false};  // per video: its last request found none
 };
 
 } // namespace rr

@@ -1,12 +1,15 @@
 #pragma once
 // What the player sees through the game's camera on a 9:16 portrait screen: how much of the road
-// ahead of the car is on screen and not hidden behind the tower, and how near the car is to an edge.
+// ahead of the car is on screen and not hidden behind the tower, how near the car is to an edge,
+// and whether a tree of the island stands in front of the car or the road.
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "game/scenes/IslandTrees.h"
 #include "game/vehicle/PathSides.h"
 
 namespace rr::test {
@@ -58,6 +61,31 @@ inline float roadInSight(const Camera& cam, Section s, Vec3 car, float upTo = 30
     float a = 0;
     while (a + 0.25f <= upTo && visible(cam, eye, roadAhead(s, car, a + 0.25f))) a += 0.25f;
     return a;
+}
+
+/// Whether a tree stands in the sight line from eye to p (looked at in steps of 5 cm, only near
+/// the trees whose trunk line the sight line passes within a crown's width of).
+inline bool behindATree(const std::vector<IslandTree>& trees, Vec3 eye, Vec3 p) {
+    const Vec3 d = p - eye;
+    const float flat = d.x * d.x + d.z * d.z;
+    const int steps = std::max(1, static_cast<int>(length(d) / 0.05f));
+    for (const IslandTree& t : trees) {
+        const float u = flat > 0 ? std::clamp(((t.base.x - eye.x) * d.x + (t.base.z - eye.z) * d.z) / flat, 0.0f, 1.0f) : 0;
+        const float ax = eye.x + d.x * u - t.base.x, az = eye.z + d.z * u - t.base.z;
+        if (ax * ax + az * az > IslandTree::kCrownRadius * IslandTree::kCrownRadius) continue;
+        for (int i = 1; i < steps; ++i)
+            if (t.contains(eye + d * (static_cast<float>(i) / static_cast<float>(steps)))) return true;
+    }
+    return false;
+}
+
+/// Whether a tree hides the car or a point of the first `road` units of road ahead of it.
+inline bool treeInTheWay(const std::vector<IslandTree>& trees, const Camera& cam, Section s, Vec3 car, float road) {
+    const Vec3 eye = cam.object().transform().position();
+    if (behindATree(trees, eye, car)) return true;
+    for (float a = 0.25f; a <= road; a += 0.25f)
+        if (behindATree(trees, eye, roadAhead(s, car, a))) return true;
+    return false;
 }
 
 /// The car centre's distance from the nearest screen edge, as a share of that edge's screen size

@@ -1,7 +1,8 @@
 // What the follow camera shows a player on a 9:16 portrait screen, measured on the real scene through
 // the real camera: at top speed at least 10 units of road ahead of the car on every side and through
 // every corner, and the car never nearer than a tenth of the screen to an edge, also while a slow box
-// hit in the air keeps it hanging there.
+// hit in the air keeps it hanging there. No tree of the island stands in front of the car or that
+// road, on the ready screen or in the run.
 
 #include <algorithm>
 
@@ -25,6 +26,10 @@ struct CameraView : CarFixture {
 TEST_F(CameraView, AtTopSpeedTenUnitsOfRoadAheadAreInSightOnEverySideAndCorner) {
     ASSERT_TRUE(start());
     clearObstacles();
+    Random island(kIslandSeed);
+    const std::vector<IslandTree> trees = islandTrees(island);
+    frames(30);  // the ready screen
+    int treeFrames = treeInTheWay(trees, *cam(), car->m_section, body->position(), kRoadAheadWanted);
     play();
     float leastRoad = 1e9f, leastMargin = 1;
     int fastFrames = 0, nearCorner = 0;
@@ -35,6 +40,7 @@ TEST_F(CameraView, AtTopSpeedTenUnitsOfRoadAheadAreInSightOnEverySideAndCorner) 
         const Vec3 c = body->position();
         // The camera eases in from the opening view over the first second.
         if (f > 60) leastMargin = std::min(leastMargin, carMargin(*cam(), c));
+        treeFrames += treeInTheWay(trees, *cam(), car->m_section, c, roadInSight(*cam(), car->m_section, c, kRoadAheadWanted));
         if (!rollingFast()) continue;
         ++fastFrames;
         sides[static_cast<int>(car->m_section)] = true;
@@ -47,6 +53,7 @@ TEST_F(CameraView, AtTopSpeedTenUnitsOfRoadAheadAreInSightOnEverySideAndCorner) 
     for (bool s : sides) EXPECT_TRUE(s);
     EXPECT_GE(leastRoad, kRoadAheadWanted);
     EXPECT_GE(leastMargin, kEdgeMargin);
+    EXPECT_EQ(treeFrames, 0) << "frames with a tree in front of the car or the road ahead";
 }
 
 TEST_F(CameraView, ACarHangingAfterASlowBoxInTheAirStaysClearOfTheEdges) {

@@ -233,5 +233,35 @@ TEST_F(CarContact, HittingAnObstacleEndsTheRunWhereTheCarIs) {
     EXPECT_EQ(stats.runsFailed, 1) << "one crash is one failed run";
 }
 
+TEST_F(CarContact, ABoostedCarThatRunsIntoAnObstacleOnTheRoadCrashesInsteadOfShovingIt) {
+    // At twice the speed the car's contact with the obstacle keeps a gap on every tick of the shove.
+    for (float at : {12.0f, 16.0f}) {
+        ASSERT_TRUE(start({{at, 0}}));
+        for (SceneObject* o : game->slowBoxList) o->setActive(false);
+        for (SceneObject* o : game->boostBoxList) o->setActive(false);
+        SceneObject* box = game->boostBoxList[1];
+        box->setActive(true);
+        box->transform().setPosition({4, 4 * 0.25f + 0.5f, -20.5f});
+        play();
+        bool boosted = false;
+        for (int f = 0; f < 300 && playing(); ++f) {
+            frames(1);
+            boosted = boosted || car->DEBUFF == DebuffState::BOOST;
+        }
+        EXPECT_TRUE(boosted) << "obstacle at " << at;
+        EXPECT_EQ(game->m_gameState, GameState::EndFail) << "obstacle at " << at;
+        EXPECT_EQ(car->m_section, Section::Back) << "the crash is on the obstacle's side, obstacle at " << at;
+        int popped = 0;
+        for (SceneObject* o : game->obstaclePool()) {
+            const auto* pop = o->getComponent<ObstacleController>();
+            if (!o->activeSelf() || !pop->m_isPoped || pop->m_section != Section::Back) continue;
+            ++popped;
+            EXPECT_LT(o->transform().position().x, at + 1) << "not shoved up the road";
+        }
+        EXPECT_EQ(popped, 1) << "obstacle at " << at;
+        EXPECT_LT(body->position().x, at);
+    }
+}
+
 } // namespace
 } // namespace rr::test

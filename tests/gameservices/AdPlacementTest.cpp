@@ -66,6 +66,38 @@ TEST_F(ServicesAds, AWatchedDoubleVideoDoublesAndTheNextOneIsRequested) {
     EXPECT_TRUE(ads->isDoubleRewardVideo());
 }
 
+TEST_F(ServicesAds, OnTheClearScreenADoubleVideoClosedEarlyGrantsNothingAndTheOfferStays) {
+    makeAds(1.0, false);
+    kv().setInt(Values::gem, 30);
+    GameController* game = startGame();
+    ASSERT_TRUE(press("Canvas/TapToPlay"));
+    frames(1);
+    kv().setInt(Values::USER_GET_GEMS, 12);
+    game->GameEndSuccess();
+    SceneObject* doubleButton = at("Canvas/Success/Double");
+    ASSERT_TRUE(runUntil([&] { return doubleButton->activeSelf(); }, 600));
+
+    ASSERT_TRUE(press("Canvas/Success/Double"));
+    ASSERT_NE(ads->showing(), nullptr);
+    seconds(2);
+    ads->closeShowing();
+    frames(1);
+    EXPECT_FALSE(GameControllerProbe::rewarded(*game));
+    EXPECT_EQ(kv().getInt(Values::USER_GET_GEMS), 12);
+    EXPECT_TRUE(doubleButton->activeSelf()) << "still on offer";
+
+    seconds(1.1);  // the next video has loaded
+    ASSERT_TRUE(press("Canvas/Success/Double"));
+    ASSERT_NE(ads->showing(), nullptr) << "the button works again";
+    seconds(5.1);
+    ads->closeShowing();
+    frames(1);
+    EXPECT_TRUE(GameControllerProbe::rewarded(*game)) << "a video watched to the end doubles";
+    const int stageBefore = kv().getInt(Values::stage);
+    ASSERT_TRUE(runUntil([&] { return kv().getInt(Values::stage) != stageBefore; }, 900));
+    EXPECT_EQ(kv().getInt(Values::gem), 54);
+}
+
 TEST_F(ServicesAds, ClosingAVideoEarlyGrantsNothingAndRequestsANewAd) {
     makeAds(1.0, false);
     GameController* game = startGame();

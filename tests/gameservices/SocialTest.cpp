@@ -1,6 +1,12 @@
 // Sign-in, the leaderboard and achievement reports, the settings menu and switches, sharing, and
 // which button events reach the analytics log.
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "engine/ui/Animation.h"
 #include "engine/ui/Button.h"
 #include "tests/gameservices/ServicesFixture.h"
@@ -9,6 +15,11 @@ namespace rr::test {
 namespace {
 
 using Social = ServicesFixture;
+
+std::string readText(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 SceneObject* settingsMenu(Social& f) { return f.at("Canvas/Settings"); }
 SceneObject* soundSwitch(Social& f) { return f.at("Canvas/Settings/Submenu/SoundSwitch"); }
@@ -178,6 +189,45 @@ TEST_F(Social, SharingPassesTheStorePageOnAndLogsIt) {
     EXPECT_EQ(share->lastText(), "https://store.example/rampart");
     EXPECT_NE(share->toastText(), "");
     EXPECT_EQ(count("ShareButton"), 1);
+}
+
+TEST_F(Social, SharingNeverWaitsOnAFifoOrDeviceAndKeepsTheLastSavedText) {
+    GameController* game = startGame();
+    const std::filesystem::path file = dir / "shared.txt";
+    game->ShareClick();
+    EXPECT_EQ(share->toastText(), "Saved to shared.txt");
+    EXPECT_EQ(readText(file), "https://store.example/rampart\n");
+
+    struct Case {
+        const char* make;  // "fifo" (no reader: a blocking open would wait for ever), "folder", "null"
+        const char* says;
+    };
+    for (const Case c : {Case{"fifo", "is a FIFO, not a regular file"}, Case{"folder", "is a folder, not a file"},
+                         Case{"null", "is a character device, not a regular file"}}) {
+        std::filesystem::remove_all(file);
+        if (std::string(c.make) == "fifo") {
+            ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+        }
+        if (std::string(c.make) == "folder") std::filesystem::create_directory(file);
+        if (std::string(c.make) == "null") std::filesystem::create_symlink("/dev/null", file);
+        const auto kind = std::filesystem::symlink_status(file).type();
+        game->ShareClick();
+        frames(2);
+        EXPECT_EQ(share->toastText(), "Could not save to shared.txt") << c.make;
+        EXPECT_TRUE(log.contains("SHARE: " + file.string() + ": " + std::string(c.says) +
+                                 "; the text is kept in memory only"))
+            << c.make;
+        EXPECT_EQ(share->lastText(), "https://store.example/rampart") << c.make;
+        EXPECT_EQ(std::filesystem::symlink_status(file).type(), kind) << c.make << " is left as it was";
+    }
+    std::filesystem::remove_all(file);
+
+    // A good file is replaced whole, with nothing left beside it.
+    std::ofstream(file) << "an older and much longer text than the store page address\n";
+    game->ShareClick();
+    EXPECT_EQ(readText(file), "https://store.example/rampart\n");
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().find(".shared.txt"), std::string::npos) << e.path();
 }
 
 TEST_F(Social, WithoutNetworkNoButtonEventIsLoggedButTheFirstDayIs) {

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/shop/ShopController.h"
 #include "tests/gameservices/ServicesFixture.h"
 
 namespace rr::test {
@@ -96,6 +97,33 @@ TEST_F(VideoButtons, TheReviveButtonSaysTheSameWhenNoVideoFilled) {
     EXPECT_FALSE(game->networkDialog->activeSelf());
     EXPECT_TRUE(game->noVideoNotice->activeSelf());
     EXPECT_TRUE(revive->activeSelf()) << "still on offer";
+}
+
+TEST_F(VideoButtons, TheShopsVideoButtonAsksAgainAfterARequestThatFoundNoVideo) {
+    makeAds(1.0, true, true);
+    network.setReachable(false);
+    game = startGame();
+    game->gotoShop();
+    frames(2);
+    ShopController* shop = liveShop(engine);
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(ui::pressButton(shop->catbuttonList[2]));
+    frames(1);
+    ASSERT_TRUE(ui::pressButton(shop->entry(10)));
+    for (int i = 0; i < 300 && shop->SELECT_STATUS != ShopController::SELECT::NONE; ++i) frames(1);
+    frames(1);
+    seconds(1.1);  // both of the shop's requests failed without a network
+    network.setReachable(true);
+
+    ASSERT_TRUE(ui::pressButton(shop->adsBtn));
+    EXPECT_EQ(ads->showing(), nullptr) << "no video yet: the press asks for one";
+    seconds(1.1);
+    ASSERT_TRUE(ui::pressButton(shop->adsBtn));
+    ASSERT_NE(ads->showing(), nullptr) << "the button is not dead for the visit";
+    EXPECT_EQ(kv().getInt("VC_0"), 0) << "nothing before the video has played";
+    seconds(5.1);
+    EXPECT_EQ(ads->showing(), nullptr);
+    EXPECT_EQ(kv().getInt("VC_0"), 1);
 }
 
 TEST_F(VideoButtons, ADialogKeepsTapsFromTheButtonsUnderIt) {
