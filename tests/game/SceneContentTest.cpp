@@ -142,18 +142,19 @@ TEST_F(SceneContent, TapAnywhereOnTheReadyScreenStartsTheRun) {
     ASSERT_EQ(game->m_gameState, GameState::Ready);
     // A sub-menu left open by the last run with its icons faded out (as tap-to-play leaves them)
     // must not catch a tap where its icons are.
-    SceneObject* sub = at(child(9), {0});
+    SceneObject* sub = GameFixture::at("Canvas/Settings/Submenu");
     sub->getComponent<ui::RectTransform>()->scale = {1, 1};
-    for (auto [i, j] : {std::pair{0, 0}, {0, 1}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {4, 0}, {5, 0}})
-        at(sub, {i, j})->getComponent<ui::Image>()->color = {1, 1, 1, 0};
+    for (const char* icon : {"SoundSwitch/On", "SoundSwitch/Off", "Leaderboard/On", "Achievements/On", "NotificationSwitch/On",
+                             "NotificationSwitch/Off", "Share/On", "Close/On"})
+        GameFixture::at(sub, icon)->getComponent<ui::Image>()->color = {1, 1, 1, 0};
     frames(1);
-    const ui::UiRect icon = at(sub, {2})->getComponent<ui::RectTransform>()->rect();
+    const ui::UiRect icon = GameFixture::at(sub, "Achievements")->getComponent<ui::RectTransform>()->rect();
     EXPECT_LT(icon.height(), 1.0f);
-    const ui::UiRect gear = child(9)->getComponent<ui::RectTransform>()->rect();
+    const ui::UiRect gear = GameFixture::at("Canvas/Settings")->getComponent<ui::RectTransform>()->rect();
     tap({gear.centre().x, gear.y1 + 330});
     EXPECT_EQ(game->m_gameState, GameState::Playing);
-    EXPECT_FALSE(child(0)->activeSelf());
-    EXPECT_TRUE(child(4)->activeSelf());
+    EXPECT_FALSE(shown("Canvas/TapToPlay"));
+    EXPECT_TRUE(shown("Canvas/Slider"));
 }
 
 TEST_F(SceneContent, DialogButtonsCallTheController) {
@@ -161,17 +162,17 @@ TEST_F(SceneContent, DialogButtonsCallTheController) {
     frames(1);
     engine.input().queueBackUp();
     frames(1);
-    SceneObject* quit = child(13);
+    SceneObject* quit = GameFixture::at("Canvas/Quit");
     ASSERT_TRUE(quit->activeSelf());
-    part<ui::Button>(quit->child(0)->childNamed("No"))->press();
+    ASSERT_TRUE(press("Canvas/Quit/Dialog/No"));
     EXPECT_FALSE(quit->activeSelf());
 
     game->networkDialog->setActive(true);
-    part<ui::Button>(game->networkDialog->child(0)->childNamed("Close"))->press();
+    ASSERT_TRUE(press("Canvas/NetworkDialog/Dialog/Close"));
     EXPECT_FALSE(game->networkDialog->activeSelf());
 
     quit->setActive(true);
-    part<ui::Button>(quit->child(0)->childNamed("Yes"))->press();
+    ASSERT_TRUE(press("Canvas/Quit/Dialog/Yes"));
     EXPECT_TRUE(engine.quitRequested());
 }
 
