@@ -3,26 +3,21 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/text/Font.h"
 #include "engine/text/FontCache.h"
+#include "tests/support/TestFolder.h"
 
 namespace rr {
 namespace {
 
-std::string readAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::readWholeFile;
 
 void writeAll(const std::filesystem::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
@@ -47,17 +42,12 @@ void expectSameFont(const Font& got, const Font& want) {
 }
 
 struct FontCacheTest : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("rampart-fontcache-" + std::to_string(::getpid()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    test::TestFolder folder{"rampart-fontcache"};
+    const std::filesystem::path& dir = folder.path();
     Log log;
     std::filesystem::path ttf = Font::defaultPath();
 
-    void SetUp() override {
-        log.setEcho(false);
-        std::filesystem::remove_all(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void SetUp() override { log.setEcho(false); }
 
     /// A font baked straight from the file, as a start without a cache would.
     static const Font& baked() {
@@ -80,7 +70,7 @@ TEST_F(FontCacheTest, TheFirstStartKeepsTheBakeAndLaterStartsReadTheSameFont) {
     ASSERT_TRUE(first);
     expectSameFont(*first, baked());
     ASSERT_TRUE(std::filesystem::exists(kept));
-    const std::string keptBytes = readAll(kept);
+    const std::string keptBytes = readWholeFile(kept);
 
     // A later start reads the kept file: a marker in its atlas shows it was not baked again.
     std::string marked = keptBytes;
@@ -100,13 +90,13 @@ TEST_F(FontCacheTest, AKeptFileThatIsNotACurrentBakeIsBakedAgainAndMended) {
     const FontCache cache(dir);
     ASSERT_TRUE(cache.load(ttf, 32, log));
     const std::filesystem::path kept = cache.fileFor(ttf, 32);
-    const std::string good = readAll(kept);
+    const std::string good = readWholeFile(kept);
     ASSERT_GT(good.size(), 1000u);
 
     // Another height's bake under this name: the stamp's height no longer matches.
     std::unique_ptr<Font> other = FontCache(dir / "other").load(ttf, 24, log);
     ASSERT_TRUE(other);
-    const std::string otherHeight = readAll(FontCache(dir / "other").fileFor(ttf, 24));
+    const std::string otherHeight = readWholeFile(FontCache(dir / "other").fileFor(ttf, 24));
     std::string badMagic = good;
     badMagic[0] = 'X';
 
@@ -138,12 +128,11 @@ TEST_F(FontCacheTest, AKeptFileThatIsNotACurrentBakeIsBakedAgainAndMended) {
         ASSERT_TRUE(font);
         expectSameFont(*font, baked());
         EXPECT_EQ(heard.contains("is damaged"), c.damaged);
-        EXPECT_TRUE(readAll(kept) == good);
+        EXPECT_TRUE(readWholeFile(kept) == good);
     }
 }
 
 TEST_F(FontCacheTest, ABakeThatCannotBeKeptIsStillUsed) {
-    std::filesystem::create_directories(dir);
     writeAll(dir / "not-a-folder", "x");
     const FontCache cache(dir / "not-a-folder");
     std::unique_ptr<Font> font = cache.load(ttf, 32, log);
