@@ -168,8 +168,12 @@ void GameController::placeTowerTexts(int side, int piece) {
         label->transform().setEulerAngles(place.euler);
         label->setActive(true);
         int digit = random.range(0, 10);
-        if (auto* sprite = icon ? icon->getComponent<SpriteRenderer>() : nullptr)
-            sprite->sprite = towerTextIcon(engine(), digit);
+        // Parts of one sheet: the icons along the tower draw together.
+        if (auto* sprite = icon ? icon->getComponent<SpriteRenderer>() : nullptr) {
+            TowerTextIconPart part = towerTextIconPart(engine(), digit);
+            sprite->sprite = std::move(part.sheet);
+            std::copy(std::begin(part.region), std::end(part.region), sprite->region);
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/render/StaticBatch.h"
 #include "game/flow/GameController.h"
 #include "tests/game/SceneTestKit.h"
+#include "tests/support/PixelDiff.h"
 
 namespace rr::test {
 namespace {
@@ -26,16 +27,6 @@ struct StaticScenery : SceneTestKit {
     }
     void TearDown() override { renderer.shutdown(); }
 };
-
-int differingPixels(const Image& a, const Image& b) {
-    int differing = 0;
-    for (std::size_t p = 0; p < a.rgba.size(); p += 4) {
-        bool same = true;
-        for (int c = 0; c < 3; ++c) same = same && std::abs(int(a.rgba[p + c]) - int(b.rgba[p + c])) <= 2;
-        differing += !same;
-    }
-    return differing;
-}
 
 TEST_F(StaticScenery, DrawsInFewerCallsAndLooksAsDrawnPieceByPiece) {
     std::string error;

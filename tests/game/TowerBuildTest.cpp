@@ -105,9 +105,22 @@ TEST_F(TowerBuild, NameLabelsCarryANameAndASkullBesideIt) {
         Vec3 want = towerTextIconPosition(static_cast<int>(name.size()));
         EXPECT_NEAR(icon->transform().localPosition().x, want.x, 1e-5f);
         EXPECT_NEAR(icon->transform().localPosition().y, want.y, 1e-5f);
-        auto sprite = icon->getComponent<SpriteRenderer>()->sprite;
+        // The part of the sheet drawn is one of the ten pictures, pixel for pixel.
+        const auto* sprite = icon->getComponent<SpriteRenderer>();
+        ASSERT_TRUE(sprite->sprite);
+        const Image& sheet = *sprite->sprite;
+        const int x0 = static_cast<int>(std::lround(sprite->region[0] * static_cast<float>(sheet.width)));
+        const int y0 = static_cast<int>(std::lround(sprite->region[1] * static_cast<float>(sheet.height)));
+        const int w = static_cast<int>(std::lround((sprite->region[2] - sprite->region[0]) * static_cast<float>(sheet.width)));
         bool isSkull = false;
-        for (int d = 0; d < 10; ++d) isSkull |= sprite && sprite == sprites->share("dead" + std::to_string(d));
+        for (int d = 0; d < 10 && !isSkull; ++d) {
+            const Image* skull = sprites->find("dead" + std::to_string(d));
+            if (!skull || skull->width != w || x0 + w > sheet.width || y0 + skull->height > sheet.height) continue;
+            bool same = true;
+            for (int y = 0; y < skull->height && same; ++y)
+                same = std::equal(skull->pixel(0, y), skull->pixel(0, y) + w * 4, sheet.pixel(x0, y0 + y));
+            isSkull = same;
+        }
         EXPECT_TRUE(isSkull);
         // On the outer wall, tilted with the ramp.
         Vec3 at = label->transform().position();
