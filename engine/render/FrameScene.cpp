@@ -29,7 +29,7 @@ void FrameScene::gather(const Engine& engine) {
             switch (item->renderKind()) {
                 case RenderKind::Mesh: {
                     auto* r = static_cast<MeshRenderer*>(item);
-                    if (r->mesh()) meshes.push_back(r);
+                    if (r->mesh() && !engine.resolve(r->drawnByBatch())) meshes.push_back(r);
                     break;
                 }
                 case RenderKind::Camera:

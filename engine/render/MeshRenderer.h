@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderItem.h"
@@ -30,10 +31,16 @@ public:
     /// (a white default when there is none), so changes stay on this renderer.
     Material& material();
 
+    /// The static batch that draws this renderer's mesh in a merged one (none by default); while
+    /// that object lives the renderer itself is not drawn. Set by StaticBatch.
+    ObjectHandle drawnByBatch() const { return drawnByBatch_; }
+    void setDrawnByBatch(ObjectHandle batch) { drawnByBatch_ = batch; }
+
 private:
     std::shared_ptr<Mesh> mesh_;
     std::shared_ptr<Material> material_;
     bool ownsMaterial_ = false;
+    ObjectHandle drawnByBatch_{};
 };
 
 } // namespace rr

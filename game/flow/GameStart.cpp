@@ -12,6 +12,7 @@
 #include "game/flow/GameController.h"
 #include "game/level/BonusPatternFile.h"
 #include "game/level/ObstaclePatternFile.h"
+#include "game/scenes/StaticScenery.h"
 #include "game/shop/Values.h"
 #include "game/vehicle/CharacterControl.h"
 
@@ -58,6 +59,7 @@ SceneObject* GameController::makeTowerPiece(Vec3 position) {
         if (ramp) gem->transform().setPosition(ramp->transform().position() + kGemLift);
         m_gems.push_back(gem);
     }
+    addStaticScenery(engine(), piece);
     return piece;
 }
 

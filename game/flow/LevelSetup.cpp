@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/GameController.h"
 #include "game/level/SpareLists.h"
+#include "game/scenes/StaticScenery.h"
 #include "game/shop/Values.h"
 #include "game/vehicle/CharacterControl.h"
 #include "game/vehicle/SmoothFollow.h"
@@ -155,7 +156,12 @@ void GameController::InitializeGame() {
     CreateTowerPiece();
     CreateTowerPiece();
 
-    if (!m_isInfiniteMode && !finishObject) finishObject = e.instantiate(m_towerPieceFinishTemplate);
+    if (!m_isInfiniteMode && !finishObject) {
+        finishObject = e.instantiate(m_towerPieceFinishTemplate);
+        // The gate's frame and the pad; the portal inside the gate swirls.
+        if (finishObject) addStaticScenery(e, finishObject->childNamed("Gate"), false);
+        if (finishObject) addStaticScenery(e, finishObject->childNamed("Pad"), false);
+    }
 
     m_adsPlayCount += 1;
 

@@ -39,8 +39,16 @@ void GameController::UpdatePillarColor() {
 
 void GameController::SetPillarColor(Color color) {
     if (!m_pillar) return;
-    if (MeshRenderer* body = rendererOf(m_pillar->child(0))) body->material().color = color;
-    if (MeshRenderer* stonework = rendererOf(m_pillar->child(1))) stonework->material().color = color;
+    // The body and the stonework wear one material of their own: one write tints both, and the
+    // static scenery draws them together.
+    MeshRenderer* body = rendererOf(m_pillar->child(0));
+    MeshRenderer* stonework = rendererOf(m_pillar->child(1));
+    if (body) body->material().color = color;
+    if (!stonework) return;
+    if (!body)
+        stonework->material().color = color;
+    else if (stonework->sharedMaterial() != body->sharedMaterial())
+        stonework->setSharedMaterial(body->sharedMaterial());
 }
 
 void GameController::SetBackgroundTowerColor(std::shared_ptr<Material> fog) {

@@ -24,6 +24,7 @@
 #include "game/scenes/SceneArt.h"
 #include "game/scenes/SceneWidgets.h"
 #include "game/scenes/SceneryProps.h"
+#include "game/scenes/StaticScenery.h"
 #include "game/scenes/TowerGeometry.h"
 #include "game/scenery/LowPolyWater.h"
 #include "game/shop/Values.h"
@@ -264,6 +265,7 @@ void buildTower(Engine& e, SceneArt& art) {
     banners->transform().setLocalPosition({-10, 0, 10});
     banners->transform().setLocalScale({1, 1 / tower::kStoneHeight, 1});
     withRenderer(banners, art.mesh("banners", bannersMesh), art.plain(pal::white));
+    addStaticScenery(e, pillar);
 }
 
 void buildIsland(Engine& e, SceneArt& art) {
@@ -271,6 +273,7 @@ void buildIsland(Engine& e, SceneArt& art) {
     plane->transform().setLocalPosition(kIslandCentre);
     withRenderer(plane, art.mesh("grass", grassMesh), art.plain(pal::grass));
     withRenderer(e.create("Shore", plane), art.mesh("island", islandMesh), art.plain(Color{1, 1, 1, 1}));
+    addStaticScenery(e, plane);
 }
 
 void buildBackgroundTowers(Engine& e, SceneArt& art) {
@@ -290,6 +293,7 @@ void buildBackgroundTowers(Engine& e, SceneArt& art) {
                      art.plain(pal::farTower));
         ++i;
     }
+    addStaticScenery(e, group);
 }
 
 void buildSea(Engine& e, SceneArt& art, GameWorldParts& parts) {
@@ -398,6 +402,7 @@ void buildCameraAndLights(Engine& e, GameWorldParts& parts) {
 
 GameWorldParts buildGameWorld(Engine& engine, SceneArt& art) {
     GameWorldParts parts;
+    buildStaticScenery(engine);
     buildCameraAndLights(engine, parts);
     buildTower(engine, art);
     buildIsland(engine, art);

@@ -18,6 +18,7 @@
 #include "game/scenes/Painter.h"
 #include "game/scenes/Palette.h"
 #include "game/scenes/SceneArt.h"
+#include "game/scenes/StaticScenery.h"
 
 namespace rr {
 
@@ -114,6 +115,7 @@ void buildWindmill(Engine& e, SceneArt& art) {
     blades->transform().setLocalPosition({0, 5.6f, -1.2f});
     blades->addComponent<MeshRenderer>(art.mesh("millBlades", bladesMesh), art.plain(Color{1, 1, 1, 1}));
     blades->addComponent<tazo_rotate>()->rotate_z = 45;
+    addStaticScenery(e, mill, false);  // the blades turn
 }
 
 Image cloudImage() {
