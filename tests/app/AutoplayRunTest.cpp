@@ -2,10 +2,11 @@
 // whatever the seed, on its first try, and says so in the summary line.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+
+#include "tests/support/RunProgram.h"
 
 namespace {
 
@@ -15,15 +16,8 @@ TEST_P(AutoplayRun, ClearsTheFirstStage) {
     const auto dir = std::filesystem::temp_directory_path() /
                      ("rampart-autoplay-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam()));
     std::filesystem::remove_all(dir);
-    const std::string cmd = std::string("'") + RAMPART_BINARY + "' --headless --autoplay --stages 1 --seed " +
-                            std::to_string(GetParam()) + " --data-dir '" + dir.string() + "' 2>/dev/null";
-    std::string out;
-    int status = -1;
-    if (FILE* p = ::popen(cmd.c_str(), "r")) {
-        char buf[512];
-        while (std::fgets(buf, sizeof buf, p)) out += buf;
-        status = ::pclose(p);
-    }
+    const auto [status, out] = rr::test::runProgram(RAMPART_BINARY, "--headless --autoplay --stages 1 --seed " +
+                                                        std::to_string(GetParam()) + " --data-dir " + rr::test::shellQuoted(dir));
     std::filesystem::remove_all(dir);
     EXPECT_EQ(status, 0) << out;
     const auto summary = out.rfind("{\"frames\":");
@@ -39,15 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, AutoplayRun, ::testing::Range(1, 6));
 
 namespace {
 
-std::string runBinary(const std::string& args) {
-    std::string out;
-    if (FILE* p = ::popen((std::string("'") + RAMPART_BINARY + "' " + args + " 2>/dev/null").c_str(), "r")) {
-        char buf[512];
-        while (std::fgets(buf, sizeof buf, p)) out += buf;
-        ::pclose(p);
-    }
-    return out;
-}
+std::string runBinary(const std::string& args) { return rr::test::runProgram(RAMPART_BINARY, args).out; }
 
 TEST(AutoplayShopVisit, AfterAClearItBuysTheCheapestCarItCanAffordAndDrivesIt) {
     const auto dir = std::filesystem::temp_directory_path() / ("rampart-autoplay-shop-" + std::to_string(::getpid()));

@@ -1,34 +1,22 @@
 // Drives the real rampart binary: flags, exit codes, the summary line and the store dump.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
+
+#include "tests/support/RunProgram.h"
 
 namespace {
 
-struct Result {
-    int code;
-    std::string out;
-};
+using Result = rr::test::ProgramResult;
 
 /// Runs the game with these arguments (or, binary false, this whole command line).
 Result run(const std::string& args, bool binary = true) {
-    std::string cmd = (binary ? std::string(RAMPART_BINARY) + " " : std::string()) + args + " 2>/dev/null";
-    Result r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return binary ? rr::test::runProgram(RAMPART_BINARY, args) : rr::test::runCommand(args);
 }
 
 struct CommandLineTest : ::testing::Test {
@@ -191,14 +179,7 @@ std::vector<std::string> helpFlags(const std::string& help) {
 
 /// What the game writes to stderr for these arguments.
 std::string messagesOf(const std::string& args) {
-    std::string cmd = std::string(RAMPART_BINARY) + " " + args + " 2>&1 >/dev/null";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), buf.size(), p)) out += buf.data();
-    pclose(p);
-    return out;
+    return rr::test::runProgram(RAMPART_BINARY, args, rr::test::ErrorOutput::Only).out;
 }
 
 TEST_F(CommandLineTest, HelpListsExactlyTheFlagsTheGameTakes) {

@@ -8,43 +8,26 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 
+#include "tests/support/RunProgram.h"
 #include "tests/support/SpawnGame.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 
-struct Result {
-    int code;
-    std::string out;  ///< stdout and stderr together
-};
+using Result = rr::test::ProgramResult;
 
-Result run(const std::string& args) {
-    const std::string cmd = std::string(RAMPART_BINARY) + " " + args + " 2>&1";
-    Result r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+/// The game's exit code and its standard and error output together.
+Result run(const std::string& args) { return rr::test::runProgram(RAMPART_BINARY, args, rr::test::ErrorOutput::Merged); }
 
 struct DataFolderLockTest : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("rampart-lock-" + std::to_string(::getpid()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    rr::test::TestFolder folder{"rampart-lock"};
+    const std::filesystem::path& dir = folder.path();
 };
 
 TEST_F(DataFolderLockTest, ASecondGameOnTheFolderIsRefusedAndTouchesNothing) {

@@ -9,8 +9,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/support/TestFolder.h"
 
 namespace {
 
@@ -22,25 +23,16 @@ struct Result {
 };
 
 struct OutsideFiles : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() / ("rampart-outside-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    rr::test::TestFolder folder{"rampart-outside"};
+    const fs::path& dir = folder.path();
     fs::path data = dir / "data";
     fs::path content = dir / "content";
 
     void SetUp() override {
-        fs::remove_all(dir);
         fs::create_directories(data);
         fs::create_directories(content);
         for (const char* name : {"obstacle_patterns.json", "bonus_patterns.json", "color_themes.json", "services.json"})
             fs::copy_file(fs::path(RAMPART_SOURCE_DIR) / "content" / name, content / name);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    static std::string read(const fs::path& file) {
-        std::ifstream in(file);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
     }
 
     // A run that hangs is stopped after a minute and reported as status 124.
@@ -52,8 +44,8 @@ struct OutsideFiles : ::testing::Test {
         const int status = std::system(cmd.c_str());
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         if (WIFEXITED(status) && WEXITSTATUS(status) == 137) r.code = 124;
-        r.out = read(dir / "out");
-        r.err = read(dir / "err");
+        r.out = rr::test::readWholeFile(dir / "out");
+        r.err = rr::test::readWholeFile(dir / "err");
         return r;
     }
 };
@@ -84,7 +76,7 @@ TEST_F(OutsideFiles, ARefusedContentFileExitsWithOneBeforeAnyFrame) {
         {"obstacle_patterns.json", hugeObstaclePatterns(32000), "group 0, pattern 0: has 32000 obstacles, more than the 1000"},
         {"bonus_patterns.json", "not json", "not valid JSON"},
         {"color_themes.json", "{\"themes\": [{\"pillar\": \"red\"}]}", "theme 0: \"pillar\" must be a colour"},
-        {"color_themes.json", withKey(read(content / "color_themes.json"), "\"stagesPerTheme\"", "\"colour\": 1, "),
+        {"color_themes.json", withKey(rr::test::readWholeFile(content / "color_themes.json"), "\"stagesPerTheme\"", "\"colour\": 1, "),
          "\"colour\" is not a key of the theme file"},
     };
     const fs::path shipped = dir / "shipped";
@@ -98,7 +90,7 @@ TEST_F(OutsideFiles, ARefusedContentFileExitsWithOneBeforeAnyFrame) {
             const std::string reason = "GAME: cannot build the tower: " + (content / c.file).string() + ": ";
             EXPECT_NE(r.err.find(reason), std::string::npos) << r.err;
             EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
-            EXPECT_NE(read(data / "log.txt").find(reason), std::string::npos) << "the log says it too";
+            EXPECT_NE(rr::test::readWholeFile(data / "log.txt").find(reason), std::string::npos) << "the log says it too";
         }
         fs::copy_file(shipped / c.file, content / c.file, fs::copy_options::overwrite_existing);
     }

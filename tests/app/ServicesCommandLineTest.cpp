@@ -2,36 +2,25 @@
 // without network, and a services.json of the player's in the data directory.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/support/RunProgram.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 
 struct ServicesCommandLine : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("rampart-svc-cli-" + std::to_string(::getpid()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    rr::test::TestFolder folder{"rampart-svc-cli"};
+    const std::filesystem::path& dir = folder.path();
 
+    /// The game's exit code.
     int rampart(const std::string& args) {
-        const std::string cmd = std::string(RAMPART_BINARY) + " --data-dir '" + dir.string() + "' " + args +
-                                " >/dev/null 2>&1";
-        return std::system(cmd.c_str());
+        return rr::test::runProgram(RAMPART_BINARY, "--data-dir " + rr::test::shellQuoted(dir) + " " + args).code;
     }
     void writeOverride(const std::string& text) { std::ofstream(dir / "services.json") << text; }
-    std::string file(const char* name) {
-        std::ifstream in(dir / name);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string file(const char* name) { return rr::test::readWholeFile(dir / name); }
 };
 
 TEST_F(ServicesCommandLine, WithNetworkTheSwitchEventIsLoggedAndOfflineOnlyTheFirstDay) {

@@ -2,24 +2,15 @@
 // back to the game and start a run with it.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
+
+#include "tests/support/RunProgram.h"
 
 namespace {
 
-std::string run(const std::string& args) {
-    std::string out;
-    FILE* p = popen((std::string(RAMPART_BINARY) + " " + args + " 2>/dev/null").c_str(), "r");
-    if (!p) return out;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), buf.size(), p)) out += buf.data();
-    pclose(p);
-    return out;
-}
+std::string run(const std::string& args) { return rr::test::runProgram(RAMPART_BINARY, args).out; }
 
 TEST(ShopSession, BuysCarOneEquipsItAndStartsARunWithIt) {
     const auto dir = std::filesystem::temp_directory_path() / ("rampart-shop-session-" + std::to_string(::getpid()));

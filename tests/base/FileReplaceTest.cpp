@@ -12,24 +12,16 @@
 #include <iterator>
 
 #include "engine/base/FileReplace.h"
+#include "tests/support/TestFolder.h"
 
 namespace rr {
 namespace {
 
-std::string readAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::readWholeFile;
 
 struct FileReplaceTest : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("rampart-replace-" + std::to_string(::getpid()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    test::TestFolder folder{"rampart-replace"};
+    const std::filesystem::path& dir = folder.path();
     /// Only the named files are in the folder: no temporary file is left behind.
     void expectOnly(std::initializer_list<const char*> names) {
         std::size_t n = 0;
@@ -46,9 +38,9 @@ struct FileReplaceTest : ::testing::Test {
 TEST_F(FileReplaceTest, WritesANewFileAndReplacesAnOldOne) {
     std::string error;
     ASSERT_TRUE(replaceFile(dir / "a.png", "first", error)) << error;
-    EXPECT_EQ(readAll(dir / "a.png"), "first");
+    EXPECT_EQ(readWholeFile(dir / "a.png"), "first");
     ASSERT_TRUE(replaceFile(dir / "a.png", "second, longer", error)) << error;
-    EXPECT_EQ(readAll(dir / "a.png"), "second, longer");
+    EXPECT_EQ(readWholeFile(dir / "a.png"), "second, longer");
     expectOnly({"a.png"});
 }
 
@@ -69,7 +61,7 @@ TEST_F(FileReplaceTest, FailuresSayWhyAndLeaveNothingBehind) {
         EXPECT_NE(error.find("cannot write " + c.path.string() + ": " + c.why), std::string::npos) << error;
     }
     expectOnly({"plain"});
-    EXPECT_EQ(readAll(dir / "plain"), "x");
+    EXPECT_EQ(readWholeFile(dir / "plain"), "x");
 }
 
 TEST_F(FileReplaceTest, AWriteCutShortKeepsTheOldFile) {
@@ -89,7 +81,7 @@ TEST_F(FileReplaceTest, AWriteCutShortKeepsTheOldFile) {
     int status = 0;
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the cut-short write must be reported";
-    EXPECT_EQ(readAll(dir / "a.png"), "old picture");
+    EXPECT_EQ(readWholeFile(dir / "a.png"), "old picture");
     expectOnly({"a.png"});
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/RotatingFile.h"
+#include "tests/support/TestFolder.h"
 
 namespace rr {
 namespace {
@@ -23,15 +24,9 @@ std::vector<std::string> linesOf(const std::filesystem::path& p) {
 }
 
 struct RotatingFileTest : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("rampart-rotate-" + std::to_string(::getpid()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    test::TestFolder folder{"rampart-rotate"};
+    const std::filesystem::path& dir = folder.path();
     std::filesystem::path file = dir / "log.txt";
-    void SetUp() override {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 };
 
 TEST_F(RotatingFileTest, AFileAlreadyPastTheSizeMovesAsideAtOpen) {

@@ -1,16 +1,10 @@
 #include <cmath>
 
 #include "tests/core/EngineFixture.h"
+#include "tests/support/Near.h"
 
 namespace rr::test {
 namespace {
-
-::testing::AssertionResult near(Vec3 a, Vec3 b, float eps = 1e-4f) {
-    if (std::fabs(a.x - b.x) < eps && std::fabs(a.y - b.y) < eps && std::fabs(a.z - b.z) < eps)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
-                                         << b.y << ", " << b.z << ")";
-}
 
 struct Life : Behaviour {
     Trace* trace;

@@ -15,7 +15,7 @@ struct CarContact : CarFixture {
     /// The road of the lower piece's Back side: a real "Stairs" object.
     SceneObject* road() { return engine.findAny("TowerPiece/Ramp0/Road"); }
     ui::Text* praise() { return car->jumpTextObject; }
-    TrailRenderer* trail() { return game->carParent->child(0)->child(5)->getComponent<TrailRenderer>(); }
+    TrailRenderer* trail() { return at(game->carParent, "Car0/Trail")->getComponent<TrailRenderer>(); }
 
     /// Puts a pooled obstacle on the Back side, popped out, `behind` units behind the car.
     SceneObject* obstacleBehind(float behind, bool popped = true) {

@@ -49,7 +49,7 @@ TEST_F(CarModel, WheelsSpinFortyDegreesAFrameExceptOnTheTwoSpecialCars) {
     ASSERT_TRUE(start());
     for (auto [index, spins] : {std::pair{0, true}, {10, true}, {11, false}}) {
         store->setInt("CharacterIndex", index);
-        SceneObject* wheel = model()->child(1);
+        SceneObject* wheel = at(model(), "WheelFL");
         const Quat before = wheel->transform().localRotation();
         frames(1);
         const Vec3 a = before * Vec3{0, 1, 0};

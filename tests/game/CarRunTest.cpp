@@ -18,6 +18,7 @@
 #include <string>
 
 #include "tests/game/CarFixture.h"
+#include "tests/support/RunProgram.h"
 
 namespace rr::test {
 namespace {
@@ -66,16 +67,10 @@ struct CarRun : CarFixture {
         std::filesystem::create_directories(content);
         std::ofstream(content / "obstacle_patterns.json") << planContentJson();
         std::ofstream(dir / "input.txt") << script;
-        const std::string cmd = "RAMPART_CONTENT_DIR='" + content.string() + "' '" RAMPART_BINARY "' --headless --scene 1 --seed 1 --frames " +
-                                std::to_string(frameCount) + " --input '" + (dir / "input.txt").string() + "' --data-dir '" +
-                                (dir / "data").string() + "' " + extra + " 2>&1";
-        std::string out;
-        if (FILE* p = ::popen(cmd.c_str(), "r")) {
-            char buf[512];
-            while (std::fgets(buf, sizeof buf, p)) out += buf;
-            ::pclose(p);
-        }
-        return out;
+        const std::string cmd = "RAMPART_CONTENT_DIR=" + shellQuoted(content) + " " + shellQuoted(RAMPART_BINARY) +
+                                " --headless --scene 1 --seed 1 --frames " + std::to_string(frameCount) + " --input " +
+                                shellQuoted(dir / "input.txt") + " --data-dir " + shellQuoted(dir / "data") + " " + extra;
+        return runCommand(cmd, ErrorOutput::Merged).out;
     }
 };
 

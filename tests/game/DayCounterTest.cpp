@@ -8,6 +8,7 @@
 #include "engine/services/Analytics.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/flow/DayCounter.h"
+#include "tests/support/TestFolder.h"
 
 namespace rr {
 namespace {
@@ -22,22 +23,17 @@ struct RecordedEvents : Analytics {
 
 struct DayCounter : ::testing::Test {
     Log log;
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("rampart-days-" + std::to_string(::getpid()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    test::TestFolder folder{"rampart-days"};
+    const std::filesystem::path& dir = folder.path();
     std::unique_ptr<KeyValueStore> store;
     RecordedEvents events;
     DateTime start = DateTime::fromParts(2026, 12, 23, 9, 30, 5);
 
     void SetUp() override {
         log.setEcho(false);
-        std::filesystem::remove_all(dir);
         store = KeyValueStore::open(dir / "save.db", log);
     }
-    void TearDown() override {
-        store.reset();
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { store.reset(); }
     int count(DateTime now) { return countDays(*store, now, &events, log); }
 };
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/GameRuntime.h"
+#include "engine/ui/Button.h"
 #include "game/flow/GameController.h"
 #include "game/scenes/Scenes.h"
 #include "game/vehicle/CharacterControl.h"
@@ -23,12 +24,10 @@ namespace rr {
 struct GameControllerChecks;
 template <>
 struct PrivateAccess<GameControllerChecks> {
-    static float& obstacleAwakeTimer(GameController& g) { return g.m_obstacleAwakeTimer; }
     static int& indexOfCurrentFloor(GameController& g) { return g.m_indexOfCurrentFloor; }
     static bool& revived(GameController& g) { return g.m_isRevived; }
     static int carNumber(const GameController& g) { return g.carNumber; }
     static float sliderFloorStandard(const GameController& g) { return g.m_sliderFloorStandard; }
-    static AudioSource* soundPop(const GameController& g) { return g.m_soundPop; }
     static float& progress(GameController& g) { return g.gameProgressValue; }
     static bool rewarded(const GameController& g) { return g.isRewarded; }
     static float& pillarHue(GameController& g) { return g.m_pillarColorHue; }
@@ -110,6 +109,12 @@ struct GameFixture : ::testing::Test {
         if (rt.press(path)) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "no active button takes a press at " << path;
     }
+    /// Presses this object's button as a finger would; a failure naming it when it is hidden or
+    /// not interactable.
+    static ::testing::AssertionResult press(SceneObject* o) {
+        if (ui::pressButton(o)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "no active button takes a press on " << (o ? o->name() : "(none)");
+    }
     bool shown(std::string_view path) const { return rt.shown(path); }
     /// The object at the path, active or not; a failure naming the path when there is none.
     SceneObject* at(std::string_view path) const {
@@ -118,8 +123,13 @@ struct GameFixture : ::testing::Test {
         return o;
     }
 
-    /// The canvas's child by index; at("Canvas/Name") says what a test touches and is preferred.
-    SceneObject* canvasChild(int i) const { return engine.findAny("Canvas")->child(i); }
+    /// The object at the path of child names below `from`, active or not; a failure naming the
+    /// path when there is none.
+    static SceneObject* at(SceneObject* from, std::string_view path) {
+        SceneObject* o = from ? from->findPath(path) : nullptr;
+        if (!o) ADD_FAILURE() << "nothing at " << (from ? from->name() : "(none)") << "/" << path;
+        return o;
+    }
 
     std::vector<std::string> analyticsLines() { return rt.analyticsLines(); }
 };

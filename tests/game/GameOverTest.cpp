@@ -85,7 +85,7 @@ TEST_F(GameOver, ThePanelReplaysTheProgressShowsTheShareAndOffersTheRestartTwoSe
         EXPECT_NEAR(climbs, c.progress * 50, 1.0f);
         EXPECT_FLOAT_EQ(panelBar(), c.progress);
         EXPECT_EQ(cleared(), c.text);
-        EXPECT_TRUE(panel()->child(3)->activeSelf());
+        EXPECT_TRUE(at(panel(), "Cleared")->activeSelf());
 
         // 2 seconds after the screen is complete (the count passes 2 in the 121st frame).
         const int wait = framesUntilRestart(180);

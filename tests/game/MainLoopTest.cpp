@@ -26,6 +26,14 @@ struct MainLoop : GameFixture {
         g->TapToPlayClick();
         return g;
     }
+    /// The controller's sound source of this clip.
+    AudioSource* controllerSound(std::string_view clip) {
+        std::vector<AudioSource*> own;
+        at("GameController")->getComponents(own);
+        for (AudioSource* s : own)
+            if (s->clip() && s->clip()->name() == clip) return s;
+        return nullptr;
+    }
 };
 
 TEST_F(MainLoop, TapToPlayStartsTheRunAndHidesTheMainScreen) {
@@ -43,7 +51,7 @@ TEST_F(MainLoop, TapToPlayStartsTheRunAndHidesTheMainScreen) {
     SceneObject* icon = at("Canvas/Settings/Submenu/NotificationSwitch/Off");
     ASSERT_TRUE(icon->getComponent<ui::Image>());
     EXPECT_EQ(icon->getComponent<ui::Image>()->color.a, 0.0f);
-    SceneObject* trail = g->carParent->child(GameControllerProbe::carNumber(*g))->child(5);
+    SceneObject* trail = at(g->carParent, "Car" + std::to_string(store->getInt("CharacterIndex")) + "/Trail");
     EXPECT_TRUE(trail->getComponent<TrailRenderer>()->enabled());
     g->InitializeGame();
     EXPECT_EQ(GameController::m_frameCount, 0);
@@ -101,7 +109,7 @@ TEST_F(MainLoop, PopSoundsFollowTheSoundSetting) {
         store->setInt("Sound", sound);
         GameController* g = startRun({{1, 0}});
         ASSERT_TRUE(g);
-        AudioSource* popSound = GameControllerProbe::soundPop(*g);
+        AudioSource* popSound = controllerSound("pop");
         ASSERT_TRUE(popSound);
         g->IncreaseFloor();
         frames(3);

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/RigidBody.h"
@@ -52,7 +53,11 @@ struct SceneContent : SceneTestKit {
     static T* part(SceneObject* o) {
         return o ? o->getComponent<T>() : nullptr;
     }
-    static SceneObject* at(SceneObject* o, std::initializer_list<int> path) {
+    template <class T>
+    static bool carries(SceneObject* o) {
+        return part<T>(o) != nullptr;
+    }
+    static SceneObject* at(SceneObject* o, const std::vector<int>& path) {
         for (int i : path) o = o ? o->child(i) : nullptr;
         return o;
     }
@@ -69,63 +74,82 @@ TEST_F(SceneContent, CanvasHoldsEveryWidgetAtTheIndexTheGameUses) {
     ASSERT_GE(canvas->childCount(), 25);
     for (int i = 0; i < 16; ++i) EXPECT_EQ(child(i)->name(), names[i]) << "child " << i;
 
+    // Each widget the controller reaches by child index, with the path that names it: the object at
+    // the path must be the one at the indices, and carry what the game uses there.
     struct Need {
-        const char* what;
-        std::function<bool()> holds;
+        const char* path;  ///< below "Canvas"
+        std::vector<int> indices;
+        std::function<bool(SceneObject*)> holds;
+    };
+    const auto button = &carries<ui::Button>, image = &carries<ui::Image>, text = &carries<ui::Text>;
+    const auto field = &carries<ui::InputField>;
+    const auto anything = [](SceneObject*) { return true; };
+    const auto clips = [](std::vector<std::string> names) {
+        return [names](SceneObject* o) {
+            auto* anim = part<ui::Animation>(o);
+            for (const std::string& n : names)
+                if (!anim || !anim->hasClip(n)) return false;
+            return true;
+        };
     };
     const Need needs[] = {
-        {"tap-to-play button", [&] { return part<ui::Button>(child(0)); }},
-        {"level label text and bonus clip",
-         [&] {
-             auto* anim = part<ui::Animation>(child(1));
-             return child(1)->getComponentInChildren<ui::Text>(true) && anim && anim->hasClip(game->m_bonusLabelClip);
+        {"TapToPlay", {0}, button},
+        {"Score", {1},
+         [&](SceneObject* o) {
+             auto* anim = part<ui::Animation>(o);
+             return o->getComponentInChildren<ui::Text>(true) && anim && anim->hasClip(game->m_bonusLabelClip);
          }},
-        {"game-over image, restart button, bar, text",
-         [&] {
-             return part<ui::Image>(child(2)) && part<ui::Button>(at(child(2), {0})) && part<ui::Slider>(at(child(2), {2})) &&
-                    part<ui::Text>(at(child(2), {3}));
+        {"Fail", {2}, image},
+        {"Fail/Restart", {2, 0}, button},
+        {"Fail/Progress", {2, 2}, &carries<ui::Slider>},
+        {"Fail/Cleared", {2, 3}, text},
+        {"Success", {3}, &carries<AudioSource>},
+        {"Success/Title", {3, 0}, text},
+        {"Success/Claim", {3, 1}, button},
+        {"Success/Claim/Caption", {3, 1, 0}, text},
+        {"Success/Bonus", {3, 2}, anything},
+        {"Success/Count/Counter", {3, 3, 0}, text},
+        {"Success/Double", {3, 4}, button},
+        {"Success/Double/Label", {3, 4, 0}, text},
+        {"Slider", {4}, &carries<ui::Slider>},
+        {"Debug/LevelInput", {5, 0}, field},
+        {"Debug/TestGroup", {5, 1}, [](SceneObject* o) { return o->getComponentInChildren<ui::Toggle>(true) != nullptr; }},
+        {"Debug/TestGroup/Floor/FloorLabel", {5, 1, 2, 0}, text},
+        {"Debug/DifficultyInput", {5, 2}, field},
+        {"Debug/IndexInput", {5, 3}, field},
+        {"Sound", {6}, button},
+        {"Sound/On", {6, 0}, image},
+        {"Sound/Off", {6, 1}, image},
+        {"Settings", {9}, clips({"Settings.Open", "Settings.Close"})},
+        {"Settings/Submenu", {9, 0}, clips({"Settings.Submenus.Open", "Settings.Submenus.Close"})},
+        {"Settings/Submenu/SoundSwitch/On", {9, 0, 0, 0}, image},
+        {"Settings/Submenu/SoundSwitch/Off", {9, 0, 0, 1}, image},
+        {"Settings/Submenu/Leaderboard/On", {9, 0, 1, 0}, image},
+        {"Settings/Submenu/Achievements/On", {9, 0, 2, 0}, image},
+        {"Settings/Submenu/NotificationSwitch/On", {9, 0, 3, 0}, image},
+        {"Settings/Submenu/NotificationSwitch/Off", {9, 0, 3, 1}, image},
+        {"Settings/Submenu/Share/On", {9, 0, 4, 0}, image},
+        {"Settings/Submenu/Close/On", {9, 0, 5, 0}, image},
+        {"Shop", {10}, button},
+        {"Gem/Balance", {12, 1}, text},
+        {"Quit/Dialog", {13, 0},
+         [](SceneObject* o) { return part<ui::Button>(o->childNamed("Yes")) && part<ui::Button>(o->childNamed("No")); }},
+        {"JumpPraise/Praise", {16, 0}, text},
+        {"NoAdsTimer/Holder/Ring", {17, 0, 0},
+         [](SceneObject* o) {
+             auto* ring = part<ui::Image>(o);
+             return ring && ring->fillMethod == ui::FillMethod::Radial360;
          }},
-        {"clear panel sound and children 0..4",
-         [&] {
-             SceneObject* s = child(3);
-             return part<AudioSource>(s) && part<ui::Text>(at(s, {0})) && part<ui::Button>(at(s, {1})) &&
-                    part<ui::Text>(at(s, {1, 0})) && at(s, {2}) && part<ui::Text>(at(s, {3, 0})) &&
-                    part<ui::Button>(at(s, {4})) && part<ui::Text>(at(s, {4, 0}));
-         }},
-        {"progress bar", [&] { return part<ui::Slider>(child(4)); }},
-        {"debug fields, toggle and floor label",
-         [&] {
-             SceneObject* d = child(5);
-             return part<ui::InputField>(at(d, {0})) && at(d, {1})->getComponentInChildren<ui::Toggle>(true) &&
-                    part<ui::Text>(at(d, {1, 2, 0})) && part<ui::InputField>(at(d, {2})) && part<ui::InputField>(at(d, {3}));
-         }},
-        {"sound button with on and off icons",
-         [&] { return part<ui::Button>(child(6)) && part<ui::Image>(at(child(6), {0})) && part<ui::Image>(at(child(6), {1})); }},
-        {"settings clips", [&] {
-             auto* menu = part<ui::Animation>(child(9));
-             auto* sub = part<ui::Animation>(at(child(9), {0}));
-             return menu && menu->hasClip("Settings.Open") && menu->hasClip("Settings.Close") && sub &&
-                    sub->hasClip("Settings.Submenus.Open") && sub->hasClip("Settings.Submenus.Close");
-         }},
-        {"settings icons at their positions", [&] {
-             for (auto [i, j] : {std::pair{0, 0}, {0, 1}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {4, 0}, {5, 0}})
-                 if (!part<ui::Image>(at(child(9), {0, i, j}))) return false;
-             return true;
-         }},
-        {"shop button", [&] { return part<ui::Button>(child(10)); }},
-        {"gem counter text", [&] { return part<ui::Text>(at(child(12), {1})); }},
-        {"quit dialog buttons", [&] {
-             SceneObject* box = at(child(13), {0});
-             return box && part<ui::Button>(box->childNamed("Yes")) && part<ui::Button>(box->childNamed("No"));
-         }},
-        {"jump praise text", [&] { return part<ui::Text>(at(child(16), {0})); }},
-        {"countdown ring and text", [&] {
-             auto* ring = part<ui::Image>(at(child(17), {0, 0}));
-             return ring && ring->fillMethod == ui::FillMethod::Radial360 && part<ui::Text>(at(child(17), {0, 1}));
-         }},
-        {"chance button text", [&] { return part<ui::Button>(child(24)) && part<ui::Text>(at(child(24), {0})); }},
+        {"NoAdsTimer/Holder/Time", {17, 0, 1}, text},
+        {"ChanceButton", {24}, button},
+        {"ChanceButton/Text", {24, 0}, text},
     };
-    for (const Need& n : needs) EXPECT_TRUE(n.holds()) << n.what;
+    for (const Need& n : needs) {
+        SceneObject* named = canvas->findPath(n.path);
+        ASSERT_TRUE(named) << "nothing at Canvas/" << n.path;
+        EXPECT_EQ(at(canvas, n.indices), named) << "Canvas/" << n.path << " is not at the child indices the game takes";
+        EXPECT_TRUE(n.holds(named)) << "Canvas/" << n.path;
+    }
 
     // The controller was handed the widgets it shows and hides.
     EXPECT_EQ(game->noAdsBuffObject, child(17));
@@ -142,18 +166,19 @@ TEST_F(SceneContent, TapAnywhereOnTheReadyScreenStartsTheRun) {
     ASSERT_EQ(game->m_gameState, GameState::Ready);
     // A sub-menu left open by the last run with its icons faded out (as tap-to-play leaves them)
     // must not catch a tap where its icons are.
-    SceneObject* sub = at(child(9), {0});
+    SceneObject* sub = GameFixture::at("Canvas/Settings/Submenu");
     sub->getComponent<ui::RectTransform>()->scale = {1, 1};
-    for (auto [i, j] : {std::pair{0, 0}, {0, 1}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {4, 0}, {5, 0}})
-        at(sub, {i, j})->getComponent<ui::Image>()->color = {1, 1, 1, 0};
+    for (const char* icon : {"SoundSwitch/On", "SoundSwitch/Off", "Leaderboard/On", "Achievements/On", "NotificationSwitch/On",
+                             "NotificationSwitch/Off", "Share/On", "Close/On"})
+        GameFixture::at(sub, icon)->getComponent<ui::Image>()->color = {1, 1, 1, 0};
     frames(1);
-    const ui::UiRect icon = at(sub, {2})->getComponent<ui::RectTransform>()->rect();
+    const ui::UiRect icon = GameFixture::at(sub, "Achievements")->getComponent<ui::RectTransform>()->rect();
     EXPECT_LT(icon.height(), 1.0f);
-    const ui::UiRect gear = child(9)->getComponent<ui::RectTransform>()->rect();
+    const ui::UiRect gear = GameFixture::at("Canvas/Settings")->getComponent<ui::RectTransform>()->rect();
     tap({gear.centre().x, gear.y1 + 330});
     EXPECT_EQ(game->m_gameState, GameState::Playing);
-    EXPECT_FALSE(child(0)->activeSelf());
-    EXPECT_TRUE(child(4)->activeSelf());
+    EXPECT_FALSE(shown("Canvas/TapToPlay"));
+    EXPECT_TRUE(shown("Canvas/Slider"));
 }
 
 TEST_F(SceneContent, DialogButtonsCallTheController) {
@@ -161,17 +186,17 @@ TEST_F(SceneContent, DialogButtonsCallTheController) {
     frames(1);
     engine.input().queueBackUp();
     frames(1);
-    SceneObject* quit = child(13);
+    SceneObject* quit = GameFixture::at("Canvas/Quit");
     ASSERT_TRUE(quit->activeSelf());
-    part<ui::Button>(quit->child(0)->childNamed("No"))->press();
+    ASSERT_TRUE(press("Canvas/Quit/Dialog/No"));
     EXPECT_FALSE(quit->activeSelf());
 
     game->networkDialog->setActive(true);
-    part<ui::Button>(game->networkDialog->child(0)->childNamed("Close"))->press();
+    ASSERT_TRUE(press("Canvas/NetworkDialog/Dialog/Close"));
     EXPECT_FALSE(game->networkDialog->activeSelf());
 
     quit->setActive(true);
-    part<ui::Button>(quit->child(0)->childNamed("Yes"))->press();
+    ASSERT_TRUE(press("Canvas/Quit/Dialog/Yes"));
     EXPECT_TRUE(engine.quitRequested());
 }
 
@@ -210,7 +235,7 @@ TEST_F(SceneContent, WorldObjectsCarryWhatTheGameUses) {
     EXPECT_NE(control->gameLight_1, control->chacterLight);
     EXPECT_TRUE(control->explosionParent && part<ParticleSystem>(control->explosionParent));
     EXPECT_TRUE(control->BoostEffectObject && control->SlowEffectObject);
-    EXPECT_EQ(control->jumpTextObject, part<ui::Text>(at(child(16), {0})));
+    EXPECT_EQ(control->jumpTextObject, part<ui::Text>(GameFixture::at("Canvas/JumpPraise/Praise")));
 
     SceneObject* models = control->CarParent;
     ASSERT_TRUE(models);

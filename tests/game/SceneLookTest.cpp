@@ -53,21 +53,20 @@ TEST_F(SceneLook, GameSceneReadyScreenShowsTowerRoadsAndPrompt) {
     Image ready = picture(kW, kH);
     ASSERT_GT(ready.width, 0);
     save(ready, "game_ready.png");
-    SceneObject* canvas = engine.findAny("Canvas");
-    SceneObject* prompt = canvas->child(0)->childNamed("Prompt");
+    SceneObject* prompt = at("Canvas/TapToPlay/Prompt");
     // The white prompt with its dark outline.
     EXPECT_GT(whiteIn(ready, prompt), 800);
     const ui::UiRect pr = pixels(prompt);
     EXPECT_GT(count(ready, int(pr.x0), int(pr.y0), int(pr.x1), int(pr.y1), inky), 800);
 
     // A normal stage shows the number in white.
-    EXPECT_GT(whiteIn(ready, canvas->child(1)), 800);
+    EXPECT_GT(whiteIn(ready, at("Canvas/Score")), 800);
 
     // From further out: stone walls, the slate roads and the sky all show.
     SceneObject* cam = engine.find("Main Camera");
     cam->transform().setPosition({-32, 26, -52});
     cam->transform().lookAt({10, 18, -10});
-    canvas->setActive(false);
+    at("Canvas")->setActive(false);
     frames(1);
     Image tower = picture(kW, kH);
     save(tower, "game_overview.png");
@@ -103,7 +102,7 @@ TEST_F(SceneLook, GameSceneReadyScreenShowsTowerRoadsAndPrompt) {
         o->transform().setEulerAngles({90, 0, 0});
     }
     pool[1]->getComponent<MeshRenderer>()->setEnabled(false);
-    pool[1]->child(1)->getComponent<MeshRenderer>()->setEnabled(true);
+    pool[1]->child(1)->getComponent<MeshRenderer>()->setEnabled(true);  // the second of the taller models
     cam->transform().setPosition({1, 4.5f, -27});
     cam->transform().lookAt({7, 2, -20.5f});
     frames(1);
@@ -126,7 +125,6 @@ int countIn(const Image& img, SceneObject* o, bool (*pred)(const std::uint8_t*))
 TEST_F(SceneLook, GameScreensShowTheirWidgets) {
     engine.loadSceneNow(kGameScene);
     frames(2);
-    SceneObject* canvas = engine.findAny("Canvas");
     ASSERT_TRUE(GameController::_instance);
 
     // The settings sub-menu: nothing of it shows while closed, its six buttons once opened.
@@ -156,12 +154,13 @@ TEST_F(SceneLook, GameScreensShowTheirWidgets) {
     EXPECT_GT(menuPixels(settings), 6 * 1500);
 
     // Playing: the progress bar at the top, filled to its value.
-    canvas->child(0)->getComponent<ui::Button>()->press();
+    ASSERT_TRUE(press("Canvas/TapToPlay"));
     frames(20);  // the title fades out with the tap-to-play panel
-    canvas->child(4)->getComponent<ui::Slider>()->setValue(0.45f);  // the car's progress set it every frame
+    SceneObject* bar = at("Canvas/Slider");
+    bar->getComponent<ui::Slider>()->setValue(0.45f);  // the car's progress set it every frame
     Image playing = picture(kW, kH);
     save(playing, "game_playing.png");
-    EXPECT_GT(countIn(playing, canvas->child(4), yellow), 1500);
+    EXPECT_GT(countIn(playing, bar, yellow), 1500);
     SceneObject* praiseText = at("Canvas/JumpPraise/Praise");
     praiseText->setActive(true);
     frames(1);
@@ -171,49 +170,49 @@ TEST_F(SceneLook, GameScreensShowTheirWidgets) {
     praiseText->setActive(false);
 
     // Game over with its bar and cleared share.
-    SceneObject* fail = canvas->child(2);
+    SceneObject* fail = at("Canvas/Fail");
     fail->setActive(true);
     fail->getComponent<ui::Image>()->color = {0, 0, 0, 0.7f};
-    for (int i : {0, 2, 3}) fail->child(i)->setActive(true);
-    fail->child(2)->getComponent<ui::Slider>()->setValue(0.375f);
-    fail->child(3)->getComponent<ui::Text>()->setText("37.5%  Cleared ");
+    for (const char* part : {"Restart", "Progress", "Cleared"}) at(fail, part)->setActive(true);
+    at(fail, "Progress")->getComponent<ui::Slider>()->setValue(0.375f);
+    at(fail, "Cleared")->getComponent<ui::Text>()->setText("37.5%  Cleared ");
     frames(1);
     Image over = picture(kW, kH);
     save(over, "game_fail.png");
-    EXPECT_GT(countIn(over, fail->child(1), pink), 1500);
-    EXPECT_GT(countIn(over, fail->child(0), green), 6000);
+    EXPECT_GT(countIn(over, at(fail, "Title"), pink), 1500);
+    EXPECT_GT(countIn(over, at(fail, "Restart"), green), 6000);
     fail->setActive(false);
 
     // Stage clear with the count and both buttons.
-    SceneObject* clear = canvas->child(3);
+    SceneObject* clear = at("Canvas/Success");
     clear->setActive(true);
-    canvas->child(12)->setActive(true);
-    for (int i = 1; i <= 4; ++i) clear->child(i)->setActive(true);
+    at("Canvas/Gem")->setActive(true);
+    for (const char* part : {"Claim", "Bonus", "Count", "Double"}) at(clear, part)->setActive(true);
     at("Canvas/Success/Count/Counter")->getComponent<ui::Text>()->setText("12");
     // The last stage's texts, the longest the panel shows.
-    clear->child(0)->getComponent<ui::Text>()->setText("MORE LEVEL COMING SOON!");
-    clear->child(1)->getComponentInChildren<ui::Text>(true)->setText("TAP TO PLAY AGAIN!");
+    at(clear, "Title")->getComponent<ui::Text>()->setText("MORE LEVEL COMING SOON!");
+    at(clear, "Claim")->getComponentInChildren<ui::Text>(true)->setText("TAP TO PLAY AGAIN!");
     at("Canvas/Success/Double/Label")->getComponent<ui::Text>()->setText("12 x 2 = 24");
     frames(1);
     Image cleared = picture(kW, kH);
     save(cleared, "game_clear.png");
-    EXPECT_GT(countIn(cleared, clear->child(0), yellow), 1500);
-    EXPECT_GT(countIn(cleared, clear->child(1), green), 6000);
+    EXPECT_GT(countIn(cleared, at(clear, "Title"), yellow), 1500);
+    EXPECT_GT(countIn(cleared, at(clear, "Claim"), green), 6000);
     clear->setActive(false);
 
-    SceneObject* quit = canvas->child(13);
+    SceneObject* quit = at("Canvas/Quit");
     quit->setActive(true);
     frames(1);
     Image dialog = picture(kW, kH);
     save(dialog, "game_quit.png");
-    EXPECT_GT(countIn(dialog, quit->child(0)->childNamed("Yes"), pink), 3000);
-    EXPECT_GT(countIn(dialog, quit->child(0)->childNamed("No"), green), 3000);
+    EXPECT_GT(countIn(dialog, at("Canvas/Quit/Dialog/Yes"), pink), 3000);
+    EXPECT_GT(countIn(dialog, at("Canvas/Quit/Dialog/No"), green), 3000);
     quit->setActive(false);
-    canvas->child(17)->setActive(true);
-    canvas->child(5)->setActive(true);
+    at("Canvas/NoAdsTimer")->setActive(true);
+    at("Canvas/Debug")->setActive(true);
     frames(1);
     save(picture(kW, kH), "game_debug.png");
-    canvas->child(18)->setActive(true);
+    at("Canvas/NetworkDialog")->setActive(true);
     frames(1);
     save(picture(kW, kH), "game_network.png");
 }
@@ -224,7 +223,7 @@ TEST_F(SceneLook, BonusStageLabelGlowsGold) {
     frames(40);
     Image bonus = picture(kW, kH);
     save(bonus, "game_bonus.png");
-    SceneObject* label = engine.findAny("Canvas")->child(1);
+    SceneObject* label = at("Canvas/Score");
     EXPECT_GT(countIn(bonus, label, yellow), 3000);
     EXPECT_LT(whiteIn(bonus, label), 600) << "the number is white on normal stages only";
 }

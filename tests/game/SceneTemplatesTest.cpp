@@ -64,12 +64,16 @@ TEST_F(SceneTemplates, EveryTemplateBuildsTheStructureTheGameUses) {
          }},
         {"Finish",
          [](SceneObject* o) {
-             SceneObject* portal = o->child(0) ? o->child(0)->child(0) : nullptr;
+             SceneObject* portal = at(o, "Gate/Portal");
              ASSERT_TRUE(portal);
+             ASSERT_TRUE(o->child(0));
+             EXPECT_EQ(o->child(0)->child(0), portal) << "the stage clear takes the portal as child 0 of child 0";
              ASSERT_EQ(portal->childCount(), 4);
              const float sizes[4] = {6, 5, 2, 1};
              for (int i = 0; i < 4; ++i) {
-                 auto* fx = part<ParticleSystem>(portal->child(i));
+                 SceneObject* swirl = at(portal, "Swirl" + std::to_string(i));
+                 EXPECT_EQ(portal->child(i), swirl) << "the collapse sizes the effects by child index";
+                 auto* fx = part<ParticleSystem>(swirl);
                  ASSERT_TRUE(fx) << i;
                  EXPECT_FLOAT_EQ(fx->startSize, sizes[i]);
              }

@@ -29,7 +29,10 @@ struct StageClear : CarFixture {
     std::string counter() const { return at("Canvas/Success/Count/Counter")->getComponent<ui::Text>()->text(); }
     std::string balance() const { return at("Canvas/Gem/Balance")->getComponent<ui::Text>()->text(); }
     std::string textOf(SceneObject* o) const { return o->getComponentInChildren<ui::Text>(true)->text(); }
-    SceneObject* portal() const { return game->finish()->child(0)->child(0); }
+    SceneObject* portal() const { return at(game->finish(), "Gate/Portal"); }
+    /// The portal's swirl layer 0 to 3.
+    SceneObject* swirl(int layer) const { return at(portal(), "Swirl" + std::to_string(layer)); }
+    SceneObject* countPanel() const { return at("Canvas/Success/Count"); }
 
     void step() { engine.frame(dt); }
 
@@ -55,13 +58,11 @@ struct StageClear : CarFixture {
     bool until(Done&& done, int maxFrames, std::vector<std::string>* counts = nullptr) {
         for (int i = 0; i < maxFrames && !done(); ++i) {
             step();
-            if (counts && panel()->child(3)->activeSelf() && (counts->empty() || counts->back() != counter()))
+            if (counts && countPanel()->activeSelf() && (counts->empty() || counts->back() != counter()))
                 counts->push_back(counter());
         }
         return done();
     }
-
-    bool press(SceneObject* o) { return ui::pressButton(o); }
 
     /// After the claim: frames until the next stage waits in Ready; the most images seen flying.
     int claimAndFinish() {
@@ -82,22 +83,22 @@ std::vector<std::string> numbers(int from, int to) {
 
 TEST_F(StageClear, TwelveGemsClaimedCountUpFlyAndArePaidWithTheNextStage) {
     clearStage(7, 30, 12);
-    const float away = distance(game->m_character->transform().position(), portal()->child(0)->transform().position());
+    const float away = distance(game->m_character->transform().position(), swirl(0)->transform().position());
     ASSERT_TRUE(until([&] { return game->m_gameState == GameState::WAIT_FOR_INPUT; }, 200));
     // The car was drawn into the portal, which collapsed and fired the warp.
     EXPECT_LE(game->carParent->transform().localScale().x, 0.1f);
-    EXPECT_LE(portal()->child(0)->getComponent<ParticleSystem>()->startSize, 0.1f);
-    EXPECT_LT(portal()->child(3)->getComponent<ParticleSystem>()->startSize, 0) << "applied as computed";
+    EXPECT_LE(swirl(0)->getComponent<ParticleSystem>()->startSize, 0.1f);
+    EXPECT_LT(swirl(3)->getComponent<ParticleSystem>()->startSize, 0) << "applied as computed";
     EXPECT_TRUE(game->warpParticle->getComponent<ParticleSystem>()->isPlaying());
     // 31 pulls of a tenth of the way each.
-    EXPECT_NEAR(distance(game->m_character->transform().position(), portal()->child(0)->transform().position()),
+    EXPECT_NEAR(distance(game->m_character->transform().position(), swirl(0)->transform().position()),
                 away * std::pow(0.9f, 31.0f), 0.05f * away);
 
     std::vector<std::string> counts;
     ASSERT_TRUE(until([&] { return doubleButton()->activeSelf(); }, 200, &counts));
     EXPECT_EQ(counts, numbers(0, 12)) << "13 ticks";
     EXPECT_EQ(textOf(doubleButton()), "12 x 2 = 24");
-    EXPECT_TRUE(panel()->child(2)->activeSelf());
+    EXPECT_TRUE(at("Canvas/Success/Bonus")->activeSelf());
     EXPECT_TRUE(at("Canvas/Gem")->activeSelf());
 
     const int asked = MyAdManager::myAdManager->doubleRewardRequests();
@@ -106,7 +107,7 @@ TEST_F(StageClear, TwelveGemsClaimedCountUpFlyAndArePaidWithTheNextStage) {
     // A video that grants nothing leaves the claim, at the latest 1.5 s after the count.
     ASSERT_TRUE(until([&] { return claim()->activeSelf(); }, 95));
     ASSERT_TRUE(press(claim()));
-    for (int i = 1; i <= 4; ++i) EXPECT_FALSE(panel()->child(i)->activeSelf()) << "child " << i;
+    for (const char* hidden : {"Claim", "Bonus", "Count", "Double"}) EXPECT_FALSE(at(panel(), hidden)->activeSelf()) << hidden;
 
     EXPECT_EQ(claimAndFinish(), 12);
     EXPECT_EQ(store->getInt("Gem"), 42);
@@ -121,7 +122,7 @@ TEST_F(StageClear, TwelveGemsClaimedCountUpFlyAndArePaidWithTheNextStage) {
     step();
     EXPECT_EQ(game->carParent->transform().localScale(), (Vec3{1, 1, 1}));
     const float rest[] = {6, 5, 2, 1};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(portal()->child(i)->getComponent<ParticleSystem>()->startSize, rest[i]);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(swirl(i)->getComponent<ParticleSystem>()->startSize, rest[i]);
     EXPECT_EQ(game->CLEAR_END, GameController::CLEAR_END_SEQ::INIT);
 
     const auto events = analyticsLines();
@@ -181,7 +182,7 @@ TEST_F(StageClear, NoGemsOffersTheClaimAtOnceAndKeepsTheBalance) {
     ASSERT_TRUE(until([&] { return claim()->activeSelf(); }, 200));
     frames(30);
     EXPECT_EQ(game->CLEAR_UI_STATUS, Clear::GEM_INCREASE) << "it waits for the claim";
-    EXPECT_FALSE(panel()->child(3)->activeSelf()) << "no count-up";
+    EXPECT_FALSE(countPanel()->activeSelf()) << "no count-up";
     EXPECT_FALSE(doubleButton()->activeSelf());
     ASSERT_TRUE(press(claim()));
     EXPECT_EQ(claimAndFinish(), 0);
@@ -193,7 +194,7 @@ TEST_F(StageClear, PastTheTablesEndTheStageKeepsRisingOnTheLastRow) {
     const int last = kStageRowCount - 1;
     clearStage(last, 0, 1);
     ASSERT_TRUE(until([&] { return claim()->activeSelf(); }, 400));
-    EXPECT_EQ(textOf(panel()->child(0)), "MORE LEVEL COMING SOON!");
+    EXPECT_EQ(textOf(at("Canvas/Success/Title")), "MORE LEVEL COMING SOON!");
     EXPECT_EQ(textOf(claim()), "TAP TO PLAY AGAIN!");
     ASSERT_TRUE(press(claim()));
     claimAndFinish();
@@ -211,7 +212,7 @@ TEST_F(StageClear, PastTheTablesEndTheStageKeepsRisingOnTheLastRow) {
     step();
     game->GameEndSuccess();
     ASSERT_TRUE(until([&] { return claim()->activeSelf(); }, 400));
-    EXPECT_EQ(textOf(panel()->child(0)), "MORE LEVEL COMING SOON!");
+    EXPECT_EQ(textOf(at("Canvas/Success/Title")), "MORE LEVEL COMING SOON!");
     ASSERT_TRUE(press(claim()));
     claimAndFinish();
     EXPECT_EQ(store->getInt("Stage"), last + 2);
@@ -239,8 +240,8 @@ TEST_F(StageClear, AClearWithNoGemsAfterADoubledClearStartsFromItsOwnValues) {
     game->GameEndSuccess();  // no gem picked up on this run
     ASSERT_TRUE(until([&] { return claim()->activeSelf(); }, 400));
     frames(10);
-    EXPECT_FALSE(panel()->child(2)->activeSelf()) << "no offer to double nothing";
-    EXPECT_FALSE(panel()->child(3)->activeSelf()) << "no count of the last clear";
+    EXPECT_FALSE(at("Canvas/Success/Bonus")->activeSelf()) << "no offer to double nothing";
+    EXPECT_FALSE(countPanel()->activeSelf()) << "no count of the last clear";
     EXPECT_FALSE(doubleButton()->activeSelf());
     EXPECT_EQ(counter(), "0");
     ASSERT_TRUE(press(claim()));
@@ -255,7 +256,7 @@ TEST_F(StageClear, PatternTestingShowsTapToPlayAndReportsNothing) {
     game->GameEndSuccess();
     ASSERT_TRUE(until([&] { return game->m_gameState == GameState::WAIT_FOR_INPUT; }, 200));
     EXPECT_TRUE(panel()->activeSelf());
-    EXPECT_EQ(textOf(panel()->child(0)), "");
+    EXPECT_EQ(textOf(at("Canvas/Success/Title")), "");
     EXPECT_EQ(textOf(claim()), "TAP TO PLAY!");
     for (const std::string& line : analyticsLines()) EXPECT_EQ(line.find("Success"), std::string::npos) << line;
 }

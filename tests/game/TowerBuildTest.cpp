@@ -101,7 +101,7 @@ TEST_F(TowerBuild, NameLabelsCarryANameAndASkullBesideIt) {
         ++shown;
         const std::string& name = label->getComponent<TextMesh>()->text();
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
-        SceneObject* icon = label->child(0);
+        SceneObject* icon = at(label, "Icon");
         Vec3 want = towerTextIconPosition(static_cast<int>(name.size()));
         EXPECT_NEAR(icon->transform().localPosition().x, want.x, 1e-5f);
         EXPECT_NEAR(icon->transform().localPosition().y, want.y, 1e-5f);
@@ -142,7 +142,7 @@ TEST_F(TowerBuild, NameLabelsStayOnTheirOwnWall) {
                              : std::abs(at.z - 0.01f) < 1e-3f ? 2 : 3;
             const auto* text = label->getComponent<TextMesh>();
             const float half = 0.5f * text->size().x;
-            SceneObject* icon = label->child(0);
+            SceneObject* icon = GameFixture::at(label, "Icon");
             const Vec3 iconLeft = icon->transform().localPosition() - Vec3{kTowerTextIconHalfWidth, 0, 0};
             for (Vec3 local : {Vec3{-half, 0, 0}, Vec3{half, 0, 0}, iconLeft}) {
                 const float a = alongWall(label->transform().transformPoint(local), side);

@@ -30,7 +30,7 @@ Color colorOf(SceneObject* o) { return o->getComponent<MeshRenderer>()->sharedMa
 TEST_F(TowerColor, ThePillarHueCyclesBetweenItsBoundsAndIsWrittenEverySixthCall) {
     GameController* game = startGame();
     ASSERT_TRUE(game);
-    SceneObject* pillar = engine.findAny("Pillar")->child(0);
+    SceneObject* pillar = at("Pillar/Body");
     GameControllerProbe::pillarHue(*game) = 0;  // the controller's own start, before a theme sets it
     game->UpdatePillarColor();
     expectColor(colorOf(pillar), {1, 0.6f, 0.6f, 1}, "the first call writes hue 0");
@@ -90,16 +90,16 @@ TEST_F(TowerColor, EachBlockOfStagesWearsItsThemeFromTheContentFile) {
     game->InitializeGame();
     const ColorGroup& lagoon = game->m_colorGroups[1];
     EXPECT_EQ(game->appliedColorGroup(), 1);
-    expectColor(engine.findAny("Pillar")->child(0)->getComponent<MeshRenderer>()->sharedMaterial()->color, lagoon.Pillar, "pillar");
+    expectColor(at("Pillar/Body")->getComponent<MeshRenderer>()->sharedMaterial()->color, lagoon.Pillar, "pillar");
     expectColor(colorOf(engine.findAny("Plane")), lagoon.Plane, "island");
     expectColor(findMainCamera(engine)->skyTop, lagoon.SkyBox->color, "sky");
-    SceneObject* ramp = engine.findAny("TowerPiece")->child(1);
-    expectColor(colorOf(ramp->child(2)), lagoon.Stair, "road surface");
-    expectColor(colorOf(game->obstaclePool().front()->child(3)), lagoon.Obstalce, "obstacle block");
+    SceneObject* ramp = at("TowerPiece/Ramp1");
+    expectColor(colorOf(at(ramp, "Surface")), lagoon.Stair, "road surface");
+    expectColor(colorOf(at(game->obstaclePool().front(), "Block")), lagoon.Obstalce, "obstacle block");
     expectColor(game->towerTextPool().front()->getComponent<TextMesh>()->color, lagoon.Text, "tower text");
     // The colliding road slab keeps its unassigned colour and draws nothing.
-    expectColor(colorOf(ramp->child(0)), {0, 0, 0, 0}, "road slab");
-    EXPECT_TRUE(ramp->child(0)->getComponent<MeshRenderer>()->sharedMaterial()->transparent);
+    expectColor(colorOf(at(ramp, "Road")), {0, 0, 0, 0}, "road slab");
+    EXPECT_TRUE(at(ramp, "Road")->getComponent<MeshRenderer>()->sharedMaterial()->transparent);
     // The cycle goes on from the theme's own pillar colour.
     float hue = 0, sat = 0, val = 0;
     rgbToHsv(lagoon.Pillar, hue, sat, val);
@@ -124,7 +124,7 @@ TEST_F(TowerColor, NoColourJumpsWhenARunStarts) {
         store->setInt("Stage", stage);
         GameController* game = startGame();
         ASSERT_TRUE(game);
-        SceneObject* pillar = engine.findAny("Pillar")->child(0);
+        SceneObject* pillar = at("Pillar/Body");
         SceneObject* plane = engine.findAny("Plane");
         const Color before = colorOf(pillar), ground = colorOf(plane);
         const DirectionalLight* sun =

@@ -20,9 +20,9 @@ struct DebugPanel : ServicesFixture {
     void TearDown() override { engine.provide<DebugMode>(nullptr); }
 
     SceneObject* panel() { return at("Canvas/Debug"); }
-    ui::InputField* field(int i) { return panel()->child(i)->getComponent<ui::InputField>(); }
-    void enter(int i, const std::string& text) {
-        ui::InputField* f = field(i);
+    ui::InputField* field(std::string_view name) { return at(panel(), name)->getComponent<ui::InputField>(); }
+    void enter(std::string_view name, const std::string& text) {
+        ui::InputField* f = field(name);
         f->focus();
         f->setText(text);
         f->blur();
@@ -43,52 +43,52 @@ TEST_F(DebugPanel, IsShownFromTheStartWithDebug) {
 TEST_F(DebugPanel, TheLevelFieldTakesOnlyStagesOfTheTableAndAlwaysEmpties) {
     kv().setInt(Values::stage, 3);
     for (const char* bad : {"300", "211", "-1", "abc", "", "4x"}) {
-        enter(0, bad);
+        enter("LevelInput", bad);
         EXPECT_EQ(kv().getInt(Values::stage), 3) << bad;
-        EXPECT_EQ(field(0)->text(), "") << bad;
+        EXPECT_EQ(field("LevelInput")->text(), "") << bad;
     }
-    enter(0, "5");
+    enter("LevelInput", "5");
     EXPECT_EQ(kv().getInt(Values::stage), 5);
-    EXPECT_EQ(field(0)->text(), "");
+    EXPECT_EQ(field("LevelInput")->text(), "");
     EXPECT_EQ(label(), "BONUS STAGE");
     EXPECT_EQ(game->m_gameState, GameState::Ready);
-    enter(0, "210");  // the table's last row
+    enter("LevelInput", "210");  // the table's last row
     EXPECT_EQ(kv().getInt(Values::stage), 210);
-    enter(0, "0");
+    enter("LevelInput", "0");
     EXPECT_EQ(kv().getInt(Values::stage), 0);
     EXPECT_EQ(label(), "1");
 }
 
 TEST_F(DebugPanel, ThePatternFieldsSetAndResetTheTestingMode) {
-    enter(2, "3");
-    EXPECT_TRUE(panel()->child(3)->activeSelf());
+    enter("DifficultyInput", "3");
+    EXPECT_TRUE(at(panel(), "IndexInput")->activeSelf());
     EXPECT_FALSE(game->m_isTestingLevel);
-    enter(3, "9999");  // no such pattern: only the index field empties
-    EXPECT_EQ(field(3)->text(), "");
+    enter("IndexInput", "9999");  // no such pattern: only the index field empties
+    EXPECT_EQ(field("IndexInput")->text(), "");
     EXPECT_FALSE(game->m_isTestingLevel);
-    enter(3, "0");
+    enter("IndexInput", "0");
     EXPECT_TRUE(game->m_isTestingLevel);
     EXPECT_TRUE(game->m_isTestingSecondAlso);
     EXPECT_TRUE(game->m_isTestingCertainLevel);
     EXPECT_EQ(game->m_testingLevelDifficulty, 3);
     EXPECT_EQ(game->m_testingLevelIndex, 0);
 
-    enter(2, "14");  // beyond the groups: the testing mode ends and the stage is rebuilt
+    enter("DifficultyInput", "14");  // beyond the groups: the testing mode ends and the stage is rebuilt
     EXPECT_FALSE(game->m_isTestingLevel);
     EXPECT_FALSE(game->m_isTestingSecondAlso);
     EXPECT_FALSE(game->m_isTestingCertainLevel);
-    EXPECT_EQ(field(2)->text(), "");
-    EXPECT_FALSE(panel()->child(3)->activeSelf());
+    EXPECT_EQ(field("DifficultyInput")->text(), "");
+    EXPECT_FALSE(at(panel(), "IndexInput")->activeSelf());
     EXPECT_EQ(game->floors().size(), 8u);
 }
 
 TEST_F(DebugPanel, AnIndexWithoutAReadableGroupResetsTheTestingMode) {
     game->m_isTestingLevel = true;
-    ServicesProbe::revived(*game) = true;
-    field(2)->setText("x");
-    enter(3, "1");
+    GameControllerProbe::revived(*game) = true;
+    field("DifficultyInput")->setText("x");
+    enter("IndexInput", "1");
     EXPECT_FALSE(game->m_isTestingLevel);
-    EXPECT_FALSE(ServicesProbe::revived(*game));
+    EXPECT_FALSE(GameControllerProbe::revived(*game));
 }
 
 TEST_F(DebugPanel, TheGemButtonAddsAHundredAndResetForgetsEverything) {

@@ -18,7 +18,7 @@ struct Revive : ServicesFixture {
         ASSERT_NE(game, nullptr);
     }
     SceneObject* button() { return engine.findAny("Canvas/Fail/Continue"); }
-    std::string caption() { return button()->child(0)->getComponent<ui::Text>()->text(); }
+    std::string caption() { return at("Canvas/Fail/Continue/Label")->getComponent<ui::Text>()->text(); }
     // The run ends and its game-over screen (panel shown) completes.
     void fail() {
         game->GameEndFail();
@@ -48,11 +48,11 @@ TEST_F(Revive, TheOfferWaitsForTheCompleteScreenAndLastsFiveSeconds) {
 }
 
 TEST_F(Revive, ARunThatWasItselfARevivesGetsNoOffer) {
-    ServicesProbe::revived(*game) = true;
+    GameControllerProbe::revived(*game) = true;
     frames(1);
     game->GameEndFail();
     frames(1);
-    ServicesProbe::revived(*game) = false;  // the screen clears the flag before it completes
+    GameControllerProbe::revived(*game) = false;  // the screen clears the flag before it completes
     game->UI_STATUS = Over::DONE;
     frames(2);
     EXPECT_FALSE(button()->activeSelf());
@@ -64,9 +64,9 @@ TEST_F(Revive, TheWatchedVideoRevivesTheRun) {
     ASSERT_TRUE(button()->getComponent<ui::Button>()->press());
     EXPECT_FALSE(button()->activeSelf());  // the offer is taken
     EXPECT_NE(ads->showing(), nullptr);
-    EXPECT_FALSE(ServicesProbe::revived(*game));
+    EXPECT_FALSE(GameControllerProbe::revived(*game));
     seconds(5.1);
-    EXPECT_TRUE(ServicesProbe::revived(*game));
+    EXPECT_TRUE(GameControllerProbe::revived(*game));
     EXPECT_EQ(ads->showing(), nullptr);
     EXPECT_EQ(adManager()->rewardBasedVideo->unitId(), "pub/die");  // the next one is requested
 }
@@ -79,7 +79,7 @@ TEST_F(Revive, ARevivedRunKeepsTheGemsPickedUpBeforeTheCrash) {
     fail();
     ASSERT_TRUE(button()->getComponent<ui::Button>()->press());
     seconds(5.1);  // watched to the end
-    ASSERT_TRUE(ServicesProbe::revived(*game));
+    ASSERT_TRUE(GameControllerProbe::revived(*game));
     seconds(0.6);  // the revive's level setup
     EXPECT_EQ(game->m_gameState, GameState::Ready);
     EXPECT_EQ(kv().getInt(Values::USER_GET_GEMS), 3);
@@ -99,7 +99,7 @@ TEST_F(Revive, AVideoClosedEarlyRevivesNothing) {
     ASSERT_NE(ads->showing(), nullptr);
     seconds(2);
     ads->closeShowing();
-    EXPECT_FALSE(ServicesProbe::revived(*game));
+    EXPECT_FALSE(GameControllerProbe::revived(*game));
     EXPECT_EQ(game->m_gameState, GameState::EndFail);
 }
 
@@ -115,7 +115,7 @@ TEST_F(Revive, WithoutNetworkTheButtonShowsTheNetworkDialog) {
 
 TEST_F(Revive, ARewardAfterTheScreenClosedIsIgnored) {
     ReviveOffer::grant(*game);  // the run is not over
-    EXPECT_FALSE(ServicesProbe::revived(*game));
+    EXPECT_FALSE(GameControllerProbe::revived(*game));
 }
 
 } // namespace

@@ -26,11 +26,9 @@ namespace rr {
 struct ServicesChecks;
 template <>
 struct PrivateAccess<ServicesChecks> {
-    static bool& revived(GameController& g) { return g.m_isRevived; }
     static int minutes(const GameController& g) { return g.USER_GET_CHANE_TIME; }
     static bool settingsOpen(const GameController& g) { return g.isSettingsOpen; }
     static float& socialLoginTime(GameController& g) { return g.socialLoginTime; }
-    static DateTime& buffEnd(GameController& g) { return g.buffEndTime; }
 };
 using ServicesProbe = PrivateAccess<ServicesChecks>;
 

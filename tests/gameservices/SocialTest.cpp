@@ -26,7 +26,7 @@ SceneObject* soundSwitch(Social& f) { return f.at("Canvas/Settings/Submenu/Sound
 SceneObject* notificationSwitch(Social& f) { return f.at("Canvas/Settings/Submenu/NotificationSwitch"); }
 // Which icon of a switch shows: "on", "off", or "both"/"none" for a broken switch.
 std::string icon(SceneObject* sw) {
-    const bool on = sw->child(0)->activeSelf(), off = sw->child(1)->activeSelf();
+    const bool on = sw->childNamed("On")->activeSelf(), off = sw->childNamed("Off")->activeSelf();
     return on && !off ? "on" : off && !on ? "off" : on ? "both" : "none";
 }
 

@@ -4,14 +4,12 @@
 
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/wait.h>
 
+#include "tests/support/RunProgram.h"
 #include "tests/support/ScopedEnv.h"
 
 namespace rr {
@@ -19,28 +17,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int code = -1;
-    std::string out;
-};
+using Result = test::ProgramResult;
+using test::shellQuoted;
 
-Result shell(const std::string& command) {
-    Result r;
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::string quoted(const fs::path& p) {
-    std::string s(1, '\'');
-    s += p.string();
-    s += '\'';
-    return s;
-}
+Result shell(const std::string& command) { return test::runCommand(command, test::ErrorOutput::Merged); }
 
 std::string readAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -53,9 +33,9 @@ struct InstallTest : ::testing::Test {
     void SetUp() override { fs::remove_all(prefix); }
     void TearDown() override { fs::remove_all(prefix); }
 
-    Result install() { return shell(std::string(CMAKE_COMMAND) + " --install " + quoted(RAMPART_BUILD_DIR) + " --prefix " + quoted(prefix)); }
+    Result install() { return shell(std::string(CMAKE_COMMAND) + " --install " + shellQuoted(RAMPART_BUILD_DIR) + " --prefix " + shellQuoted(prefix)); }
     Result play(const std::string& args) {
-        return shell(quoted(prefix / "bin" / "rampart") + " --headless --data-dir " + quoted(prefix / "data") + " " + args);
+        return shell(shellQuoted(prefix / "bin" / "rampart") + " --headless --data-dir " + shellQuoted(prefix / "data") + " " + args);
     }
 };
 

@@ -6,16 +6,12 @@
 #include <string>
 
 #include "engine/render/MeshBuilders.h"
+#include "tests/support/Near.h"
 
 namespace rr {
 namespace {
 
-::testing::AssertionResult near(Vec3 a, Vec3 b, float eps = 1e-4f) {
-    if (std::fabs(a.x - b.x) < eps && std::fabs(a.y - b.y) < eps && std::fabs(a.z - b.z) < eps)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
-                                         << b.y << ", " << b.z << ")";
-}
+using test::near;
 
 Vec3 faceNormal(const Mesh& m, std::size_t tri) {
     const auto& v = m.vertices();

@@ -10,6 +10,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/render/TrailRenderer.h"
 #include "tests/render/RenderFixture.h"
+#include "tests/support/TestFolder.h"
 
 namespace rr::test {
 namespace {
@@ -221,8 +222,8 @@ TEST_F(OverlayRender, ALostContextIsRebuiltToTheSamePicture) {
 TEST_F(OverlayRender, ScreenshotsRoundTripThroughPng) {
     addMesh("Ramp", makeRamp(8, 6, 2), {0.9f, 0.6f, 0.2f, 1}, {0, -2, 0});
     Image image = draw();
-    auto dir = std::filesystem::temp_directory_path() / ("rr_render_png_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const test::TestFolder folder("rampart-render-png");
+    const auto& dir = folder.path();
     auto file = dir / "shot.png";
     std::string error;
     ASSERT_TRUE(writePng(image, file, error)) << error;
@@ -241,7 +242,6 @@ TEST_F(OverlayRender, ScreenshotsRoundTripThroughPng) {
     EXPECT_FALSE(writePng(broken, dir / "broken.png", error));
     EXPECT_NE(error.find("4 x 4"), std::string::npos) << error;
     EXPECT_FALSE(std::filesystem::exists(dir / "broken.png"));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(OffscreenSetup, FailsCleanlyWithoutAContextOrWithABadSize) {

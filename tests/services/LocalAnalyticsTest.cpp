@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/services/LocalAnalytics.h"
+#include "tests/support/TestFolder.h"
 
 namespace rr {
 namespace {
@@ -19,9 +20,8 @@ std::vector<std::string> readLines(const std::filesystem::path& p) {
 }
 
 TEST(LocalAnalytics, OlderEventsMoveToASecondFileAtTheSize) {
-    auto dir = std::filesystem::temp_directory_path() / ("rampart-analytics-rotate-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const test::TestFolder folder("rampart-analytics");
+    const auto& dir = folder.path();
     auto file = dir / "analytics.jsonl";
     Log log;
     log.setEcho(false);
@@ -34,14 +34,12 @@ TEST(LocalAnalytics, OlderEventsMoveToASecondFileAtTheSize) {
     EXPECT_LE(std::filesystem::file_size(file), 400u);
     EXPECT_LE(std::filesystem::file_size(file.string() + ".1"), 500u);
     EXPECT_NE(readLines(file).back().find("\"Level\":39"), std::string::npos);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(LocalAnalytics, WritesOneJsonLinePerEventWithTheLocalTime) {
-    auto dir = std::filesystem::temp_directory_path() / ("rampart-analytics-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const test::TestFolder folder("rampart-analytics");
+    const auto& dir = folder.path();
     auto file = dir / "analytics.jsonl";
-    std::filesystem::remove(file);
     Log log;
     log.setEcho(false);
     Engine engine(log);
@@ -69,7 +67,6 @@ TEST(LocalAnalytics, WritesOneJsonLinePerEventWithTheLocalTime) {
         a.logEvent("D1");
     }
     EXPECT_EQ(readLines(file).size(), 5u);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(LocalAnalytics, UnwritableFileFallsBackToTheLog) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/services/LocalGameService.h"
+#include "tests/support/TestFolder.h"
 #include "engine/services/Network.h"
 #include "engine/services/PushMessaging.h"
 #include "engine/services/ServiceOverlay.h"
@@ -24,20 +25,13 @@ struct GameServiceFixture : ::testing::Test {
     Engine engine{quiet(log)};
     ServiceOverlay overlay{engine};
     FixedNetwork network{true};
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("rampart-gs-" + std::to_string(::getpid()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    test::TestFolder folder{"rampart-gs"};
+    const std::filesystem::path& dir = folder.path();
 
     static Log& quiet(Log& l) {
         l.setEcho(false);
         return l;
     }
-    GameServiceFixture() {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    ~GameServiceFixture() override { std::filesystem::remove_all(dir); }
-
     LocalGameService::Settings settings() {
         LocalGameService::Settings s;
         s.playerName = "Ana";

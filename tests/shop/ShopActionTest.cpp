@@ -21,12 +21,12 @@ TEST_F(ShopFixture, PurchaseNeedsTheWholePriceAndABalanceEqualToItLeavesZero) {
     EXPECT_TRUE(press(shop.purchaseBtn));
     EXPECT_EQ(key("UNLOCK_C1"), 0);
     EXPECT_EQ(key("Gem"), 69);
-    EXPECT_FALSE(shop.purchaseBtn->child(1)->activeSelf()) << "no affordable decoration";
+    EXPECT_FALSE(at(shop.purchaseBtn, "Shine")->activeSelf()) << "no affordable decoration";
 
     set("Gem", 70);
     frames(1);
-    EXPECT_TRUE(shop.purchaseBtn->child(1)->activeSelf());
-    EXPECT_EQ(text(shop.purchaseBtn->child(0)), "UNLOCK");
+    EXPECT_TRUE(at(shop.purchaseBtn, "Shine")->activeSelf());
+    EXPECT_EQ(text(at(shop.purchaseBtn, "Caption")), "UNLOCK");
     EXPECT_TRUE(press(shop.purchaseBtn));
     EXPECT_EQ(key("UNLOCK_C1"), 10);
     EXPECT_EQ(key("Gem"), 0);
@@ -76,7 +76,7 @@ TEST_F(ShopFixture, CategoryTabsShowTheirListAndKeepTheBottomButtonsHidden) {
     frames(1);
     EXPECT_TRUE(shop.specialGroup->activeSelf());
     EXPECT_EQ(key("VVIP_CLICK"), 1);
-    EXPECT_FALSE(shop.catbuttonList[2]->child(1)->activeSelf());
+    EXPECT_FALSE(at(shop.catbuttonList[2], "Badge")->activeSelf());
     tapCar(10);
     EXPECT_TRUE(videoShown());
     EXPECT_FALSE(playShown());
@@ -100,7 +100,7 @@ TEST_F(ShopFixture, SpecialBadgesAreStoredOnceAndStayHiddenOnLaterVisits) {
     engine.loadScene(kShopScene);
     frames(2);
     EXPECT_FALSE(part(10, ShopController::kNewCarBadge)->activeSelf());
-    EXPECT_FALSE(this->shop()->catbuttonList[2]->child(1)->activeSelf()) << "the special tab was opened before";
+    EXPECT_FALSE(at(this->shop()->catbuttonList[2], "Badge")->activeSelf()) << "the special tab was opened before";
 }
 
 TEST_F(ShopFixture, PlayChangesSceneOnceThroughTheLoadingScene) {

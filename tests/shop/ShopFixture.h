@@ -48,9 +48,6 @@ struct ShopFixture : GameFixture {
 
     SceneObject* entry(int car) const { return shop()->entry(car); }
     SceneObject* part(int car, int child) const { return entry(car)->child(child); }
-    using GameFixture::press;
-    /// Presses a button as a finger would; false when it is hidden or not interactable.
-    bool press(SceneObject* o) { return ui::pressButton(o); }
     /// Taps a car's entry and runs two frames: the swap takes the new car in the first, the
     /// buttons follow it in the second.
     void tapCar(int car) {

@@ -21,18 +21,18 @@ TEST_F(ShopFixture, AFreshStoreOpensOnCarZeroOwnedEquippedAndHighlighted) {
                   car == 0 ? shop.carUnloockSprite[0] : shop.carLockedSprite[static_cast<std::size_t>(car)]);
     }
     for (int car = 1; car <= 9; ++car) {
-        SceneObject* price = part(car, ShopController::kPriceRow)->child(1);
+        SceneObject* price = at(part(car, ShopController::kPriceRow), "Price");
         EXPECT_EQ(text(price), std::to_string(kCarPrices[static_cast<std::size_t>(car)]));
         EXPECT_NE(textColor(price).r, kWhite.r) << "gray while unaffordable: car " << car;
         EXPECT_FALSE(part(car, ShopController::kAffordableMarker)->activeSelf());
     }
-    for (int car : {10, 11}) EXPECT_EQ(text(part(car, ShopController::kPriceRow)->child(0)), "0");
+    for (int car : {10, 11}) EXPECT_EQ(text(at(part(car, ShopController::kPriceRow), "Count")), "0");
     EXPECT_EQ(text(engine.findAny("ShopCanvas/Gem/Balance")), "0");
     EXPECT_TRUE(playShown());
     EXPECT_FALSE(purchaseShown());
     EXPECT_FALSE(videoShown());
-    EXPECT_FALSE(shop.catbuttonList[0]->child(1)->activeSelf());
-    EXPECT_TRUE(shop.catbuttonList[2]->child(1)->activeSelf()) << "the special tab has not been opened yet";
+    EXPECT_FALSE(at(shop.catbuttonList[0], "Badge")->activeSelf());
+    EXPECT_TRUE(at(shop.catbuttonList[2], "Badge")->activeSelf()) << "the special tab has not been opened yet";
     // Only the equipped car stands on the preview.
     for (int car = 0; car < kShopCarCount; ++car) EXPECT_EQ(shop.previewObject->child(car)->activeSelf(), car == 0);
     // Every car's pictures come from its model: owned and locked differ, and no two cars share one.
@@ -63,18 +63,18 @@ TEST_F(ShopFixture, PricesTurnWhiteAndMarkersShowFromExactlyThePrice) {
     // Car 5 (200) is affordable before car 4 (210); a balance equal to the price counts.
     EXPECT_TRUE(affordable(5));
     EXPECT_FALSE(affordable(4));
-    EXPECT_EQ(textColor(part(5, ShopController::kPriceRow)->child(1)).g, kWhite.g);
-    EXPECT_TRUE(shop.catbuttonList[1]->child(1)->activeSelf());
+    EXPECT_EQ(textColor(at(part(5, ShopController::kPriceRow), "Price")).g, kWhite.g);
+    EXPECT_TRUE(at(shop.catbuttonList[1], "Badge")->activeSelf());
     set("Gem", 199);
     frames(1);
     EXPECT_FALSE(affordable(5));
-    EXPECT_FALSE(shop.catbuttonList[1]->child(1)->activeSelf());
-    EXPECT_TRUE(shop.catbuttonList[0]->child(1)->activeSelf()) << "cars 1 to 3 are still affordable";
+    EXPECT_FALSE(at(shop.catbuttonList[1], "Badge")->activeSelf());
+    EXPECT_TRUE(at(shop.catbuttonList[0], "Badge")->activeSelf()) << "cars 1 to 3 are still affordable";
     // An owned car hides its price and marker.
     set("UNLOCK_C1", 10);
     frames(1);
     EXPECT_FALSE(affordable(1));
-    EXPECT_FALSE(part(1, ShopController::kPriceRow)->child(1)->activeSelf());
+    EXPECT_FALSE(at(part(1, ShopController::kPriceRow), "Price")->activeSelf());
     EXPECT_EQ(sprite(part(1, ShopController::kStatusIcon)), shop.unlockImage);
     EXPECT_EQ(text(engine.findAny("ShopCanvas/Gem/Balance")), "199");
 }

@@ -45,14 +45,14 @@ TEST_F(ShopVideoTest, CarTenUnlocksOnTheSecondRewardAndItsCounterStaysAtOne) {
     watch(10);
     EXPECT_EQ(key("VC_0"), 1);
     EXPECT_EQ(key("UNLOCK_C10"), 0);
-    EXPECT_EQ(text(part(10, ShopController::kPriceRow)->child(0)), "1");
+    EXPECT_EQ(text(at(part(10, ShopController::kPriceRow), "Count")), "1");
     EXPECT_EQ(ads.made.size(), 3u) << "a fresh video after every view";
     watch(10);
     EXPECT_EQ(key("UNLOCK_C10"), 10);
     EXPECT_EQ(key("VC_0"), 1);
     EXPECT_TRUE(effectStarted(10));
     frames(1);
-    EXPECT_FALSE(part(10, ShopController::kPriceRow)->child(0)->activeSelf());
+    EXPECT_FALSE(at(part(10, ShopController::kPriceRow), "Count")->activeSelf());
     EXPECT_FALSE(part(10, ShopController::kAffordableMarker)->activeSelf());
     EXPECT_FALSE(videoShown());
     EXPECT_EQ(key("CharacterIndex"), 0) << "unlocked, not equipped";

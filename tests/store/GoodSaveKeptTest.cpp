@@ -11,6 +11,7 @@
 
 #include "engine/store/KeyValueStore.h"
 #include "tests/store/StoreTestFiles.h"
+#include "tests/support/RunProgram.h"
 
 namespace rr {
 namespace {
@@ -115,14 +116,9 @@ TEST_F(GoodSaveKeptTest, LockedByAnotherConnectionIsLeftAsItIsAndNotWritten) {
 TEST_F(GoodSaveKeptTest, AGameOnALockedSavePlaysWithoutItAndItsSummaryShowsOnlyWhatWasSaved) {
     sqlite3* other = holdExclusiveLock();
     ASSERT_NE(other, nullptr);
-    const std::string cmd = std::string(RAMPART_BINARY) + " --headless --autoplay --stages 1 --data-dir '" +
-                            dir.path.string() + "' 2>&1";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_TRUE(p);
-    char buf[4096];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    EXPECT_EQ(pclose(p), 0) << out;
+    const auto [code, out] = test::runProgram(RAMPART_BINARY, "--headless --autoplay --stages 1 --data-dir " + test::shellQuoted(dir.path),
+                                              test::ErrorOutput::Merged);
+    EXPECT_EQ(code, 0) << out;
     sqlite3_close(other);
     EXPECT_NE(out.find("cannot be read now (database is locked); it is left as it is"), std::string::npos) << out;
     EXPECT_NE(out.find("\"stagesCleared\":1,"), std::string::npos) << out;

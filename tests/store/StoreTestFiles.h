@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestFolder.h"
+
 namespace rr::test {
 
 /// A fresh directory under the system temp directory, removed with everything in it at the end.
@@ -31,10 +33,8 @@ struct TempDir {
     TempDir& operator=(const TempDir&) = delete;
 };
 
-inline std::string readBytes(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+/// A save file's raw bytes.
+inline std::string readBytes(const std::filesystem::path& p) { return readWholeFile(p); }
 
 inline void writeBytes(const std::filesystem::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);

@@ -9,6 +9,7 @@
 #include "engine/text/Font.h"
 #include "engine/text/Utf8.h"
 #include "tests/ui/UiFixture.h"
+#include "tests/support/TestFolder.h"
 
 namespace rr::test {
 namespace {
@@ -116,8 +117,8 @@ TEST(Font, BadBytesAndUnknownCodePointsDrawAsQuestionMarks) {
 }
 
 TEST(Font, LoadFailuresReturnNullAndSayWhy) {
-    const auto dir = std::filesystem::temp_directory_path() / "rr_font_test";
-    std::filesystem::create_directories(dir);
+    const test::TestFolder folder("rampart-font");
+    const auto& dir = folder.path();
     const auto garbage = dir / "garbage.ttf";
     {
         std::ofstream out(garbage, std::ios::binary);
@@ -145,7 +146,6 @@ TEST(Font, LoadFailuresReturnNullAndSayWhy) {
         EXPECT_TRUE(log.contains("TEXT: cannot load font")) << c.path;
         EXPECT_TRUE(log.contains(c.reason)) << c.path << " " << (log.recent().empty() ? "" : log.recent().back());
     }
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace
