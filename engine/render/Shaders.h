@@ -10,11 +10,20 @@
 namespace rr::gl {
 
 /// Features of a mesh program, or-ed into its index.
-enum MeshFeature : unsigned { kLit = 1, kTextured = 2, kFogged = 4, kWaves = 8, kInstanced = 16, kMeshVariants = 32 };
+/// kFogged fogs per pixel, kVertexFog per vertex (never both).
+enum MeshFeature : unsigned {
+    kLit = 1,
+    kTextured = 2,
+    kFogged = 4,
+    kWaves = 8,
+    kInstanced = 16,
+    kVertexFog = 32,
+    kMeshVariants = 64
+};
 
 /// Meshes whose triangles each carry their face normal: lit per vertex (two directional lights
 /// plus ambient, both faces lit from the side the viewer sees), vertex colour * material colour
-/// (* texture), linear fog. The wave case moves every vertex to the height of circular waves and
+/// (* texture), linear fog (per pixel or per vertex). The wave case moves every vertex to the height of circular waves and
 /// works the face normal out from the triangle's three moved corners. The instanced case reads
 /// each copy's model-view and normal matrices from per-instance attributes (see kInstance*).
 struct MeshProgram {
@@ -58,8 +67,8 @@ struct Programs {
     SkyProgram sky;
     UiProgram ui[2];  ///< [textured]
 
-    /// Compiles the sky, the interface and the usual lit, fogged mesh case; false with the
-    /// reason on the first failure.
+    /// Compiles the sky and the interface (what a first frame draws); false with the reason on
+    /// the first failure.
     bool build(std::string& error);
     /// The mesh program of these features (MeshFeature bits), compiled now if it is new; null
     /// with the reason when it does not compile (it is not tried again).
