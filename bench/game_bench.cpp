@@ -37,7 +37,7 @@ void BM_PlayingFrame(benchmark::State& state) {
             // A run that ended is set up and started again outside the timing.
             state.PauseTiming();
             game->InitializeGame();
-            game->charController->InitializeCharacter();
+            h.engine.resolve(game->charController)->InitializeCharacter();
             game->TapToPlayClick();
             state.ResumeTiming();
         }

@@ -25,7 +25,8 @@ double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(
 /// Sets up a run on an empty tower and starts it.
 void restart(GameController& game) {
     game.InitializeGame();
-    for (SceneObject* o : game.obstaclePool()) o->setActive(false);
+    for (ObjectHandle h : game.obstaclePool())
+        if (SceneObject* o = game.engine().resolve(h)) o->setActive(false);
     game.TapToPlayClick();
 }
 
@@ -42,7 +43,8 @@ void BM_RunFrame1080x1920(benchmark::State& state) {
         state.SkipWithError(("offscreen rendering unavailable: " + view.error).c_str());
         return;
     }
-    LowPolyWater* water = run.game()->waterWave ? run.game()->waterWave->getComponent<LowPolyWater>() : nullptr;
+    SceneObject* wave = run.engine.resolve(run.game()->waterWave);
+    LowPolyWater* water = wave ? wave->getComponent<LowPolyWater>() : nullptr;
     std::vector<GenerateTerrain*> terrains;
     run.engine.forEachObject([&](SceneObject& o) {
         if (auto* t = o.getComponent<GenerateTerrain>()) terrains.push_back(t);

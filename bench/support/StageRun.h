@@ -102,7 +102,8 @@ public:
     /// a run drives on untouched and the frames are the game's alone.
     void driveAlone() {
         playerOn_ = false;
-        for (SceneObject* o : game().obstaclePool()) o->setActive(false);
+        for (ObjectHandle h : game().obstaclePool())
+            if (SceneObject* o = game().engine().resolve(h)) o->setActive(false);
     }
 
     /// Frames drawn since the last call, with their draw calls and triangles in all.

@@ -75,7 +75,13 @@ public:
     SceneObject* find(std::string_view nameOrPath) const;
     /// Same, including inactive objects.
     SceneObject* findAny(std::string_view nameOrPath) const;
+    /// The object, or null once it has been destroyed or its destruction is pending.
     SceneObject* resolve(ObjectHandle handle) const;
+    /// The component, or null once its object has been destroyed or its destruction is pending.
+    template <class T>
+    T* resolve(ComponentHandle<T> handle) const {
+        return resolve(handle.object) ? handle.component : nullptr;
+    }
     std::size_t objectCount() const { return liveObjects_; }
     template <class F>
     void forEachObject(F&& f) const {

@@ -2,6 +2,7 @@
 // An object of the scene graph: a name, a tag, an active flag, a transform and components.
 // Made by Engine::create or from a named template; destroyed by Engine::destroy at the end of the frame.
 
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,6 +22,15 @@ struct ObjectHandle {
     std::uint32_t slot = UINT32_MAX;
     std::uint32_t generation = 0;
     bool operator==(const ObjectHandle&) const = default;
+};
+
+/// Refers to one component of a scene object and notices when that object has been destroyed.
+/// Components are never taken off a live object, so the object's generation speaks for them.
+template <class T>
+struct ComponentHandle {
+    ObjectHandle object{};
+    T* component = nullptr;  ///< valid only while `object` resolves (Engine::resolve)
+    bool operator==(const ComponentHandle&) const = default;
 };
 
 class SceneObject {
@@ -110,5 +120,15 @@ private:
     bool refreshQueued_ = false;  ///< in the engine's list of objects to refresh when its batch ends
     bool keepOnLoad_ = false;
 };
+
+/// The object's handle; the empty handle (which resolves to nothing) for null.
+inline ObjectHandle handleOf(const SceneObject* object) { return object ? object->handle() : ObjectHandle{}; }
+
+/// The component's handle; the empty handle for null.
+template <class T>
+    requires std::derived_from<T, Component>
+ComponentHandle<T> handleOf(T* component) {
+    return component ? ComponentHandle<T>{component->object().handle(), component} : ComponentHandle<T>{};
+}
 
 } // namespace rr

@@ -20,6 +20,10 @@ public:
     std::shared_ptr<const Image> sprite;  ///< null draws nothing
     Color color{1, 1, 1, 1};              ///< tint, multiplies the picture
     float pixelsPerUnit = 100;            ///< picture pixels per world unit (default 100)
+    /// The part of the picture drawn: left, top, right and bottom as fractions of its width and
+    /// height (default all of it), so sprites cut from one sheet share a texture; the quad's size
+    /// follows the part.
+    float region[4] = {0, 0, 1, 1};
 
     /// Appends the quad's two triangles in world space; nothing without a usable sprite.
     void buildQuad(std::vector<WorldVertex>& out) const;

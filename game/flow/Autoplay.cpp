@@ -73,8 +73,9 @@ void Autoplay::frameStart(Engine& engine) {
     GameController* game = GameController::_instance;
     if (!game || !game->isActiveAndEnabled()) return;  // the loading scene or the shop
     const double now = engine.time();
-    if (game != game_) {
-        game_ = game;
+    // By handle: a new controller may take the old one's place in memory.
+    if (game->object().handle() != game_) {
+        game_ = game->object().handle();
         state_ = game->m_gameState;
         stateSince_ = now;
         plan_.clear();
@@ -98,8 +99,8 @@ void Autoplay::frameStart(Engine& engine) {
         if (now - stateSince_ >= settings_.startDelay) press(engine, kTapToPlay);
         break;
     case GameState::Playing: {
-        CharacterControl* car = game->charController;
-        if (!car && game->m_character) car = game->m_character->getComponent<CharacterControl>();
+        CharacterControl* car = engine.resolve(game->charController);
+        if (SceneObject* body = engine.resolve(game->m_character); !car && body) car = body->getComponent<CharacterControl>();
         if (car) drive(engine, *game, *car);
         break;
     }

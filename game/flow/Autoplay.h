@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/SceneObject.h"
 #include "game/flow/AutoplayModel.h"
 #include "game/flow/AutoplayPlanner.h"
 #include "game/flow/AutoplayShop.h"
@@ -61,7 +62,7 @@ private:
     autoplay::Planner planner_;
     autoplay::Snapshot snapshot_;
 
-    GameController* game_ = nullptr;  ///< the controller last seen, to notice a new scene
+    ObjectHandle game_{};  ///< the controller's object last seen, to notice a new scene
     GameState state_ = GameState::Ready;
     double stateSince_ = 0;
     double runStart_ = 0;

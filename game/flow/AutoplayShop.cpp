@@ -24,7 +24,7 @@ bool AutoplayShop::leaveForShop(Engine& engine, GameController& game) {
     const KeyValueStore* store = engine.service<KeyValueStore>();
     if (!store || step_ != Step::None) return false;
     const int car = cheapestAffordableCar(*store);
-    if (car < 0 || !pressObject(game.btnShop)) return false;
+    if (car < 0 || !pressObject(engine.resolve(game.btnShop))) return false;
     car_ = car;
     next(engine, Step::Arrive);
     return true;

@@ -119,11 +119,12 @@ void addGems(const GameController& game, Section side, int floor, float carRadiu
     for (const BonusFloor& f : game.bonusFloors()) {
         if (f.number != floor) continue;
         for (const BonusGem& g : f.bonusGems) {
-            if (!g.obj || !g.obj->activeInHierarchy()) continue;
-            const auto* shown = g.obj->getComponent<MeshRenderer>();
+            const SceneObject* gem = game.engine().resolve(g.obj);
+            if (!gem || !gem->activeInHierarchy()) continue;
+            const auto* shown = gem->getComponent<MeshRenderer>();
             if (!shown || !shown->enabled()) continue;
-            const Vec3 p = g.obj->transform().position();
-            out.push_back({alongSide(side, p), p.y, carRadius + sphereRadius(*g.obj, 0)});
+            const Vec3 p = gem->transform().position();
+            out.push_back({alongSide(side, p), p.y, carRadius + sphereRadius(*gem, 0)});
         }
         break;
     }
@@ -198,10 +199,11 @@ bool look(const Engine& engine, const GameController& game, const CharacterContr
     if (const auto* physics = engine.service<PhysicsWorld>()) gravity = physics->gravity().y;
     if (const Floor* f = game.currentFloor()) {
         for (const Obstacle& ob : f->Obstacles) {
-            if (!ob.released || !ob.gameObject || !ob.gameObject->activeInHierarchy()) continue;
+            const SceneObject* obstacle = ob.released ? engine.resolve(ob.gameObject) : nullptr;
+            if (!obstacle || !obstacle->activeInHierarchy()) continue;
             Block b;
-            if (!extentOf(*ob.gameObject, side, b)) continue;
-            const auto* rb = ob.gameObject->getComponent<RigidBody>();
+            if (!extentOf(*obstacle, side, b)) continue;
+            const auto* rb = obstacle->getComponent<RigidBody>();
             const bool free = rb && !rb->isKinematic();
             b.fallSpeed = free ? rb->velocity().y : 0.0f;
             b.slideSpeed = free ? dot(rb->velocity(), dir) : 0.0f;
@@ -212,8 +214,9 @@ bool look(const Engine& engine, const GameController& game, const CharacterContr
     settle(out.blocks, out.floorBase);
 
     out.pickups.clear();
-    auto addBoxes = [&](const std::vector<SceneObject*>& boxes, Buff kind) {
-        for (SceneObject* box : boxes) {
+    auto addBoxes = [&](const std::vector<ObjectHandle>& boxes, Buff kind) {
+        for (ObjectHandle h : boxes) {
+            const SceneObject* box = engine.resolve(h);
             if (!box || !box->activeInHierarchy()) continue;
             Vec3 p = box->transform().position();
             if (offLine(side, p) > 0.5f || p.y < out.floorBase - 2 || p.y > out.floorBase + 12) continue;

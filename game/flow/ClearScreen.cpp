@@ -146,31 +146,32 @@ void GameController::GetGemsClick() {
     for (int i = kClaimButton; i <= kDoubleButton; ++i) switchActive(childOf(panel, i), false);
 }
 
+// The routines look the panel up again after every wait: the scene may have gone in between.
 Routine GameController::textCount(int number) {
-    SceneObject* panel = canvasChild(CanvasChild::Success);
-    ui::Text* counter = textOf(childOf(panel, kCountDisplay));
     for (int shown = 0;; ++shown) {
+        SceneObject* panel = canvasChild(CanvasChild::Success);
+        ui::Text* counter = textOf(childOf(panel, kCountDisplay));
         if (CLEAR_UI_STATUS == ClearUI_STATUS::DOUBLE_REWARD) {
             if (counter) counter->setText(intText(number));
             co_return;
         }
         if (shown > number) break;
         if (shown == 0) switchActive(childOf(panel, kCountDisplay), true);
-        if (clear_textCountSound && soundOn()) clear_textCountSound->play();
+        if (AudioSource* tick = engine().resolve(clear_textCountSound); tick && soundOn()) tick->play();
         if (counter) counter->setText(intText(shown));
         co_await seconds(kCountTick);
     }
-    switchActive(childOf(panel, kDoubleButton), true);
-    switchActive(childOf(panel, kDoubleHint), true);
+    switchActive(childOf(canvasChild(CanvasChild::Success), kDoubleButton), true);
+    switchActive(childOf(canvasChild(CanvasChild::Success), kDoubleHint), true);
     for (int i = 0; i < kClaimOfferTicks && CLEAR_UI_STATUS != ClearUI_STATUS::DOUBLE_REWARD; ++i)
         co_await seconds(kClaimOfferTick);
-    switchActive(childOf(panel, kClaimButton), true);
+    switchActive(childOf(canvasChild(CanvasChild::Success), kClaimButton), true);
 }
 
 Routine GameController::textDoubleCount(int count) {
-    ui::Text* counter = textOf(childOf(canvasChild(CanvasChild::Success), kCountDisplay));
     KeyValueStore* s = store();
     for (int shown = s ? s->getInt(Values::USER_GET_GEMS) : 0;; ++shown) {
+        ui::Text* counter = textOf(childOf(canvasChild(CanvasChild::Success), kCountDisplay));
         if (shown > count) {
             if (s) {
                 s->setInt(Values::USER_GET_GEMS, count);
@@ -180,18 +181,20 @@ Routine GameController::textDoubleCount(int count) {
             CLEAR_UI_STATUS = ClearUI_STATUS::GEM_UPRISE;
             co_return;
         }
-        if (clear_textCountSound && soundOn()) clear_textCountSound->play();
+        if (AudioSource* tick = engine().resolve(clear_textCountSound); tick && soundOn()) tick->play();
         if (counter) counter->setText(intText(shown));
         co_await seconds(kCountTick);
     }
 }
 
 Routine GameController::spawnGems(int count) {
-    const int images = gemStorage ? gemStorage->childCount() : 0;
+    SceneObject* storage = live(gemStorage);
+    const int images = storage ? storage->childCount() : 0;
     Random& random = engine().random();
     for (int n = 0; n < count && n < images; ++n) {
-        SceneObject* image = gemStorage->child(n);
-        if (!image->activeSelf()) {
+        storage = live(gemStorage);
+        SceneObject* image = storage ? storage->child(n) : nullptr;
+        if (image && !image->activeSelf()) {
             image->setActive(true);
             const Vec2 at{static_cast<float>(random.range(-200, 200)), static_cast<float>(random.range(-100, 100))};
             if (auto* rt = image->getComponent<ui::RectTransform>()) rt->anchoredPosition = at;

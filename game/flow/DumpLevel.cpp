@@ -1,6 +1,7 @@
 #include "game/flow/DumpLevel.h"
 
 #include "engine/base/DecimalText.h"
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "game/flow/GameController.h"
 
@@ -42,7 +43,7 @@ std::string dumpLevelJson(const GameController& game) {
             out += ",\"gems\":[";
             for (std::size_t i = 0; i < f.bonusGems.size(); ++i) {
                 if (i) out += ",";
-                appendPlaced(out, f.bonusGems[i].obj, f.bonusGems[i].posX);
+                appendPlaced(out, game.engine().resolve(f.bonusGems[i].obj), f.bonusGems[i].posX);
             }
             out += "]}";
         }
@@ -54,7 +55,7 @@ std::string dumpLevelJson(const GameController& game) {
             out += ",\"obstacles\":[";
             for (std::size_t i = 0; i < f.Obstacles.size(); ++i) {
                 if (i) out += ",";
-                appendPlaced(out, f.Obstacles[i].gameObject, f.Obstacles[i].posX);
+                appendPlaced(out, game.engine().resolve(f.Obstacles[i].gameObject), f.Obstacles[i].posX);
             }
             out += "]}";
         }

@@ -46,14 +46,25 @@ void GameController::onDestroy() {
 
 KeyValueStore* GameController::store() const { return engine().service<KeyValueStore>(); }
 
+SceneObject* GameController::live(ObjectHandle handle) const { return engine().resolve(handle); }
+
+CharacterControl* GameController::car() const { return engine().resolve(charController); }
+
+SceneObject* GameController::finish() const { return live(finishObject); }
+
+Transform* GameController::canvas() const {
+    SceneObject* c = live(m_canvas);
+    return c ? &c->transform() : nullptr;
+}
+
 bool GameController::soundOn() const {
     KeyValueStore* s = store();
     return !s || s->getInt(Values::sound) == 0;
 }
 
 SceneObject* GameController::canvasChild(int index) const {
-    if (!m_canvas) return nullptr;
-    return m_canvas->object().child(index);
+    SceneObject* c = live(m_canvas);
+    return c ? c->child(index) : nullptr;
 }
 
 void GameController::setCanvasChildActive(int index, bool active) {
@@ -73,7 +84,7 @@ void GameController::userGetCarList() {
         carlist[static_cast<std::size_t>(i)] = s->getInt(numberedKey(Values::unlockCharacter, i));
         if (carlist[static_cast<std::size_t>(i)] == 0 && priceSet[static_cast<std::size_t>(i)] <= userGem) due = true;
     }
-    if (mainExclamationMark && mainExclamationMark->activeSelf() != due) mainExclamationMark->setActive(due);
+    if (SceneObject* mark = live(mainExclamationMark); mark && mark->activeSelf() != due) mark->setActive(due);
 }
 
 void GameController::UpdateGemUI() {
@@ -94,7 +105,7 @@ void GameController::SetCharacterIndex(int /*index*/) {
 }
 
 void GameController::CloseNetworkDialog() {
-    if (networkDialog) networkDialog->setActive(false);
+    if (SceneObject* dialog = live(networkDialog)) dialog->setActive(false);
 }
 
 } // namespace rr

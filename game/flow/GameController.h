@@ -6,6 +6,10 @@
 //
 // The scene sets the public fields marked "scene" before the first frame; everything else is filled
 // at scene start. Other classes reach the live controller through `_instance`.
+//
+// The controller is kept across scene loads, so it can outlive the scene it was made with (until
+// the next game scene's controller takes over): it holds that scene's objects, its pools and their
+// components by handle and resolves them where it uses them; a gone object is skipped.
 
 #include <array>
 #include <deque>
@@ -20,6 +24,7 @@
 #include "engine/base/Math.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
 #include "game/flow/CanvasChild.h"
 #include "game/flow/GameState.h"
 #include "game/level/BonusFloor.h"
@@ -61,24 +66,24 @@ public:
     bool isClearDebugmode = false;                        ///< scene: the clear screen pays DebugNumber gems
     int DebugNumber = 0;                                  ///< scene
     ClearUI_STATUS CLEAR_UI_STATUS = ClearUI_STATUS::NONE;
-    SceneObject* noadsChanceBtn = nullptr;                ///< scene
-    SceneObject* gemStorage = nullptr;                    ///< scene: parent of the flying gem images
-    SceneObject* networkDialog = nullptr;                 ///< scene: network-error dialog
-    SceneObject* noVideoNotice = nullptr;                 ///< scene: "no video ready yet" notice
+    ObjectHandle noadsChanceBtn{};                        ///< scene
+    ObjectHandle gemStorage{};                            ///< scene: parent of the flying gem images
+    ObjectHandle networkDialog{};                         ///< scene: network-error dialog
+    ObjectHandle noVideoNotice{};                         ///< scene: "no video ready yet" notice
     int game_stage = 1;                                   ///< the stage being played, as the level label shows it
-    SceneObject* loadingPannel = nullptr;                 ///< scene
+    ObjectHandle loadingPannel{};                         ///< scene
     DateTime noAdsBuffTime{};
     TimeSpan buffTimeSpan{};                              ///< ad-free time left
     DateTime buffEndTime{}, buffStartTime{};
     int chancePercent = 0;
     std::string chanceText;
-    SceneObject* btnShop = nullptr;                       ///< scene
-    SceneObject* carParent = nullptr;                     ///< scene: the car models, one child per car index
-    SceneObject* OceanObject = nullptr;                   ///< scene: the sea, placed at every level setup
-    CharacterControl* charController = nullptr;           ///< the car's controller (from m_character)
-    SceneObject* waterWave = nullptr;                     ///< scene: the wave surface
+    ObjectHandle btnShop{};                               ///< scene
+    ObjectHandle carParent{};                             ///< scene: the car models, one child per car index
+    ObjectHandle OceanObject{};                           ///< scene: the sea, placed at every level setup
+    ComponentHandle<CharacterControl> charController{};   ///< the car's controller (from m_character)
+    ObjectHandle waterWave{};                             ///< scene: the wave surface
 private:
-    Transform* m_canvas = nullptr;                        ///< the transform of "Canvas"
+    ObjectHandle m_canvas{};                              ///< "Canvas"
 public:
     std::vector<ColorGroup> m_colorGroups;                ///< scene: colour themes (else content/color_themes.json)
     int m_stagesPerColorGroup = 5;                        ///< scene: stages that wear one theme before the next
@@ -89,19 +94,19 @@ public:
     std::string m_towerPieceFinishTemplate;               ///< "Finish"
     std::string m_obstacleTemplate;                       ///< "Obstacle"
     std::string m_towerTextTemplate;                      ///< "TowerText"
-    SceneObject* m_character = nullptr;                   ///< scene, then "Character": the car body
-    SceneObject* m_pillar = nullptr;
-    SceneObject* m_plane = nullptr;
-    SceneObject* m_backgroundTowers = nullptr;
+    ObjectHandle m_character{};                           ///< scene, then "Character": the car body
+    ObjectHandle m_pillar{};
+    ObjectHandle m_plane{};
+    ObjectHandle m_backgroundTowers{};
     std::string m_gemTemplate;                            ///< "Gem"
 private:
-    std::vector<SceneObject*> m_gems;                     ///< the eight tower gems; side s of piece p at 4p + s
+    std::vector<ObjectHandle> m_gems;                     ///< the eight tower gems; side s of piece p at 4p + s
 public:
-    std::vector<SceneObject*> slowBoxList, boostBoxList;
+    std::vector<ObjectHandle> slowBoxList, boostBoxList;
     std::string slowBoxTemplate, boostBoxTemplate;        ///< "slowbox", "boostbox"
 private:
-    SceneObject* m_stair1 = nullptr;                      ///< lower tower piece
-    SceneObject* m_stair2 = nullptr;                      ///< upper tower piece
+    ObjectHandle m_stair1{};                              ///< lower tower piece
+    ObjectHandle m_stair2{};                              ///< upper tower piece
 public:
     std::vector<BonusGemsPatternGroup> b_bonusPatternGroups;  ///< scene: bonus gem patterns by group
 private:
@@ -129,9 +134,9 @@ private:
     AudioSource* m_soundSuccess = nullptr;
     AudioSource* m_soundStart = nullptr;
     AudioSource* m_soundGem = nullptr;
-    AudioSource* clear_textCountSound = nullptr;
+    ComponentHandle<AudioSource> clear_textCountSound{};  ///< on the clear panel of the scene
 public:
-    SceneObject* warpParticle = nullptr;                  ///< scene: the end-of-stage warp effect
+    ObjectHandle warpParticle{};                          ///< scene: the end-of-stage warp effect
     static constexpr int ADS_PLAY_COUNT_MAX = 0;
 private:
     int m_adsPlayCount = 0;
@@ -144,7 +149,7 @@ public:
 private:
     int carNumber = 0;                                    ///< the equipped car, saved "CharacterIndex"
     bool isBannerShowing = false;                         ///< the banner was last requested to show
-    SceneObject* finishObject = nullptr;                  ///< made once, at the first level setup
+    ObjectHandle finishObject{};                          ///< made once, at the first level setup
     int USER_GET_CHANE_TIME = 0;                          ///< minutes the chance button offers
 public:
     CLEAR_END_SEQ CLEAR_END = CLEAR_END_SEQ::INIT;
@@ -152,7 +157,7 @@ private:
     bool isRewarded = false;
     LOAD_STATUS L_STATUS = LOAD_STATUS::START;
 public:
-    SceneObject* mainExclamationMark = nullptr;           ///< scene: the mark that a new car is affordable
+    ObjectHandle mainExclamationMark{};                   ///< scene: the mark that a new car is affordable
 private:
     std::array<int, 12> carlist{};
     std::array<int, 10> priceSet{0, 70, 150, 180, 210, 200, 450, 700, 850, 1000};
@@ -160,17 +165,17 @@ private:
 public:
     static constexpr int m_obstaclePoolInitialCount = 32;
 private:
-    std::vector<SceneObject*> m_obstaclePool;
+    std::vector<ObjectHandle> m_obstaclePool;
     std::size_t m_obstacleSearchFrom = 0;  ///< the obstacles placed by one CreateObstacles are before it
 public:
     static constexpr int b_bonusGemPoolInitialCount = 32;
 private:
-    std::vector<SceneObject*> b_bonusGemPool;
+    std::vector<ObjectHandle> b_bonusGemPool;
     std::size_t b_gemSearchFrom = 0;  ///< the gems placed by one CreateBonusGems are before it
 public:
     static constexpr int m_towerTextPoolInitialCount = 32;
 private:
-    std::vector<SceneObject*> m_towerTextPool;
+    std::vector<ObjectHandle> m_towerTextPool;
     int TestLevel = 23;
 public:
     Color m_obstacleColor{0, 0, 0, 0};                    ///< material colour of placed obstacles; never assigned
@@ -188,7 +193,7 @@ private:
     float gameProgressValue = 0;                          ///< stage progress 0 to 1
     float roundValue = 0;                                 ///< gameProgressValue to 4 decimals, as the bar shows it
 public:
-    SceneObject* noAdsBuffObject = nullptr;               ///< scene: the ad-free countdown widget
+    ObjectHandle noAdsBuffObject{};                       ///< scene: the ad-free countdown widget
 private:
     float m_pillarColorHue = 0;
     float m_pillarColorHueChangeRate = 0.0015f;
@@ -428,18 +433,18 @@ public:
     // ---- read access for the level dump, the car and tests ------------------------------------------
     const std::deque<Floor>& floors() const { return m_floors; }
     const std::deque<BonusFloor>& bonusFloors() const { return b_floors; }
-    const std::vector<SceneObject*>& gems() const { return m_gems; }
-    const std::vector<SceneObject*>& obstaclePool() const { return m_obstaclePool; }
-    const std::vector<SceneObject*>& towerTextPool() const { return m_towerTextPool; }
-    const std::vector<SceneObject*>& bonusGemPool() const { return b_bonusGemPool; }
+    const std::vector<ObjectHandle>& gems() const { return m_gems; }
+    const std::vector<ObjectHandle>& obstaclePool() const { return m_obstaclePool; }
+    const std::vector<ObjectHandle>& towerTextPool() const { return m_towerTextPool; }
+    const std::vector<ObjectHandle>& bonusGemPool() const { return b_bonusGemPool; }
     const std::vector<StageRow>& stagePatterns() const { return m_stagePatterns; }
     const Floor* currentFloor() const { return m_currentFloor; }
     float obstacleAwakeTimer() const { return m_obstacleAwakeTimer; }
     float progressValue() const { return gameProgressValue; }
     float progressShown() const { return roundValue; }
     bool bannerShowing() const { return isBannerShowing; }
-    SceneObject* finish() const { return finishObject; }
-    Transform* canvas() const { return m_canvas; }
+    SceneObject* finish() const;
+    Transform* canvas() const;
     bool isBonusStage() const { return game_stage > 0 && game_stage % 5 == 0; }
 
 private:
@@ -448,6 +453,10 @@ private:
     friend class ReviveOffer;           // the game-over screen's continue button
 
     KeyValueStore* store() const;
+    /// The object, or null once it has gone (with the scene it was made in, for one).
+    SceneObject* live(ObjectHandle handle) const;
+    /// The car's controller, or null once the car has gone.
+    CharacterControl* car() const;
     bool soundOn() const;
     SceneObject* canvasChild(int index) const;
     SceneObject* canvasChild(CanvasChild c) const { return canvasChild(static_cast<int>(c)); }

@@ -130,18 +130,17 @@ void GameController::TapToRestartClick() {
     }
     m_isRevived = false;
 
-    if (charController) {
-        charController->obstacleObject.clear();
+    if (CharacterControl* c = car()) {
+        c->obstacleObject.clear();
         if (isBonusStage()) {
             if (m_obstaclePool.empty()) InitializeObstaclePool();
         } else {
-            charController->obstacleObject.insert(charController->obstacleObject.end(), m_obstaclePool.begin(),
-                                                  m_obstaclePool.end());
+            c->obstacleObject.insert(c->obstacleObject.end(), m_obstaclePool.begin(), m_obstaclePool.end());
         }
     }
 
     InitializeGame();
-    if (charController) charController->InitializeCharacter();
+    if (CharacterControl* c = car()) c->InitializeCharacter();
 
     if (networkReachable(engine()))
         if (auto* analytics = engine().service<Analytics>()) analytics->logEvent("TapToRestartButton");
@@ -161,7 +160,7 @@ Routine GameController::AfterAdClose() {
     // The player may have restarted meanwhile; a run under way is not set up again.
     if (m_gameState != GameState::EndFail) co_return;
     InitializeGame();
-    if (charController) charController->InitializeCharacter();
+    if (CharacterControl* c = car()) c->InitializeCharacter();
 }
 
 } // namespace rr

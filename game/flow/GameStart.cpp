@@ -57,7 +57,7 @@ SceneObject* GameController::makeTowerPiece(Vec3 position) {
         SceneObject* gem = engine().instantiate(m_gemTemplate);
         if (!gem) continue;
         if (ramp) gem->transform().setPosition(ramp->transform().position() + kGemLift);
-        m_gems.push_back(gem);
+        m_gems.push_back(gem->handle());
     }
     addStaticScenery(engine(), piece);
     return piece;
@@ -65,20 +65,19 @@ SceneObject* GameController::makeTowerPiece(Vec3 position) {
 
 void GameController::takeSceneReferences() {
     Engine& e = engine();
-    m_canvas = nullptr;
-    if (SceneObject* canvas = e.findAny(Values::canvas)) m_canvas = &canvas->transform();
+    m_canvas = handleOf(e.findAny(Values::canvas));
     m_towerPieceTemplate = Values::towerPiece;
     m_towerPieceFinishTemplate = Values::finish;
     m_obstacleTemplate = Values::obstacle;
     if (SceneObject* success = canvasChild(CanvasChild::Success))
-        clear_textCountSound = success->getComponent<AudioSource>();
+        clear_textCountSound = handleOf(success->getComponent<AudioSource>());
     bonusGemsTemplate = Values::gem;
     m_towerTextTemplate = "TowerText";
     m_gemTemplate = Values::gem;
-    if (SceneObject* car = e.findAny(Values::character)) m_character = car;
-    m_pillar = e.findAny(Values::pillar);
-    m_plane = e.findAny(Values::plane);
-    m_backgroundTowers = e.findAny(Values::backgroundTowers);
+    if (SceneObject* car = e.findAny(Values::character)) m_character = car->handle();
+    m_pillar = handleOf(e.findAny(Values::pillar));
+    m_plane = handleOf(e.findAny(Values::plane));
+    m_backgroundTowers = handleOf(e.findAny(Values::backgroundTowers));
     slowBoxTemplate = Values::slowbox;
     boostBoxTemplate = Values::boostbox;
 
@@ -113,20 +112,23 @@ void GameController::onStart() {
     KeyValueStore* s = store();
     game_stage = s ? s->getInt(Values::stage) : 0;
     carNumber = s ? s->getInt(Values::characterIndex) : 0;
-    charController = m_character ? m_character->getComponent<CharacterControl>() : nullptr;
+    SceneObject* body = live(m_character);
+    charController = handleOf(body ? body->getComponent<CharacterControl>() : nullptr);
     takeSceneReferences();
     // The scene may leave m_character to the name lookup; the car's controller then comes from there.
-    if (!charController && m_character) charController = m_character->getComponent<CharacterControl>();
+    body = live(m_character);
+    if (!car() && body) charController = handleOf(body->getComponent<CharacterControl>());
 
     m_stagePatterns = StagePatternBuilder::BuildStagePattern();
     b_stagePatterns = StagePatternBuilder::BuildStagePattern();
 
     m_gems.clear();
     m_gems.reserve(8);
-    m_stair1 = makeTowerPiece({0, 0, 0});
-    if (!m_gems.empty()) m_gems[0]->setActive(false);  // the lower piece's Back gem never shows
-    m_stair2 = makeTowerPiece({0, 20, 0});
-    for (SceneObject* gem : m_gems) {
+    m_stair1 = handleOf(makeTowerPiece({0, 0, 0}));
+    if (!m_gems.empty()) live(m_gems[0])->setActive(false);  // the lower piece's Back gem never shows
+    m_stair2 = handleOf(makeTowerPiece({0, 20, 0}));
+    for (ObjectHandle h : m_gems) {
+        SceneObject* gem = live(h);
         auto* r = gem->getComponent<MeshRenderer>();
         if (!r) r = gem->getComponentInChildren<MeshRenderer>(true);
         if (r) r->setEnabled(false);
@@ -174,7 +176,7 @@ void GameController::restoreAdFreePeriod() {
     KeyValueStore* s = store();
     std::string start = s ? s->getString(Values::NOADS_START) : std::string();
     if (start.empty()) {
-        if (noAdsBuffObject) noAdsBuffObject->setActive(false);
+        if (SceneObject* timer = live(noAdsBuffObject)) timer->setActive(false);
         return;
     }
     std::string error;

@@ -72,9 +72,9 @@ void GameController::InitializeGame() {
     game_stage = s ? s->getInt(Values::stage) : 0;
     CLEAR_UI_STATUS = ClearUI_STATUS::NONE;
 
-    if (gemStorage) {
-        for (int i = 0; i < gemStorage->childCount(); ++i) {
-            SceneObject* g = gemStorage->child(i);
+    if (SceneObject* storage = live(gemStorage)) {
+        for (int i = 0; i < storage->childCount(); ++i) {
+            SceneObject* g = storage->child(i);
             g->transform().setLocalPosition({0, 0, 0});
             if (auto* rt = g->getComponent<ui::RectTransform>()) rt->anchoredPosition = {0, 0};
             if (g->activeSelf()) g->setActive(false);
@@ -86,9 +86,9 @@ void GameController::InitializeGame() {
 
     userGetCarList();
 
-    if (OceanObject) OceanObject->transform().setPosition({0, -2.5f, 0});
-    if (charController) charController->JT = CharacterControl::JumpTimming::NONE;
-    if (waterWave) waterWave->transform().setLocalPosition({0, -4, 5.5f});
+    if (SceneObject* ocean = live(OceanObject)) ocean->transform().setPosition({0, -2.5f, 0});
+    if (CharacterControl* c = car()) c->JT = CharacterControl::JumpTimming::NONE;
+    if (SceneObject* wave = live(waterWave)) wave->transform().setLocalPosition({0, -4, 5.5f});
 
     InitBoostAndSlow();
 
@@ -119,7 +119,7 @@ void GameController::InitializeGame() {
     // Saved stage 0 still plays row 0; the label shows at least 1.
     if (game_stage == 0) game_stage = 1;
 
-    if (TrailRenderer* trail = carTrail(carParent, carNumber)) trail->setEnabled(false);
+    if (TrailRenderer* trail = carTrail(live(carParent), carNumber)) trail->setEnabled(false);
 
     setLevelLabel();
     UpdateGemUI();
@@ -156,11 +156,12 @@ void GameController::InitializeGame() {
     CreateTowerPiece();
     CreateTowerPiece();
 
-    if (!m_isInfiniteMode && !finishObject) {
-        finishObject = e.instantiate(m_towerPieceFinishTemplate);
+    if (!m_isInfiniteMode && !live(finishObject)) {
+        SceneObject* finish = e.instantiate(m_towerPieceFinishTemplate);
+        finishObject = handleOf(finish);
         // The gate's frame and the pad; the portal inside the gate swirls.
-        if (finishObject) addStaticScenery(e, finishObject->childNamed("Gate"), false);
-        if (finishObject) addStaticScenery(e, finishObject->childNamed("Pad"), false);
+        if (finish) addStaticScenery(e, finish->childNamed("Gate"), false);
+        if (finish) addStaticScenery(e, finish->childNamed("Pad"), false);
     }
 
     m_adsPlayCount += 1;
@@ -168,8 +169,10 @@ void GameController::InitializeGame() {
     if (m_music && soundOn()) m_music->play();
 
     if (game_stage % 2 != 0) {
-        if (!boostBoxList.empty() && boostBoxList[0] && boostBoxList[0]->activeSelf()) boostBoxList[0]->setActive(false);
-        if (!slowBoxList.empty() && slowBoxList[0] && slowBoxList[0]->activeSelf()) slowBoxList[0]->setActive(false);
+        for (auto* list : {&boostBoxList, &slowBoxList}) {
+            SceneObject* first = list->empty() ? nullptr : live(list->front());
+            if (first && first->activeSelf()) first->setActive(false);
+        }
     }
 
     ApplyColorTheme();

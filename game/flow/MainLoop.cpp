@@ -31,10 +31,11 @@ void GameController::requestBanner(bool show) {
 }
 
 void GameController::updateProgressBar() {
-    if (m_isTestingLevel || !charController) return;
-    if (charController->GetProgressPercentage() == 0.0f) return;
+    CharacterControl* c = car();
+    if (m_isTestingLevel || !c) return;
+    if (c->GetProgressPercentage() == 0.0f) return;
     int floor = isBonusStage() ? b_indexOfCurrentFloor : m_indexOfCurrentFloor;
-    StageProgress progress = stageProgress(charController->GetProgressPercentage(), floor, m_sliderFloorStandard);
+    StageProgress progress = stageProgress(c->GetProgressPercentage(), floor, m_sliderFloorStandard);
     gameProgressValue = progress.exact;
     roundValue = progress.shown;
     if (SceneObject* bar = canvasChild(CanvasChild::Slider))
@@ -44,7 +45,7 @@ void GameController::updateProgressBar() {
 void GameController::onLateUpdate() {
     switch (m_gameState) {
     case GameState::Playing:
-        if (m_character) charController = m_character->getComponent<CharacterControl>();
+        if (SceneObject* body = live(m_character)) charController = handleOf(body->getComponent<CharacterControl>());
         updateProgressBar();
         UpdatePillarColor();
         requestBanner(false);
@@ -88,8 +89,9 @@ void GameController::TapToPlayClick() {
     isSettingsOpen = false;
     m_gameState = GameState::Playing;
 
-    SceneObject* car = carParent ? carParent->child(carNumber) : nullptr;
-    SceneObject* trail = car ? car->child(5) : nullptr;
+    SceneObject* models = live(carParent);
+    SceneObject* model = models ? models->child(carNumber) : nullptr;
+    SceneObject* trail = model ? model->child(5) : nullptr;
     if (auto* t = trail ? trail->getComponent<TrailRenderer>() : nullptr) t->setEnabled(true);
 
     setCanvasChildActive(CanvasChild::TapToPlay, false);
@@ -120,7 +122,8 @@ void GameController::releaseSweep() {
     if (!m_currentFloor) return;
     bool sound = soundOn();
     sweepFloor(*m_currentFloor, m_obstacleAwakeTimer, ObstacleAwakeTimerMax, ObstacleAwakeDamping, [&](Obstacle& o) {
-        if (auto* pop = o.gameObject ? o.gameObject->getComponent<ObstacleController>() : nullptr) pop->PopStart();
+        SceneObject* obstacle = live(o.gameObject);
+        if (auto* pop = obstacle ? obstacle->getComponent<ObstacleController>() : nullptr) pop->PopStart();
         if (m_soundPop && sound) m_soundPop->play();
     });
 }

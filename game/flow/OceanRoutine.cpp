@@ -19,8 +19,8 @@ Routine GameController::oceanWave() {
         const int f = game_stage % 5 == 0 ? b_indexOfCurrentFloor : m_indexOfCurrentFloor;
         const auto floorF = static_cast<float>(f);
         if (m_gameState == GameState::Playing) {
-            if (OceanObject) {
-                Transform& sea = OceanObject->transform();
+            if (SceneObject* ocean = live(OceanObject)) {
+                Transform& sea = ocean->transform();
                 const float h = sea.position().y;
                 const float dt = static_cast<float>(engine().deltaTime());
                 if (f > 2) {
@@ -31,7 +31,7 @@ Routine GameController::oceanWave() {
             }
             co_await endOfFrame();
         } else if (m_gameState == GameState::Ready) {
-            if (OceanObject) OceanObject->transform().setPosition(f == 0 ? kSeaBelowStart : Vec3{0, floorF * kLowFloorStep, 0});
+            if (SceneObject* ocean = live(OceanObject)) ocean->transform().setPosition(f == 0 ? kSeaBelowStart : Vec3{0, floorF * kLowFloorStep, 0});
             co_await seconds(0.1);
             co_await endOfFrame();
         } else {

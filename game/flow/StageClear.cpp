@@ -60,10 +60,10 @@ void GameController::PlaySuccessSound() {
 }
 
 void GameController::objectResetOption() {
-    if (carParent) carParent->transform().setLocalScale({1, 1, 1});
-    if (warpParticle) warpParticle->transform().setLocalScale({1, 1, 1});
+    if (SceneObject* models = live(carParent)) models->transform().setLocalScale({1, 1, 1});
+    if (SceneObject* warp = live(warpParticle)) warp->transform().setLocalScale({1, 1, 1});
     CLEAR_END = CLEAR_END_SEQ::INIT;
-    SceneObject* portal = portalOf(finishObject);
+    SceneObject* portal = portalOf(live(finishObject));
     for (int i = 0; i < 4; ++i) setPortalSize(portal, i, kPortalRestSizes[static_cast<std::size_t>(i)]);
 }
 
@@ -80,7 +80,8 @@ void GameController::ClearEndSequenceStep() {
     case CLEAR_END_SEQ::WAIT:
         break;
     case CLEAR_END_SEQ::EFFECT:
-        if (warpParticle && m_character) warpParticle->transform().setPosition(m_character->transform().position());
+        if (SceneObject *warp = live(warpParticle), *body = live(m_character); warp && body)
+            warp->transform().setPosition(body->transform().position());
         startRoutine("portalSmallAction", portalSmallAction());
         CLEAR_END = CLEAR_END_SEQ::WAIT;
         break;
@@ -92,21 +93,22 @@ void GameController::ClearEndSequenceStep() {
 
 Routine GameController::clearEndMoveAndSmall() {
     for (;;) {
-        if (!carParent || carParent->transform().localScale().x <= kSmallEnough) {
+        SceneObject* models = live(carParent);
+        if (!models || models->transform().localScale().x <= kSmallEnough) {
             CLEAR_END = CLEAR_END_SEQ::EFFECT;
             co_return;
         }
-        SceneObject* aim = childOf(portalOf(finishObject), 0);
-        if (m_character && aim) {
-            const Vec3 at = lerp(m_character->transform().position(), aim->transform().position(), kPullShare);
-            if (auto* body = m_character->getComponent<RigidBody>())
+        SceneObject* aim = childOf(portalOf(live(finishObject)), 0);
+        if (SceneObject* carBody = live(m_character); carBody && aim) {
+            const Vec3 at = lerp(carBody->transform().position(), aim->transform().position(), kPullShare);
+            if (auto* body = carBody->getComponent<RigidBody>())
                 body->setPosition(at);
             else
-                m_character->transform().setPosition(at);
+                carBody->transform().setPosition(at);
         }
-        Transform& car = carParent->transform();
-        car.rotate(kSpinStep, Space::Self);
-        car.setLocalScale(car.localScale() - Vec3{kShrinkStep, kShrinkStep, kShrinkStep});
+        Transform& model = models->transform();
+        model.rotate(kSpinStep, Space::Self);
+        model.setLocalScale(model.localScale() - Vec3{kShrinkStep, kShrinkStep, kShrinkStep});
         co_await seconds(kAnimationStep);
     }
 }
@@ -115,11 +117,12 @@ Routine GameController::portalSmallAction() {
     std::array<float, 4> sizes = kPortalCollapseFrom;
     for (;;) {
         if (sizes[0] <= kSmallEnough) {
-            if (auto* warp = warpParticle ? warpParticle->getComponent<ParticleSystem>() : nullptr) warp->play();
+            SceneObject* effect = live(warpParticle);
+            if (auto* warp = effect ? effect->getComponent<ParticleSystem>() : nullptr) warp->play();
             CLEAR_END = CLEAR_END_SEQ::DONE;
             co_return;
         }
-        SceneObject* portal = portalOf(finishObject);
+        SceneObject* portal = portalOf(live(finishObject));
         for (int i = 0; i < 4; ++i) {
             float& size = sizes[static_cast<std::size_t>(i)];
             size -= kCollapseStep;

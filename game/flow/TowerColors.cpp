@@ -38,11 +38,12 @@ void GameController::UpdatePillarColor() {
 }
 
 void GameController::SetPillarColor(Color color) {
-    if (!m_pillar) return;
+    SceneObject* pillar = live(m_pillar);
+    if (!pillar) return;
     // The body and the stonework wear one material of their own: one write tints both, and the
     // static scenery draws them together.
-    MeshRenderer* body = rendererOf(m_pillar->child(0));
-    MeshRenderer* stonework = rendererOf(m_pillar->child(1));
+    MeshRenderer* body = rendererOf(pillar->child(0));
+    MeshRenderer* stonework = rendererOf(pillar->child(1));
     if (body) body->material().color = color;
     if (!stonework) return;
     if (!body)
@@ -52,9 +53,10 @@ void GameController::SetPillarColor(Color color) {
 }
 
 void GameController::SetBackgroundTowerColor(std::shared_ptr<Material> fog) {
-    if (!m_backgroundTowers) return;
-    for (int i = 0; i < m_backgroundTowers->childCount(); ++i)
-        if (MeshRenderer* r = rendererOf(m_backgroundTowers->child(i))) r->setSharedMaterial(fog);
+    SceneObject* towers = live(m_backgroundTowers);
+    if (!towers) return;
+    for (int i = 0; i < towers->childCount(); ++i)
+        if (MeshRenderer* r = rendererOf(towers->child(i))) r->setSharedMaterial(fog);
 }
 
 std::string GameController::loadColorThemes() {
@@ -83,19 +85,23 @@ void GameController::ApplyColorTheme() {
     // The colour the cycle goes on from: a new run starts where the last one left the pillar.
     SetPillarColor(hsvToRgb(m_pillarColorHue, m_pillarColorSaturation, m_pillarColorValue));
     if (theme.BackgroundTower) SetBackgroundTowerColor(theme.BackgroundTower);
-    if (MeshRenderer* plane = rendererOf(m_plane)) plane->material().color = theme.Plane;
+    if (MeshRenderer* plane = rendererOf(live(m_plane))) plane->material().color = theme.Plane;
     // Road surfaces (child 2 of a ramp, child 1 of a corner) and obstacle blocks share one
     // material each; the renderers the start-up and placement colour keep their own.
-    for (SceneObject* piece : {m_stair1, m_stair2}) {
+    for (ObjectHandle h : {m_stair1, m_stair2}) {
+        SceneObject* piece = live(h);
         if (!piece) continue;
         for (int s = 0; s < 4; ++s)
             if (SceneObject* ramp = piece->child(s)) tintShared(ramp->child(2), theme.Stair);
         for (int c = 4; c < 8; ++c)
             if (SceneObject* corner = piece->child(c)) tintShared(corner->child(1), theme.Stair);
     }
-    for (SceneObject* o : m_obstaclePool) tintShared(o->child(3), theme.Obstalce);
-    for (SceneObject* t : m_towerTextPool)
-        if (auto* text = t->getComponent<TextMesh>()) text->color = theme.Text;
+    for (ObjectHandle h : m_obstaclePool)
+        if (SceneObject* o = live(h)) tintShared(o->child(3), theme.Obstalce);
+    for (ObjectHandle h : m_towerTextPool) {
+        SceneObject* t = live(h);
+        if (auto* text = t ? t->getComponent<TextMesh>() : nullptr) text->color = theme.Text;
+    }
     if (Camera* cam = findMainCamera(engine())) {
         if (theme.SkyBox) cam->skyTop = theme.SkyBox->color;
         cam->skyBottom = theme.SkyHorizon;

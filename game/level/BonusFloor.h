@@ -4,10 +4,9 @@
 #include <vector>
 
 #include "engine/base/Math.h"
+#include "engine/core/SceneObject.h"
 
 namespace rr {
-
-class SceneObject;
 
 struct BonusGemPattern {
     std::vector<Vec2> bonusGems;  ///< x along the side (0 to 20), y above the ramp
@@ -18,7 +17,7 @@ struct BonusGemsPatternGroup {
 };
 
 struct BonusGem {
-    SceneObject* obj = nullptr;
+    ObjectHandle obj{};  ///< the pooled gem placed for this point
     float posX = 0;
 };
 

@@ -19,7 +19,9 @@ void GameController::initializeBonusGemPool() {
 }
 
 void GameController::ResetBonusGemPool() {
-    for (SceneObject* o : b_bonusGemPool) {
+    for (ObjectHandle h : b_bonusGemPool) {
+        SceneObject* o = live(h);
+        if (!o) continue;
         if (auto* gem = o->getComponent<Gem>()) gem->SetEnable();
         o->setActive(false);
     }
@@ -59,7 +61,7 @@ void GameController::CreateBonusGems() {
                 if (!gem) break;
                 gem->transform().setPosition(bonusGemPosition(side, p, point));
                 gem->setActive(true);
-                floor.bonusGems.push_back(BonusGem{gem, point.x});
+                floor.bonusGems.push_back(BonusGem{gem->handle(), point.x});
             }
         }
         b_floors.push_back(std::move(floor));

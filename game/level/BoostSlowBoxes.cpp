@@ -14,19 +14,20 @@ constexpr Vec3 kBackSpotStart{3, 3, -20.5f};
 constexpr Vec3 kForwardSpotStart{16, 13, 0.5f};
 constexpr float kBackLine = -20.5f, kForwardLine = 0.5f;
 
-void makeBoxes(Engine& engine, const std::string& templateName, std::vector<SceneObject*>& list) {
+void makeBoxes(Engine& engine, const std::string& templateName, std::vector<ObjectHandle>& list) {
     for (Vec3 at : {kBackSpotStart, kForwardSpotStart}) {
         SceneObject* box = engine.instantiate(templateName);
         if (!box) continue;  // the engine logs the missing template
         box->transform().setPosition(at);
-        list.push_back(box);
+        list.push_back(box->handle());
     }
 }
 
-void place(std::vector<SceneObject*>& list, std::size_t spot, Vec3 at, bool shown) {
-    if (spot >= list.size() || !list[spot]) return;
-    list[spot]->transform().setPosition(at);
-    if (list[spot]->activeSelf() != shown) list[spot]->setActive(shown);
+void place(const Engine& engine, const std::vector<ObjectHandle>& list, std::size_t spot, Vec3 at, bool shown) {
+    SceneObject* box = spot < list.size() ? engine.resolve(list[spot]) : nullptr;
+    if (!box) return;
+    box->transform().setPosition(at);
+    if (box->activeSelf() != shown) box->setActive(shown);
 }
 
 /// Height of the Back spot's box for its x (3, 4 or 5).
@@ -61,14 +62,14 @@ void GameController::InitBoostAndSlow() {
     const int backX = random.range(3, 6);
     const Vec3 back{static_cast<float>(backX), backSpotHeight(random, backX), kBackLine};
     const bool backBoost = a <= 1;  // bit 1 of a
-    place(boostBoxList, 0, back, backBoost);
-    place(slowBoxList, 0, back, !backBoost);
+    place(engine(), boostBoxList, 0, back, backBoost);
+    place(engine(), slowBoxList, 0, back, !backBoost);
 
     const int forwardX = random.range(14, 17);
     const Vec3 forward{static_cast<float>(forwardX), forwardSpotHeight(random, forwardX), kForwardLine};
     const bool forwardBoost = a % 2 == 0;  // bit 0 of a
-    place(boostBoxList, 1, forward, forwardBoost);
-    place(slowBoxList, 1, forward, !forwardBoost);
+    place(engine(), boostBoxList, 1, forward, forwardBoost);
+    place(engine(), slowBoxList, 1, forward, !forwardBoost);
 }
 
 } // namespace rr

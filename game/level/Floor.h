@@ -3,14 +3,14 @@
 
 #include <vector>
 
+#include "engine/core/SceneObject.h"
+
 namespace rr {
 
-class SceneObject;
-
 struct Obstacle {
-    SceneObject* gameObject = nullptr;  ///< the pooled obstacle placed for this point
-    float posX = 0;                     ///< the point's distance along the side; the sweep compares it
-    bool released = false;              ///< told to pop out
+    ObjectHandle gameObject{};  ///< the pooled obstacle placed for this point
+    float posX = 0;             ///< the point's distance along the side; the sweep compares it
+    bool released = false;      ///< told to pop out
 };
 
 struct Floor {

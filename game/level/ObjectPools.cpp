@@ -9,47 +9,56 @@
 
 namespace rr {
 
-SceneObject* takeFromPool(Engine& engine, std::vector<SceneObject*>& pool, const std::string& templateName,
+SceneObject* takeFromPool(Engine& engine, std::vector<ObjectHandle>& pool, const std::string& templateName,
                           std::size_t& searchFrom) {
-    for (; searchFrom < pool.size(); ++searchFrom)
-        if (!pool[searchFrom]->activeSelf()) return pool[searchFrom++];
+    for (; searchFrom < pool.size(); ++searchFrom) {
+        SceneObject* o = engine.resolve(pool[searchFrom]);
+        if (o && !o->activeSelf()) {
+            ++searchFrom;
+            return o;
+        }
+    }
     SceneObject* o = engine.instantiate(templateName);
     if (!o) return nullptr;
     o->setActive(false);
-    pool.push_back(o);
+    pool.push_back(o->handle());
     searchFrom = pool.size();
     return o;
 }
 
-void growPool(Engine& engine, std::vector<SceneObject*>& pool, const std::string& templateName, int count) {
+void growPool(Engine& engine, std::vector<ObjectHandle>& pool, const std::string& templateName, int count) {
     pool.reserve(pool.size() + static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         SceneObject* o = engine.instantiate(templateName);
         if (!o) return;
         o->setActive(false);
-        pool.push_back(o);
+        pool.push_back(o->handle());
     }
 }
 
 void GameController::InitializeObstaclePool() {
     m_obstaclePool.clear();
-    if (charController) charController->obstacleObject.clear();
+    CharacterControl* c = car();
+    if (c) c->obstacleObject.clear();
     m_obstaclePool.reserve(m_obstaclePoolInitialCount);
     for (int i = 0; i < m_obstaclePoolInitialCount; ++i) {
         SceneObject* o = engine().instantiate(m_obstacleTemplate);
         if (!o) return;
         o->setActive(false);
-        m_obstaclePool.push_back(o);
-        if (charController) charController->obstacleObject.push_back(o);
+        m_obstaclePool.push_back(o->handle());
+        if (c) c->obstacleObject.push_back(o->handle());
     }
 }
 
 void GameController::ResetObstaclePool() {
-    if (charController) charController->obstacleObject.clear();
-    for (SceneObject* o : m_obstaclePool) {
+    CharacterControl* c = car();
+    if (c) c->obstacleObject.clear();
+    for (ObjectHandle h : m_obstaclePool) {
+        SceneObject* o = live(h);
+        if (!o) continue;
         if (auto* pop = o->getComponent<ObstacleController>()) pop->Initialize();
         o->setActive(false);
-        if (charController) charController->obstacleObject.push_back(o);
+        if (c) c->obstacleObject.push_back(h);
     }
 }
 
@@ -62,7 +71,8 @@ void GameController::InitializeTowerTextPool() {
 }
 
 void GameController::ResetTowerTextPool() {
-    for (SceneObject* o : m_towerTextPool) o->setActive(false);
+    for (ObjectHandle h : m_towerTextPool)
+        if (SceneObject* o = live(h)) o->setActive(false);
 }
 
 SceneObject* GameController::GetTowerTextFromPool() {

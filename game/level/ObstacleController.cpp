@@ -84,7 +84,7 @@ Routine ObstacleController::obstacleUpdate() {
 Routine ObstacleController::CheckY() {
     for (;;) {
         GameController* game = GameController::_instance;
-        SceneObject* car = game ? game->m_character : nullptr;
+        SceneObject* car = game ? engine().resolve(game->m_character) : nullptr;
         // Without a car there is nothing to fall behind.
         if (!car || transform().position().y > car->transform().position().y - YOffset) {
             co_await seconds(0.5);

@@ -11,16 +11,17 @@ namespace rr {
 
 class Engine;
 class SceneObject;
+struct ObjectHandle;
 
 /// The first inactive object of `pool`, or a new inactive one from `templateName` appended to it;
-/// null only when the template cannot be made. The search starts at `searchFrom`, which the
+/// null only when the template cannot be made. A pooled object that has been destroyed is passed over. The search starts at `searchFrom`, which the
 /// caller knows to be in use before it, and moves past the object taken: a batch of takes with
 /// nothing released in between (one level setup) costs one pass over the pool, not one a take.
-SceneObject* takeFromPool(Engine& engine, std::vector<SceneObject*>& pool, const std::string& templateName,
+SceneObject* takeFromPool(Engine& engine, std::vector<ObjectHandle>& pool, const std::string& templateName,
                           std::size_t& searchFrom);
 
 /// Appends `count` new inactive objects from `templateName` to `pool`; stops early when the
 /// template cannot be made.
-void growPool(Engine& engine, std::vector<SceneObject*>& pool, const std::string& templateName, int count);
+void growPool(Engine& engine, std::vector<ObjectHandle>& pool, const std::string& templateName, int count);
 
 } // namespace rr

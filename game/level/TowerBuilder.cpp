@@ -47,12 +47,12 @@ void GameController::CreateTowerPiece() {
         for (int side = 0; side < 4; ++side) {
             std::size_t index = static_cast<std::size_t>(4 * p + side);
             if (index < m_gems.size())
-                if (MeshRenderer* r = rendererOf(m_gems[index])) r->setEnabled(towerGemOn(s, p, side));
+                if (MeshRenderer* r = rendererOf(live(m_gems[index]))) r->setEnabled(towerGemOn(s, p, side));
         }
     }
-    if (m_isInfiniteMode && m_pillar) {
-        Vec3 scale = m_pillar->transform().localScale();
-        m_pillar->transform().setLocalScale({scale.x, static_cast<float>((p + 2) * 20), scale.z});
+    if (SceneObject* pillar = live(m_pillar); m_isInfiniteMode && pillar) {
+        Vec3 scale = pillar->transform().localScale();
+        pillar->transform().setLocalScale({scale.x, static_cast<float>((p + 2) * 20), scale.z});
     }
     if (s > 0 && s % 5 == 0)
         CreateBonusGems();
@@ -123,7 +123,7 @@ void GameController::CreateObstacles() {
 void GameController::placeObstacle(Floor& floor, Vec2 point, int side, int piece) {
     SceneObject* o = GetObstacleFromPool();
     if (!o) return;
-    floor.Obstacles.push_back(Obstacle{o, point.x, false});
+    floor.Obstacles.push_back(Obstacle{o->handle(), point.x, false});
 
     ObstaclePlacement place = obstaclePlacement(side, piece, point);
     o->transform().setPosition(place.position);
@@ -132,7 +132,7 @@ void GameController::placeObstacle(Floor& floor, Vec2 point, int side, int piece
     if (auto* pop = o->getComponent<ObstacleController>()) pop->m_section = static_cast<Section>(side);
     if (auto* main = o->getComponent<MeshRenderer>()) main->material().color = m_obstacleColor;
     o->setActive(true);
-    if (charController) charController->obstacleObject.push_back(o);
+    if (CharacterControl* c = car()) c->obstacleObject.push_back(o->handle());
 
     int variant = obstacleVariant(point.y);
     if (variant >= 0) {
@@ -168,8 +168,12 @@ void GameController::placeTowerTexts(int side, int piece) {
         label->transform().setEulerAngles(place.euler);
         label->setActive(true);
         int digit = random.range(0, 10);
-        if (auto* sprite = icon ? icon->getComponent<SpriteRenderer>() : nullptr)
-            sprite->sprite = towerTextIcon(engine(), digit);
+        // Parts of one sheet: the icons along the tower draw together.
+        if (auto* sprite = icon ? icon->getComponent<SpriteRenderer>() : nullptr) {
+            TowerTextIconPart part = towerTextIconPart(engine(), digit);
+            sprite->sprite = std::move(part.sheet);
+            std::copy(std::begin(part.region), std::end(part.region), sprite->region);
+        }
     }
 }
 

@@ -93,19 +93,19 @@ void buildGameScene(Engine& engine, SceneArt& art, SceneSettings settings) {
 
     SceneObject* controllerObject = buildControllerObject(engine, art);
     auto* gc = controllerObject->addComponent<GameController>();
-    gc->gemStorage = screen.gemStorage;
-    gc->networkDialog = screen.networkDialog;
-    gc->noVideoNotice = screen.noVideoNotice;
-    gc->loadingPannel = screen.loadingPanel;
-    gc->btnShop = screen.shopButton;
-    gc->noadsChanceBtn = screen.chanceButton;
-    gc->carParent = world.carParent;
-    gc->OceanObject = world.ocean;
-    gc->waterWave = world.wave;
-    gc->m_character = world.character;
-    gc->warpParticle = world.warp;
-    gc->noAdsBuffObject = screen.noAdsTimer;
-    gc->mainExclamationMark = screen.newCarMark;
+    gc->gemStorage = handleOf(screen.gemStorage);
+    gc->networkDialog = handleOf(screen.networkDialog);
+    gc->noVideoNotice = handleOf(screen.noVideoNotice);
+    gc->loadingPannel = handleOf(screen.loadingPanel);
+    gc->btnShop = handleOf(screen.shopButton);
+    gc->noadsChanceBtn = handleOf(screen.chanceButton);
+    gc->carParent = handleOf(world.carParent);
+    gc->OceanObject = handleOf(world.ocean);
+    gc->waterWave = handleOf(world.wave);
+    gc->m_character = handleOf(world.character);
+    gc->warpParticle = handleOf(world.warp);
+    gc->noAdsBuffObject = handleOf(screen.noAdsTimer);
+    gc->mainExclamationMark = handleOf(screen.newCarMark);
     gc->m_scoreFontMaterial = screen.scoreFontMaterial;
     gc->m_bonusLabelClip = "BonusStage";
 

@@ -67,16 +67,16 @@ void GameController::chanceSetup() {
 
 bool GameController::rewardedVideoReady(std::string_view target) {
     if (!networkReachable(engine())) {
-        if (networkDialog) networkDialog->setActive(true);
+        if (SceneObject* dialog = live(networkDialog)) dialog->setActive(true);
         return false;
     }
     MyAdManager* ads = MyAdManager::myAdManager;
     const bool loaded = ads && (target == "DIE_CHANCE" ? ads->isLoadDieChance() : ads->isLoadedMainChance());
     if (loaded) return true;
     if (ads) ads->retryFailedLoad(target);
-    if (noVideoNotice) {
-        noVideoNotice->setActive(false);  // shown afresh: its time starts again
-        noVideoNotice->setActive(true);
+    if (SceneObject* notice = live(noVideoNotice)) {
+        notice->setActive(false);  // shown afresh: its time starts again
+        notice->setActive(true);
     }
     return false;
 }
@@ -102,7 +102,7 @@ void GameController::mainAdsSuccess() {
 }
 
 void GameController::startAdFreeCountdown() {
-    if (noAdsBuffObject) noAdsBuffObject->setActive(true);
+    if (SceneObject* timer = live(noAdsBuffObject)) timer->setActive(true);
     stopRoutine("timeScheduler");
     startRoutine("timeScheduler", timeScheduler());
 }
@@ -114,7 +114,7 @@ void GameController::endAdFreePeriod() {
         s->setString(Values::NOADS_END, "");
         s->save();
     }
-    if (noAdsBuffObject && noAdsBuffObject->activeSelf()) noAdsBuffObject->setActive(false);
+    if (SceneObject* timer = live(noAdsBuffObject); timer && timer->activeSelf()) timer->setActive(false);
 }
 
 Routine GameController::timeScheduler() {
@@ -127,7 +127,7 @@ Routine GameController::timeScheduler() {
         }
         const int m = buffTimeSpan.minutes();
         const int sec = buffTimeSpan.seconds();
-        if (ui::Image* ring = countdownRing(noAdsBuffObject)) {
+        if (ui::Image* ring = countdownRing(live(noAdsBuffObject))) {
             if (m >= 8)
                 ring->color = {0, 0, 1, 1};
             else if (m >= 6)
@@ -146,7 +146,7 @@ Routine GameController::timeScheduler() {
             std::snprintf(text, sizeof text, "MAX");
         else
             std::snprintf(text, sizeof text, "%dmin", m);
-        if (ui::Text* t = countdownText(noAdsBuffObject)) t->setText(text);
+        if (ui::Text* t = countdownText(live(noAdsBuffObject))) t->setText(text);
         co_await seconds(1);
     }
 }

@@ -36,7 +36,7 @@ void empty(ui::InputField* f) {
 void GameController::rebuildForDebug() {
     m_isRevived = false;
     InitializeGame();
-    if (charController) charController->InitializeCharacter();
+    if (CharacterControl* c = car()) c->InitializeCharacter();
 }
 
 void GameController::resetTestingMode() {

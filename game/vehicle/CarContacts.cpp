@@ -65,7 +65,7 @@ void CharacterControl::land() {
     if (!isBonusStage(savedInt(Values::stage)) && m_jumpState != JumpState::Ground) {
         const Vec3 car = transform().position();
         for (std::size_t i = 0; i < obstacleObject.size(); ++i) {
-            SceneObject* o = obstacleObject[i];
+            SceneObject* o = engine().resolve(obstacleObject[i]);
             if (!o || !o->activeSelf()) continue;
             const auto* pop = o->getComponent<ObstacleController>();
             if (!pop || pop->m_section != m_section || !pop->m_isPoped) continue;
@@ -74,7 +74,7 @@ void CharacterControl::land() {
             // The list holds every placed obstacle twice (the pool's reset, then the placing);
             // one obstacle is one praise.
             bool seen = false;
-            for (std::size_t j = 0; j < i && !seen; ++j) seen = obstacleObject[j] == o;
+            for (std::size_t j = 0; j < i && !seen; ++j) seen = obstacleObject[j] == obstacleObject[i];
             if (!seen) effectAction();
         }
     }

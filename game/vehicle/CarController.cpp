@@ -33,9 +33,11 @@ void CarController::onWake() {
 
 void CarController::onStart() {
     if (!target) target = engine().findAny(Values::character);
-    if (!GameControllObject) GameControllObject = engine().findAny("GameController");
+    SceneObject* controller = engine().resolve(GameControllObject);
+    if (!controller) controller = engine().findAny("GameController");
+    GameControllObject = handleOf(controller);
     CC = target ? target->getComponent<CharacterControl>() : nullptr;
-    GameC = GameControllObject ? GameControllObject->getComponent<GameController>() : nullptr;
+    GameC = handleOf(controller ? controller->getComponent<GameController>() : nullptr);
 }
 
 void CarController::onUpdate() {
@@ -45,8 +47,9 @@ void CarController::onUpdate() {
         for (int w = 1; w <= 4; ++w)
             if (SceneObject* wheel = m->child(w)) wheel->transform().rotate({kWheelSpin, 0, 0}, Space::Self);
 
-    if (m && CC && GameC) {
-        switch (GameC->m_gameState) {
+    const GameController* game = engine().resolve(GameC);
+    if (m && CC && game) {
+        switch (game->m_gameState) {
         case GameState::Playing:
             if (CC->m_jumpState == JumpState::Ground) {
                 yAngle = sideYaw(static_cast<int>(CC->m_section));

@@ -6,22 +6,24 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
 
 namespace rr {
 
 class CharacterControl;
 class GameController;
-class SceneObject;
 
 class CarController : public Behaviour {
 public:
     enum class RotateStatus : int { NONE = 0, ACTION = 1, RUNNING = 2 };
 
-    SceneObject* GameControllObject = nullptr;  ///< scene: the object with the game controller ("GameController" if unset)
-    SceneObject* target = nullptr;              ///< scene: the car body ("Character" if unset)
+    /// scene: the object with the game controller ("GameController" if unset); by handle, since
+    /// the controller is kept across scene loads and can go while this car still runs
+    ObjectHandle GameControllObject{};
+    SceneObject* target = nullptr;  ///< scene: the car body ("Character" if unset)
 private:
     CharacterControl* CC = nullptr;
-    GameController* GameC = nullptr;
+    ComponentHandle<GameController> GameC{};
     float yAngle = 0;  // last yaw set on the ground; nothing reads it
     float timer = 0;   // zeroed while Ready; nothing reads it
 public:

@@ -15,6 +15,7 @@
 #include "engine/base/Math.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
 #include "game/level/Section.h"
 #include "game/vehicle/CarStates.h"
 
@@ -38,7 +39,7 @@ public:
 
     enum class JumpTimming : int { NONE = 0, JUMP = 1 };
 
-    std::vector<SceneObject*> obstacleObject;  ///< the stage's obstacle objects, kept by the controller's pool
+    std::vector<ObjectHandle> obstacleObject;  ///< the stage's obstacle objects, kept by the controller's pool
     SceneObject* gameLight_1 = nullptr;        ///< scene light, turned at each landing
     SceneObject* chacterLight = nullptr;       ///< the light on the car
     SceneObject* explosionParent = nullptr;    ///< crash explosion effect

@@ -168,6 +168,30 @@ TEST_F(SceneTest, DestroyTakesEffectAtTheEndOfTheFrame) {
     EXPECT_EQ(engine.resolve(fresh->handle()), fresh);
 }
 
+TEST_F(SceneTest, AComponentHandleGoesStaleWithItsObject) {
+    SceneObject* owner = engine.create("owner");
+    Life* life = owner->addComponent<Life>(&trace, "l");
+    const ComponentHandle<Life> h = handleOf(life);
+    EXPECT_EQ(handleOf(static_cast<Life*>(nullptr)), ComponentHandle<Life>{});
+    EXPECT_EQ(engine.resolve(ComponentHandle<Life>{}), nullptr) << "the empty handle names nothing";
+    frames(1);
+    EXPECT_EQ(engine.resolve(h), life);
+
+    owner->setActive(false);
+    EXPECT_EQ(engine.resolve(h), life) << "an inactive object's component is still there";
+    engine.destroy(owner);
+    EXPECT_EQ(engine.resolve(h), nullptr) << "stale as soon as its object is doomed";
+    frames(1);
+
+    // The freed slot is reused by an object with a component of the same type: the old handle
+    // must not name it.
+    SceneObject* next = engine.create("next");
+    Life* other = next->addComponent<Life>(&trace, "n");
+    ASSERT_EQ(next->handle().slot, h.object.slot);
+    EXPECT_EQ(engine.resolve(h), nullptr);
+    EXPECT_EQ(engine.resolve(handleOf(other)), other);
+}
+
 TEST_F(SceneTest, LoadingASceneReplacesAllButKeptObjects) {
     engine.registerScene(0, "first", [&](Engine& e) {
         e.create("kept")->addComponent<Life>(&trace, "kept");

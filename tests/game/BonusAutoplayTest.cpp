@@ -28,7 +28,7 @@ TEST_F(BonusAutoplay, ClearsBonusStageFiveCollectingItsArcs) {
     for (const BonusFloor& f : game->bonusFloors()) {
         placed += static_cast<int>(f.bonusGems.size());
         for (const BonusGem& g : f.bonusGems) {
-            const Vec3 p = g.obj->transform().position();
+            const Vec3 p = live(g.obj)->transform().position();
             // Higher above its ramp than driving reaches: only a jump collects it.
             const float road = 5.0f * static_cast<float>((f.number - 1) % 4) + 20.0f * static_cast<float>((f.number - 1) / 4) +
                                0.25f * std::clamp(g.posX, 0.0f, 20.0f);

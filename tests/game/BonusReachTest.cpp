@@ -169,8 +169,8 @@ Reach playPattern(std::vector<Vec2> gems, const std::vector<Path>& paths, float 
 TEST_F(BonusReach, EveryShippedGemIsWithinReachOfTheRealCarsJumps) {
     ASSERT_TRUE(start());
     clearObstacles();
-    for (SceneObject* box : game->boostBoxList) box->setActive(false);
-    for (SceneObject* box : game->slowBoxList) box->setActive(false);
+    for (ObjectHandle h : game->boostBoxList) live(h)->setActive(false);
+    for (ObjectHandle h : game->slowBoxList) live(h)->setActive(false);
     play();
     const Path single = measureJump(0);
     const int delay = 12;
@@ -201,7 +201,7 @@ TEST_F(BonusReach, EveryShippedGemIsWithinReachOfTheRealCarsJumps) {
         EXPECT_NEAR(composed[i].x, twice[i].x, 0.03f) << i;
         EXPECT_NEAR(composed[i].y, twice[i].y, 0.03f) << i;
     }
-    const auto* trigger = game->gems()[1]->getComponent<SphereCollider>();
+    const auto* trigger = live(game->gems()[1])->getComponent<SphereCollider>();
     ASSERT_NE(trigger, nullptr);
     // Passing each gem a little inside the touch distance, for the error of the moment of a tap.
     const float reach = trigger->radius() + rr::car::kRadius - 0.15f;

@@ -68,7 +68,7 @@ TEST_F(BonusStage, Stage5DrawsItsFloorsFromTheTableAndPlacesTheGemsOnTheDrivingL
             const Vec2 p = pattern[j];
             const float h = p.y + 5.0f * side + 20.0f * piece + 5.0f * std::clamp(p.x / 20.0f, 0.0f, 1.0f) + 0.4f;
             const Vec3 expected[4] = {{p.x, h, -20.5f}, {20.5f, h, p.x - 20}, {20 - p.x, h, 0.5f}, {-0.5f, h, -p.x}};
-            const SceneObject* gem = f.bonusGems[j].obj;
+            const SceneObject* gem = live(f.bonusGems[j].obj);
             ASSERT_NE(gem, nullptr);
             EXPECT_TRUE(gem->activeSelf());
             EXPECT_TRUE(rendererOn(gem));
@@ -81,8 +81,8 @@ TEST_F(BonusStage, Stage5DrawsItsFloorsFromTheTableAndPlacesTheGemsOnTheDrivingL
     }
     // No obstacles and no shown tower gems on a bonus stage.
     EXPECT_TRUE(game->floors().empty());
-    for (const SceneObject* o : game->obstaclePool()) EXPECT_FALSE(o->activeSelf());
-    for (const SceneObject* gem : game->gems()) EXPECT_FALSE(rendererOn(gem));
+    for (const SceneObject* o : live(game->obstaclePool())) EXPECT_FALSE(o->activeSelf());
+    for (const SceneObject* gem : live(game->gems())) EXPECT_FALSE(rendererOn(gem));
 }
 
 TEST_F(BonusStage, CornerPointsLandWhereTheSidesMeet) {
@@ -90,8 +90,8 @@ TEST_F(BonusStage, CornerPointsLandWhereTheSidesMeet) {
     ASSERT_NE(startOnStage(5, groupsOf({{{0, 0}, {20, 2}}})), nullptr);
     const auto& floors = game->bonusFloors();
     ASSERT_EQ(floors.size(), 8u);
-    EXPECT_EQ(floors[0].bonusGems[0].obj->transform().position(), (Vec3{0, 0.4f, -20.5f}));
-    const Vec3 upper = floors[6].bonusGems[1].obj->transform().position();
+    EXPECT_EQ(live(floors[0].bonusGems[0].obj)->transform().position(), (Vec3{0, 0.4f, -20.5f}));
+    const Vec3 upper = live(floors[6].bonusGems[1].obj)->transform().position();
     EXPECT_FLOAT_EQ(upper.x, 0);
     EXPECT_FLOAT_EQ(upper.y, 37.4f);
     EXPECT_FLOAT_EQ(upper.z, 0.5f);
@@ -133,13 +133,13 @@ TEST_F(BonusStage, APoolMadeOnDemandKeepsItsGemsForTheNextBonusStage) {
     EXPECT_EQ(static_cast<int>(game->bonusGemPool().size()), first) << "every gem made on demand, one per shortfall";
     std::set<const SceneObject*> placed;
     for (const BonusFloor& f : game->bonusFloors())
-        for (const BonusGem& g : f.bonusGems) placed.insert(g.obj);
+        for (const BonusGem& g : f.bonusGems) placed.insert(live(g.obj));
     EXPECT_EQ(static_cast<int>(placed.size()), first) << "no gem is placed twice";
 
     // A collected gem keeps its place in the pool (active, renderer off) until the next stage start.
-    SceneObject* collected = game->bonusFloors()[0].bonusGems[0].obj;
+    SceneObject* collected = live(game->bonusFloors()[0].bonusGems[0].obj);
     collected->getComponent<MeshRenderer>()->setEnabled(false);
-    const std::vector<SceneObject*> before = game->bonusGemPool();
+    const std::vector<ObjectHandle> before = game->bonusGemPool();
     int largest = first;
     for (int i = 0; i < 6; ++i) {
         nextStage(5);
@@ -148,10 +148,10 @@ TEST_F(BonusStage, APoolMadeOnDemandKeepsItsGemsForTheNextBonusStage) {
         EXPECT_TRUE(std::equal(before.begin(), before.end(), game->bonusGemPool().begin())) << "the old gems are kept";
     }
     EXPECT_TRUE(rendererOn(collected));
-    for (const SceneObject* gem : game->bonusGemPool()) EXPECT_TRUE(rendererOn(gem) || !gem->activeSelf());
+    for (const SceneObject* gem : live(game->bonusGemPool())) EXPECT_TRUE(rendererOn(gem) || !gem->activeSelf());
 
     nextStage(6);
-    for (const SceneObject* gem : game->bonusGemPool()) {
+    for (const SceneObject* gem : live(game->bonusGemPool())) {
         EXPECT_FALSE(gem->activeSelf()) << "a normal stage places no bonus gems";
         EXPECT_TRUE(rendererOn(gem));
     }
@@ -211,7 +211,7 @@ TEST_F(BonusStage, TheCarCollectsTheGemsOfEveryFloorAndClearsTheStageAfterTheEig
     std::vector<Vec2> line;
     for (int x = 2; x <= 18; x += 4) line.push_back({static_cast<float>(x), 0});
     ASSERT_NE(startOnStage(5, groupsOf({line, line})), nullptr);
-    car = game->m_character->getComponent<CharacterControl>();
+    car = live(game->m_character)->getComponent<CharacterControl>();
     ASSERT_NE(car, nullptr);
     play();
     ASSERT_TRUE(runUntil([&] { return game->m_gameState != GameState::Playing; }, 2400));
@@ -223,8 +223,8 @@ TEST_F(BonusStage, TheCarCollectsTheGemsOfEveryFloorAndClearsTheStageAfterTheEig
     EXPECT_EQ(stats.gemsCollected, 8 * 5);
     for (const BonusFloor& f : game->bonusFloors())
         for (const BonusGem& g : f.bonusGems) {
-            EXPECT_TRUE(g.obj->activeSelf()) << "a collected gem stays in place until the next stage";
-            EXPECT_FALSE(rendererOn(g.obj));
+            EXPECT_TRUE(live(g.obj)->activeSelf()) << "a collected gem stays in place until the next stage";
+            EXPECT_FALSE(rendererOn(live(g.obj)));
         }
 }
 

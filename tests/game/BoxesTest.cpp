@@ -11,13 +11,13 @@ namespace {
 
 struct Boxes : CarFixture {
     SceneObject* shown(int spot) const {
-        SceneObject* boost = game->boostBoxList[static_cast<std::size_t>(spot)];
-        SceneObject* slow = game->slowBoxList[static_cast<std::size_t>(spot)];
+        SceneObject* boost = live(game->boostBoxList[static_cast<std::size_t>(spot)]);
+        SceneObject* slow = live(game->slowBoxList[static_cast<std::size_t>(spot)]);
         return boost->activeSelf() ? boost : slow->activeSelf() ? slow : nullptr;
     }
     int shownCount(int spot) const {
-        return int(game->boostBoxList[static_cast<std::size_t>(spot)]->activeSelf()) +
-               int(game->slowBoxList[static_cast<std::size_t>(spot)]->activeSelf());
+        return int(live(game->boostBoxList[static_cast<std::size_t>(spot)])->activeSelf()) +
+               int(live(game->slowBoxList[static_cast<std::size_t>(spot)])->activeSelf());
     }
 };
 
@@ -25,8 +25,8 @@ TEST_F(Boxes, FourBoxesAreMadeOnceAndReusedByEveryStage) {
     ASSERT_TRUE(start());
     ASSERT_EQ(game->boostBoxList.size(), 2u);
     ASSERT_EQ(game->slowBoxList.size(), 2u);
-    for (SceneObject* b : game->boostBoxList) EXPECT_EQ(b->tag(), "boostbox");
-    for (SceneObject* b : game->slowBoxList) EXPECT_EQ(b->tag(), "slowbox");
+    for (SceneObject* b : live(game->boostBoxList)) EXPECT_EQ(b->tag(), "boostbox");
+    for (SceneObject* b : live(game->slowBoxList)) EXPECT_EQ(b->tag(), "slowbox");
     const auto boosts = game->boostBoxList;
     const std::size_t objects = engine.objectCount();
     game->InitializeGame();
@@ -49,11 +49,11 @@ TEST_F(Boxes, EachSpotShowsOneBoxWhereTheDrawsPutIt) {
         game->InitBoostAndSlow();
         ASSERT_EQ(shownCount(0), 1);
         ASSERT_EQ(shownCount(1), 1);
-        EXPECT_EQ(game->boostBoxList[0]->activeSelf(), a == 0 || a == 1) << "a = " << a;
-        EXPECT_EQ(game->boostBoxList[1]->activeSelf(), a == 0 || a == 2) << "a = " << a;
+        EXPECT_EQ(live(game->boostBoxList[0])->activeSelf(), a == 0 || a == 1) << "a = " << a;
+        EXPECT_EQ(live(game->boostBoxList[1])->activeSelf(), a == 0 || a == 2) << "a = " << a;
         for (int spot : {0, 1}) {
-            const Vec3 boost = game->boostBoxList[static_cast<std::size_t>(spot)]->transform().position();
-            const Vec3 slow = game->slowBoxList[static_cast<std::size_t>(spot)]->transform().position();
+            const Vec3 boost = live(game->boostBoxList[static_cast<std::size_t>(spot)])->transform().position();
+            const Vec3 slow = live(game->slowBoxList[static_cast<std::size_t>(spot)])->transform().position();
             EXPECT_EQ(boost, slow) << "both kinds of a spot stand at the same place";
         }
         const Vec3 back = shown(0)->transform().position();

@@ -15,11 +15,11 @@ struct CarContact : CarFixture {
     /// The road of the lower piece's Back side: a real "Stairs" object.
     SceneObject* road() { return engine.findAny("TowerPiece/Ramp0/Road"); }
     ui::Text* praise() { return car->jumpTextObject; }
-    TrailRenderer* trail() { return at(game->carParent, "Car0/Trail")->getComponent<TrailRenderer>(); }
+    TrailRenderer* trail() { return at(live(game->carParent), "Car0/Trail")->getComponent<TrailRenderer>(); }
 
     /// Puts a pooled obstacle on the Back side, popped out, `behind` units behind the car.
     SceneObject* obstacleBehind(float behind, bool popped = true) {
-        SceneObject* o = game->obstaclePool().front();
+        SceneObject* o = live(game->obstaclePool().front());
         o->setActive(true);
         auto* pop = o->getComponent<ObstacleController>();
         pop->m_section = Section::Back;
@@ -52,7 +52,7 @@ TEST_F(CarContact, BoxesOnTheRoadStartBuffsThatEndOnTime) {
         car->InitializeCharacter();
         clearObstacles();
         // The Forward spot's box of this kind, put on the first ramp at the car's height.
-        SceneObject* box = (c.boost ? game->boostBoxList : game->slowBoxList)[1];
+        SceneObject* box = live((c.boost ? game->boostBoxList : game->slowBoxList)[1]);
         box->setActive(true);
         box->transform().setPosition({6, 6 * 0.25f + 0.5f, -20.5f});
         play();
@@ -84,7 +84,7 @@ TEST_F(CarContact, ASlowBoxDuringABoostEndsTheBuffOneSecondLater) {
     clearObstacles();
     play();
     ASSERT_TRUE(runUntil([&] { return car->IsReadyToRoll(); }, 60));
-    car->onContactBegin(*game->boostBoxList[1]);
+    car->onContactBegin(*live(game->boostBoxList[1]));
     ASSERT_EQ(car->DEBUFF, DebuffState::BOOST);
     // While boosted the trail scrolls a rainbow.
     frames(3);
@@ -98,7 +98,7 @@ TEST_F(CarContact, ASlowBoxDuringABoostEndsTheBuffOneSecondLater) {
 
     const double boosted = engine.time();
     ASSERT_TRUE(runUntil([&] { return engine.time() >= boosted + 1.5; }, 200));
-    car->onContactBegin(*game->slowBoxList[1]);
+    car->onContactBegin(*live(game->slowBoxList[1]));
     const double slowed = engine.time();
     EXPECT_EQ(car->DEBUFF, DebuffState::SLOW_DEBUFFED);
     EXPECT_EQ(body->maxAngularVelocity(), 5);
@@ -135,21 +135,21 @@ TEST_F(CarContact, OneObstacleIsOnePraiseAndTwoAreTwo) {
     ASSERT_TRUE(start());
     car->m_section = Section::Back;
     // Pooled obstacles that are placed sit in the car's list twice.
-    SceneObject* first = game->floors()[0].Obstacles[0].gameObject;
-    ASSERT_EQ(std::count(car->obstacleObject.begin(), car->obstacleObject.end(), first), 2);
+    SceneObject* first = live(game->floors()[0].Obstacles[0].gameObject);
+    ASSERT_EQ(std::count(car->obstacleObject.begin(), car->obstacleObject.end(), first->handle()), 2);
     const auto behind = [&](SceneObject* o, float d) {
         o->getComponent<ObstacleController>()->m_isPoped = true;
         o->getComponent<ObstacleController>()->m_section = Section::Back;
         o->transform().setPosition(body->position() - Vec3{d, 0, 0});
     };
-    for (SceneObject* o : game->obstaclePool()) o->setActive(false);
+    for (ObjectHandle h : game->obstaclePool()) live(h)->setActive(false);
     first->setActive(true);
     behind(first, 2);
     const int c0 = car->JumpCounter();
     landWithPraise();
     const auto next = [](int c) { return c >= 4 ? 1 : c + 1; };
     EXPECT_EQ(car->JumpCounter(), next(c0));
-    SceneObject* second = game->obstaclePool()[5];
+    SceneObject* second = live(game->obstaclePool()[5]);
     second->setActive(true);
     behind(second, 4);
     const int c1 = car->JumpCounter();
@@ -237,9 +237,9 @@ TEST_F(CarContact, ABoostedCarThatRunsIntoAnObstacleOnTheRoadCrashesInsteadOfSho
     // At twice the speed the car's contact with the obstacle keeps a gap on every tick of the shove.
     for (float at : {12.0f, 16.0f}) {
         ASSERT_TRUE(start({{at, 0}}));
-        for (SceneObject* o : game->slowBoxList) o->setActive(false);
-        for (SceneObject* o : game->boostBoxList) o->setActive(false);
-        SceneObject* box = game->boostBoxList[1];
+        for (SceneObject* o : live(game->slowBoxList)) o->setActive(false);
+        for (SceneObject* o : live(game->boostBoxList)) o->setActive(false);
+        SceneObject* box = live(game->boostBoxList[1]);
         box->setActive(true);
         box->transform().setPosition({4, 4 * 0.25f + 0.5f, -20.5f});
         play();
@@ -252,7 +252,7 @@ TEST_F(CarContact, ABoostedCarThatRunsIntoAnObstacleOnTheRoadCrashesInsteadOfSho
         EXPECT_EQ(game->m_gameState, GameState::EndFail) << "obstacle at " << at;
         EXPECT_EQ(car->m_section, Section::Back) << "the crash is on the obstacle's side, obstacle at " << at;
         int popped = 0;
-        for (SceneObject* o : game->obstaclePool()) {
+        for (SceneObject* o : live(game->obstaclePool())) {
             const auto* pop = o->getComponent<ObstacleController>();
             if (!o->activeSelf() || !pop->m_isPoped || pop->m_section != Section::Back) continue;
             ++popped;

@@ -33,7 +33,8 @@ struct CarFixture : GameFixture {
             g.m_obstaclePatternGroups = samePatternEverywhere(points);
             configure(g);
         });
-        car = game && game->m_character ? game->m_character->getComponent<CharacterControl>() : nullptr;
+        SceneObject* carBody = game ? live(game->m_character) : nullptr;
+        car = carBody ? carBody->getComponent<CharacterControl>() : nullptr;
         body = car ? car->Body() : nullptr;
         if (!body) ADD_FAILURE() << "the game scene has no car body";
         return body != nullptr;
@@ -47,7 +48,7 @@ struct CarFixture : GameFixture {
 
     /// Hides every pooled obstacle, so the car drives an empty tower.
     void clearObstacles() {
-        for (SceneObject* o : game->obstaclePool()) o->setActive(false);
+        for (ObjectHandle h : game->obstaclePool()) live(h)->setActive(false);
     }
 
     /// Runs frames until the next physics step of the world has been taken (at most 3 frames).

@@ -15,7 +15,7 @@ float angleBetween(Vec3 a, Vec3 b) {
 }
 
 struct CarModel : CarFixture {
-    SceneObject* model() { return game->carParent->child(store->getInt("CharacterIndex")); }
+    SceneObject* model() { return live(game->carParent)->child(store->getInt("CharacterIndex")); }
     /// The model's nose direction for yaw (degrees) on a ramp.
     static Vec3 nose(float yaw) { return fromEuler({0, yaw, CarController::kPitch}) * Vec3{1, 0, 0}; }
     Vec3 modelNose() { return model()->transform().right(); }
@@ -23,18 +23,18 @@ struct CarModel : CarFixture {
 
 TEST_F(CarModel, TheEquippedModelRidesOnTheBodyFacingItsSide) {
     ASSERT_TRUE(start());
-    ASSERT_TRUE(game->carParent->getComponent<CarController>());
-    for (int i = 0; i < game->carParent->childCount(); ++i) EXPECT_EQ(game->carParent->child(i)->activeSelf(), i == 0) << i;
+    ASSERT_TRUE(live(game->carParent)->getComponent<CarController>());
+    for (int i = 0; i < live(game->carParent)->childCount(); ++i) EXPECT_EQ(live(game->carParent)->child(i)->activeSelf(), i == 0) << i;
     // Waiting in Ready it already faces the start side, nose up the ramp.
     EXPECT_LT(angleBetween(modelNose(), nose(0)), 0.01f);
-    EXPECT_EQ(game->carParent->transform().position(), body->position());
+    EXPECT_EQ(live(game->carParent)->transform().position(), body->position());
 
     clearObstacles();
     play();
     ASSERT_TRUE(runUntil([&] { return car->m_section == Section::Right && car->GetRemainingDistance() < 15; }, 300));
     EXPECT_LT(angleBetween(modelNose(), nose(-90)), 0.01f);
     EXPECT_GT(modelNose().z, 0.9f) << "the Right side runs along +z";
-    EXPECT_LT(distance(game->carParent->transform().position(), body->position()), 1e-4f);
+    EXPECT_LT(distance(live(game->carParent)->transform().position(), body->position()), 1e-4f);
 
     // A revive on the Right side faces the model that way while it waits.
     game->GameEndFail();
@@ -88,7 +88,7 @@ TEST_F(CarModel, InTheAirTheModelRollsTwentyDegreesAFrameAndACrashFreezesIt) {
     EXPECT_NEAR(rollsPerFrame(), 20, 0.05f);
 
     // A crash in the air stops the roll where it is.
-    car->onContactBegin(*game->obstaclePool().front());
+    car->onContactBegin(*live(game->obstaclePool().front()));
     ASSERT_EQ(game->m_gameState, GameState::EndFail);
     const Quat frozen = model()->transform().rotation();
     frames(10);

@@ -95,6 +95,25 @@ struct GameFixture : ::testing::Test {
         });
     }
 
+    /// The object or component a handle of the game names, or null once it has gone.
+    SceneObject* live(ObjectHandle h) const { return engine.resolve(h); }
+    template <class T>
+    T* live(ComponentHandle<T> h) const {
+        return engine.resolve(h);
+    }
+
+    /// The objects of a list of handles (a pool, the boxes); one that has gone is a failure.
+    std::vector<SceneObject*> live(const std::vector<ObjectHandle>& handles) const {
+        std::vector<SceneObject*> out;
+        for (ObjectHandle h : handles) {
+            if (SceneObject* o = engine.resolve(h))
+                out.push_back(o);
+            else
+                ADD_FAILURE() << "an object of the list has gone";
+        }
+        return out;
+    }
+
     void frames(int n) { rt.runFrames(n); }
     void runFrames(int n) { rt.runFrames(n); }
     template <class Done>

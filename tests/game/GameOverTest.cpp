@@ -122,8 +122,8 @@ TEST_F(GameOver, AFreshInstallRestartsOnRowZeroAndTheNextSetupSavesTheDeath) {
     for (const Floor& f : game->floors())
         EXPECT_EQ(f.patternDifficulty, game->stagePatterns()[0][static_cast<std::size_t>(f.number - 1)]);
     EXPECT_EQ(car->GetStartSection(), Section::Back);
-    for (SceneObject* o : game->obstaclePool())
-        EXPECT_NE(std::find(car->obstacleObject.begin(), car->obstacleObject.end(), o), car->obstacleObject.end());
+    for (ObjectHandle h : game->obstaclePool())
+        EXPECT_NE(std::find(car->obstacleObject.begin(), car->obstacleObject.end(), h), car->obstacleObject.end());
     const auto events = analyticsLines();
     ASSERT_FALSE(events.empty());
     EXPECT_NE(events.back().find("\"TapToRestartButton\""), std::string::npos) << events.back();
@@ -142,7 +142,7 @@ TEST_F(GameOver, ABonusStageRestartMakesTheObstaclePoolItNeverHad) {
     game->TapToRestartClick();
     EXPECT_EQ(game->obstaclePool().size(), 32u);
     EXPECT_EQ(car->obstacleObject.size(), 32u);
-    for (SceneObject* o : game->obstaclePool()) EXPECT_FALSE(o->activeSelf()) << "a bonus stage places none";
+    for (SceneObject* o : live(game->obstaclePool())) EXPECT_FALSE(o->activeSelf()) << "a bonus stage places none";
 }
 
 TEST_F(GameOver, ARevivedRunRebuildsTheFailedFloorAndStartsOnItsSide) {

@@ -50,7 +50,7 @@ TEST_F(GameStart, AFreshInstallWaitsReadyOnStageOne) {
     EXPECT_EQ(GameControllerProbe::carNumber(*g), 0);
     EXPECT_FALSE(g->m_isDebuging);
     EXPECT_EQ(groupsOf(*g), rowOf(0));
-    int texts = activeCount(g->towerTextPool());
+    int texts = activeCount(live(g->towerTextPool()));
     EXPECT_GE(texts, 8);
     EXPECT_LE(texts, 24);
     EXPECT_TRUE(at("Canvas/TapToPlay")->activeSelf());
@@ -120,8 +120,8 @@ TEST_F(GameStart, ABonusStageShowsItsLabelAndNoObstacles) {
     EXPECT_EQ(g->m_scoreFontMaterial->enabledKeywords().size(), 7u);
     EXPECT_TRUE(g->floors().empty());
     EXPECT_TRUE(g->obstaclePool().empty());  // the bonus gem pool is made instead
-    EXPECT_EQ(activeCount(g->towerTextPool()), 0);
-    for (SceneObject* gem : g->gems()) {
+    EXPECT_EQ(activeCount(live(g->towerTextPool())), 0);
+    for (SceneObject* gem : live(g->gems())) {
         auto* r = gem->getComponentInChildren<MeshRenderer>(true);
         ASSERT_TRUE(r);
         EXPECT_FALSE(r->enabled());
@@ -143,11 +143,11 @@ TEST_F(GameStart, TowerGemsFollowTheStageTable) {
         ASSERT_TRUE(g);
         ASSERT_EQ(g->gems().size(), 8u);
         for (int i = 0; i < 8; ++i) {
-            auto* r = g->gems()[static_cast<std::size_t>(i)]->getComponentInChildren<MeshRenderer>(true);
+            auto* r = live(g->gems()[static_cast<std::size_t>(i)])->getComponentInChildren<MeshRenderer>(true);
             ASSERT_TRUE(r);
             EXPECT_EQ(r->enabled(), c.on[i]) << "stage " << c.saved << " gem " << i;
         }
-        EXPECT_FALSE(g->gems()[0]->activeSelf());
+        EXPECT_FALSE(live(g->gems()[0])->activeSelf());
         engine.forEachObject([&](SceneObject& o) {
             if (!o.parent()) engine.destroy(&o);
         });
@@ -166,18 +166,18 @@ TEST_F(GameStart, LevelSetupsReuseTheFinishObjectAndTheMarkFollowsTheBalance) {
     engine.forEachObject([&](SceneObject& o) { finishes += o.name() == finish->name() && !o.parent(); });
     EXPECT_EQ(finishes, 1);
 
-    ASSERT_TRUE(g->mainExclamationMark);
+    ASSERT_TRUE(live(g->mainExclamationMark));
     store->setInt("Gem", 100);
     for (int car : {1, 2}) store->setInt("UNLOCK_C" + std::to_string(car), 10);
     g->userGetCarList();
-    EXPECT_FALSE(g->mainExclamationMark->activeSelf());  // car 3 costs 180
+    EXPECT_FALSE(live(g->mainExclamationMark)->activeSelf());  // car 3 costs 180
     store->setInt("Gem", 180);
     g->userGetCarList();
-    EXPECT_TRUE(g->mainExclamationMark->activeSelf());
+    EXPECT_TRUE(live(g->mainExclamationMark)->activeSelf());
     for (int car = 1; car <= 9; ++car) store->setInt("UNLOCK_C" + std::to_string(car), 10);
     store->setInt("Gem", 100000);
     g->userGetCarList();
-    EXPECT_FALSE(g->mainExclamationMark->activeSelf());
+    EXPECT_FALSE(live(g->mainExclamationMark)->activeSelf());
 }
 
 TEST_F(GameStart, ABadPatternFileStopsTheGameWithItsReason) {
@@ -214,7 +214,7 @@ TEST_F(GameStart, TapToPlayAndItsHintLeaveTheCarInSight) {
     const Camera* camera = findMainCamera(engine);
     ASSERT_TRUE(camera);
     // The car's screen box (canvas units: the canvas is 1080 x 1920), from a box around its body.
-    const Vec3 car = game->m_character->transform().position();
+    const Vec3 car = live(game->m_character)->transform().position();
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     for (float dx : {-1.2f, 1.2f})
         for (float dy : {-0.6f, 1.0f})

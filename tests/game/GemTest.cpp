@@ -12,7 +12,7 @@ namespace {
 
 struct GemPickup : CarFixture {
     /// The lower piece's Right gem, shown on the first stages.
-    SceneObject* rightGem() const { return game->gems()[1]; }
+    SceneObject* rightGem() const { return live(game->gems()[1]); }
     MeshRenderer* renderer(SceneObject* gem) const { return gem->getComponent<MeshRenderer>(); }
     int savedGems() const {
         // A second handle on the save file sees only what was saved.
@@ -38,7 +38,7 @@ TEST_F(GemPickup, DrivingThroughAGemCountsItOnceAndSavesAtOnce) {
     ASSERT_TRUE(runUntil([&] { return car->m_section == Section::Forward; }, 400));
     EXPECT_EQ(store->getInt("GET_GEM"), 1);
     // Through it again: collected gems count nothing.
-    gem->getComponent<Gem>()->onTriggerEnter(*game->m_character);
+    gem->getComponent<Gem>()->onTriggerEnter(*live(game->m_character));
     EXPECT_EQ(store->getInt("GET_GEM"), 1);
     EXPECT_EQ(stats.gemsCollected, 1);
     // The pool's reset shows it again.

@@ -15,14 +15,14 @@
 namespace rr::test {
 namespace {
 
-ObstacleController& pop(const Obstacle& o) { return *o.gameObject->getComponent<ObstacleController>(); }
-
 struct MainLoop : GameFixture {
+    ObstacleController& pop(const Obstacle& o) const { return *live(o.gameObject)->getComponent<ObstacleController>(); }
+
     /// The obstacles of floor 1 are released at the frames their posX allows.
     GameController* startRun(std::vector<Vec2> pattern) {
         GameController* g = startWithTestPattern(std::move(pattern));
         if (!g) return nullptr;
-        g->m_character->getComponent<CharacterControl>()->setEnabled(false);
+        live(g->m_character)->getComponent<CharacterControl>()->setEnabled(false);
         g->TapToPlayClick();
         return g;
     }
@@ -51,7 +51,7 @@ TEST_F(MainLoop, TapToPlayStartsTheRunAndHidesTheMainScreen) {
     SceneObject* icon = at("Canvas/Settings/Submenu/NotificationSwitch/Off");
     ASSERT_TRUE(icon->getComponent<ui::Image>());
     EXPECT_EQ(icon->getComponent<ui::Image>()->color.a, 0.0f);
-    SceneObject* trail = at(g->carParent, "Car" + std::to_string(store->getInt("CharacterIndex")) + "/Trail");
+    SceneObject* trail = at(live(g->carParent), "Car" + std::to_string(store->getInt("CharacterIndex")) + "/Trail");
     EXPECT_TRUE(trail->getComponent<TrailRenderer>()->enabled());
     g->InitializeGame();
     EXPECT_EQ(GameController::m_frameCount, 0);
@@ -128,21 +128,21 @@ TEST_F(MainLoop, AReleasedObstacleSlidesOntoTheDrivingLineAndBecomesFree) {
     g->IncreaseFloor();
     g->IncreaseFloor();  // floor 2, the Right side: hidden at x 19.7
     const Obstacle& o = g->floors()[1].Obstacles[0];
-    RigidBody* body = o.gameObject->getComponent<RigidBody>();
+    RigidBody* body = live(o.gameObject)->getComponent<RigidBody>();
     ASSERT_TRUE(body);
     EXPECT_TRUE(body->isKinematic());
     float lastX = 19.7f;
     bool sawBetween = false;
     for (int frame = 0; frame < 20 && !pop(o).m_isPoped; ++frame) {
         frames(1);
-        float x = o.gameObject->transform().position().x;
+        float x = live(o.gameObject)->transform().position().x;
         EXPECT_GE(x, lastX);
         sawBetween |= x > 19.7f && x < 20.5f;
         lastX = x;
     }
     EXPECT_TRUE(pop(o).m_isPoped);
     EXPECT_TRUE(sawBetween);
-    Vec3 at = o.gameObject->transform().position();
+    Vec3 at = live(o.gameObject)->transform().position();
     EXPECT_EQ(at.x, 20.5f);
     EXPECT_EQ(at.y, 5.4f);
     EXPECT_EQ(at.z, -20.0f);
@@ -160,18 +160,18 @@ TEST_F(MainLoop, AReleasedObstacleSlidesOntoTheDrivingLineAndBecomesFree) {
 TEST_F(MainLoop, OnlyAFirstActivationRemovesAnObstacleFarBelowTheCar) {
     GameController* g = startRun({{10, 0}});
     ASSERT_TRUE(g);
-    SceneObject* first = g->floors()[0].Obstacles[0].gameObject;
+    SceneObject* first = live(g->floors()[0].Obstacles[0].gameObject);
     frames(1);  // the obstacle's first frame: its height check starts
-    Vec3 car = g->m_character->transform().position();
-    g->m_character->transform().setPosition({car.x, first->transform().position().y + 25, car.z});
+    Vec3 car = live(g->m_character)->transform().position();
+    live(g->m_character)->transform().setPosition({car.x, first->transform().position().y + 25, car.z});
     frames(40);
     EXPECT_FALSE(first->activeSelf());
 
     // The next setup places the same pooled object again; now it stays, however far the car is.
     g->InitializeGame();
-    ASSERT_EQ(g->floors()[0].Obstacles[0].gameObject, first);
+    ASSERT_EQ(live(g->floors()[0].Obstacles[0].gameObject), first);
     EXPECT_TRUE(first->activeSelf());
-    g->m_character->transform().setPosition({car.x, 500, car.z});
+    live(g->m_character)->transform().setPosition({car.x, 500, car.z});
     frames(120);
     EXPECT_TRUE(first->activeSelf());
 }
@@ -179,31 +179,31 @@ TEST_F(MainLoop, OnlyAFirstActivationRemovesAnObstacleFarBelowTheCar) {
 TEST_F(MainLoop, TheProgressBarShowsTheFloorAndTheSideCovered) {
     GameController* g = startGame();
     ASSERT_TRUE(g);
-    ASSERT_TRUE(g->charController);
+    ASSERT_TRUE(live(g->charController));
     auto* slider = at("Canvas/Slider")->getComponent<ui::Slider>();
     ASSERT_TRUE(slider);
-    g->charController->setEnabled(false);  // the test sets the car's progress itself
+    live(g->charController)->setEnabled(false);  // the test sets the car's progress itself
     g->TapToPlayClick();
     for (int i = 0; i < 3; ++i) g->IncreaseFloor();
-    CharacterControlProbe::setRemainingDistance(*g->charController, 5.25f);
+    CharacterControlProbe::setRemainingDistance(*live(g->charController), 5.25f);
     frames(1);
     EXPECT_EQ(g->progressValue(), 0.34375f);
     EXPECT_EQ(g->progressShown(), 0.3438f);
     EXPECT_EQ(slider->value(), 0.3438f);
     // At a side's start corner the fraction is 0 and the bar keeps its value.
-    CharacterControlProbe::setRemainingDistance(*g->charController, 21);
+    CharacterControlProbe::setRemainingDistance(*live(g->charController), 21);
     frames(1);
     EXPECT_EQ(slider->value(), 0.3438f);
     for (int i = 0; i < 4; ++i) g->IncreaseFloor();
     EXPECT_FALSE(g->IsLastFloor());
     g->IncreaseFloor();
     EXPECT_TRUE(g->IsLastFloor());
-    CharacterControlProbe::setRemainingDistance(*g->charController, 0);
+    CharacterControlProbe::setRemainingDistance(*live(g->charController), 0);
     frames(1);
     EXPECT_EQ(slider->value(), 1.0f);
     // No bar while testing a pattern.
     g->m_isTestingLevel = true;
-    CharacterControlProbe::setRemainingDistance(*g->charController, 10.5f);
+    CharacterControlProbe::setRemainingDistance(*live(g->charController), 10.5f);
     frames(1);
     EXPECT_EQ(slider->value(), 1.0f);
 }

@@ -18,7 +18,7 @@ namespace {
 // Runs the sweep over one floor from 0 and returns the pass (1 = first frame) each obstacle was released in.
 std::map<float, int> releaseFrames(std::vector<float> posX, int passes, float* timerOut = nullptr) {
     Floor floor;
-    for (float x : posX) floor.Obstacles.push_back({nullptr, x, false});
+    for (float x : posX) floor.Obstacles.push_back({ObjectHandle{}, x, false});
     float timer = 0;
     std::map<float, int> frames;
     for (int pass = 1; pass <= passes; ++pass)
@@ -42,7 +42,7 @@ TEST(ReleaseSweep, ObstaclesPopInTheFirstPassWhoseValueExceedsTheirPlace) {
 
 TEST(ReleaseSweep, EachObstacleIsReleasedOnceAndTheTimerStopsAtTheEnd) {
     Floor floor;
-    floor.Obstacles = {{nullptr, 1.0f, false}, {nullptr, 1.0f, true}};
+    floor.Obstacles = {{ObjectHandle{}, 1.0f, false}, {ObjectHandle{}, 1.0f, true}};
     int calls = 0;
     float timer = 5;
     sweepFloor(floor, timer, 20.0f, 0.55f, [&](Obstacle&) { ++calls; });

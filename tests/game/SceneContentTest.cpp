@@ -152,14 +152,14 @@ TEST_F(SceneContent, CanvasHoldsEveryWidgetAtTheIndexTheGameUses) {
     }
 
     // The controller was handed the widgets it shows and hides.
-    EXPECT_EQ(game->noAdsBuffObject, child(17));
-    EXPECT_EQ(game->networkDialog, child(18));
-    EXPECT_EQ(game->mainExclamationMark, child(19));
-    EXPECT_EQ(game->gemStorage, child(20));
-    EXPECT_EQ(game->gemStorage->childCount(), kGemImageCount);
-    EXPECT_EQ(game->loadingPannel, child(21));
-    EXPECT_EQ(game->noadsChanceBtn, child(24));
-    EXPECT_EQ(game->btnShop, child(10));
+    EXPECT_EQ(live(game->noAdsBuffObject), child(17));
+    EXPECT_EQ(live(game->networkDialog), child(18));
+    EXPECT_EQ(live(game->mainExclamationMark), child(19));
+    EXPECT_EQ(live(game->gemStorage), child(20));
+    EXPECT_EQ(live(game->gemStorage)->childCount(), kGemImageCount);
+    EXPECT_EQ(live(game->loadingPannel), child(21));
+    EXPECT_EQ(live(game->noadsChanceBtn), child(24));
+    EXPECT_EQ(live(game->btnShop), child(10));
 }
 
 TEST_F(SceneContent, TapAnywhereOnTheReadyScreenStartsTheRun) {
@@ -191,9 +191,9 @@ TEST_F(SceneContent, DialogButtonsCallTheController) {
     ASSERT_TRUE(press("Canvas/Quit/Dialog/No"));
     EXPECT_FALSE(quit->activeSelf());
 
-    game->networkDialog->setActive(true);
+    live(game->networkDialog)->setActive(true);
     ASSERT_TRUE(press("Canvas/NetworkDialog/Dialog/Close"));
-    EXPECT_FALSE(game->networkDialog->activeSelf());
+    EXPECT_FALSE(live(game->networkDialog)->activeSelf());
 
     quit->setActive(true);
     ASSERT_TRUE(press("Canvas/Quit/Dialog/Yes"));
@@ -239,7 +239,7 @@ TEST_F(SceneContent, WorldObjectsCarryWhatTheGameUses) {
 
     SceneObject* models = control->CarParent;
     ASSERT_TRUE(models);
-    EXPECT_EQ(models, game->carParent);
+    EXPECT_EQ(models, live(game->carParent));
     ASSERT_EQ(models->childCount(), 12);
     for (int i = 0; i < 12; ++i) {
         SceneObject* m = models->child(i);
@@ -274,9 +274,9 @@ TEST_F(SceneContent, WorldObjectsCarryWhatTheGameUses) {
     for (int i = 0; i < far->childCount(); ++i) EXPECT_TRUE(part<MeshRenderer>(far->child(i)));
 
     // The level setup put the sea and the wave where a run starts.
-    EXPECT_EQ(game->OceanObject->transform().position(), (Vec3{0, -2.5f, 0}));
-    EXPECT_EQ(game->waterWave->transform().localPosition(), (Vec3{0, -4, 5.5f}));
-    EXPECT_TRUE(game->warpParticle && part<ParticleSystem>(game->warpParticle));
+    EXPECT_EQ(live(game->OceanObject)->transform().position(), (Vec3{0, -2.5f, 0}));
+    EXPECT_EQ(live(game->waterWave)->transform().localPosition(), (Vec3{0, -4, 5.5f}));
+    EXPECT_TRUE(live(game->warpParticle) && part<ParticleSystem>(live(game->warpParticle)));
 }
 
 } // namespace

@@ -38,7 +38,7 @@ struct StageClear : CarFixture {
 
     int flying() const {
         int n = 0;
-        for (int i = 0; i < game->gemStorage->childCount(); ++i) n += game->gemStorage->child(i)->activeSelf();
+        for (int i = 0; i < live(game->gemStorage)->childCount(); ++i) n += live(game->gemStorage)->child(i)->activeSelf();
         return n;
     }
 
@@ -83,15 +83,15 @@ std::vector<std::string> numbers(int from, int to) {
 
 TEST_F(StageClear, TwelveGemsClaimedCountUpFlyAndArePaidWithTheNextStage) {
     clearStage(7, 30, 12);
-    const float away = distance(game->m_character->transform().position(), swirl(0)->transform().position());
+    const float away = distance(live(game->m_character)->transform().position(), swirl(0)->transform().position());
     ASSERT_TRUE(until([&] { return game->m_gameState == GameState::WAIT_FOR_INPUT; }, 200));
     // The car was drawn into the portal, which collapsed and fired the warp.
-    EXPECT_LE(game->carParent->transform().localScale().x, 0.1f);
+    EXPECT_LE(live(game->carParent)->transform().localScale().x, 0.1f);
     EXPECT_LE(swirl(0)->getComponent<ParticleSystem>()->startSize, 0.1f);
     EXPECT_LT(swirl(3)->getComponent<ParticleSystem>()->startSize, 0) << "applied as computed";
-    EXPECT_TRUE(game->warpParticle->getComponent<ParticleSystem>()->isPlaying());
+    EXPECT_TRUE(live(game->warpParticle)->getComponent<ParticleSystem>()->isPlaying());
     // 31 pulls of a tenth of the way each.
-    EXPECT_NEAR(distance(game->m_character->transform().position(), swirl(0)->transform().position()),
+    EXPECT_NEAR(distance(live(game->m_character)->transform().position(), swirl(0)->transform().position()),
                 away * std::pow(0.9f, 31.0f), 0.05f * away);
 
     std::vector<std::string> counts;
@@ -120,7 +120,7 @@ TEST_F(StageClear, TwelveGemsClaimedCountUpFlyAndArePaidWithTheNextStage) {
 
     // While the next run waits the animation's objects are back at rest.
     step();
-    EXPECT_EQ(game->carParent->transform().localScale(), (Vec3{1, 1, 1}));
+    EXPECT_EQ(live(game->carParent)->transform().localScale(), (Vec3{1, 1, 1}));
     const float rest[] = {6, 5, 2, 1};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(swirl(i)->getComponent<ParticleSystem>()->startSize, rest[i]);
     EXPECT_EQ(game->CLEAR_END, GameController::CLEAR_END_SEQ::INIT);
@@ -299,7 +299,7 @@ TEST(ClearRules, DayEventsAreSampledByStage) {
 
 TEST_F(StageClear, TheGemStorageHoldsTwiceTheMostAStageCanGive) {
     ASSERT_TRUE(start());
-    EXPECT_EQ(game->gemStorage->childCount(), kGemImageCount);
+    EXPECT_EQ(live(game->gemStorage)->childCount(), kGemImageCount);
     EXPECT_GE(kGemImageCount, 2 * mostGemsOfAStage(game->stagePatterns(), game->b_bonusPatternGroups));
     // A bonus stage counts the largest pattern of each floor's group.
     std::vector<BonusGemsPatternGroup> groups(kObstacleGroupCount);

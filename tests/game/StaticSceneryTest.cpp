@@ -6,6 +6,7 @@
 #include "engine/render/StaticBatch.h"
 #include "game/flow/GameController.h"
 #include "tests/game/SceneTestKit.h"
+#include "tests/support/PixelDiff.h"
 
 namespace rr::test {
 namespace {
@@ -26,16 +27,6 @@ struct StaticScenery : SceneTestKit {
     }
     void TearDown() override { renderer.shutdown(); }
 };
-
-int differingPixels(const Image& a, const Image& b) {
-    int differing = 0;
-    for (std::size_t p = 0; p < a.rgba.size(); p += 4) {
-        bool same = true;
-        for (int c = 0; c < 3; ++c) same = same && std::abs(int(a.rgba[p + c]) - int(b.rgba[p + c])) <= 2;
-        differing += !same;
-    }
-    return differing;
-}
 
 TEST_F(StaticScenery, DrawsInFewerCallsAndLooksAsDrawnPieceByPiece) {
     std::string error;
@@ -63,7 +54,7 @@ TEST_F(StaticScenery, DrawsInFewerCallsAndLooksAsDrawnPieceByPiece) {
         EXPECT_LE(differingPixels(together.image, apart.image), slack) << when;
     };
     compare("ready");
-    for (SceneObject* o : game->obstaclePool()) o->setActive(false);  // a run that goes on
+    for (SceneObject* o : live(game->obstaclePool())) o->setActive(false);  // a run that goes on
     game->TapToPlayClick();
     frames(150);  // the pillar's colour moves on every few frames
     ASSERT_EQ(game->m_gameState, GameState::Playing);

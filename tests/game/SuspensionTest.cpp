@@ -23,7 +23,7 @@ struct Suspension : CarFixture {
     bool startBuggy() {
         store->setInt("CharacterIndex", kSuspensionCar);
         if (!start()) return false;
-        buggy = game->carParent->child(kSuspensionCar);
+        buggy = live(game->carParent)->child(kSuspensionCar);
         rig = buggy ? buggy->getComponent<BuggySuspension>() : nullptr;
         if (!rig) ADD_FAILURE() << "the buggy has no suspension rig";
         // Settled on its wheels, as on the road.

@@ -33,7 +33,7 @@ TEST_F(TowerBuild, ObstaclesStandOnTheirSideAndShowTheModelOfTheirHeight) {
         int side = (f.number - 1) % 4, piece = (f.number - 1) / 4;
         ASSERT_EQ(f.Obstacles.size(), pattern.size());
         for (std::size_t i = 0; i < pattern.size(); ++i) {
-            SceneObject* o = f.Obstacles[i].gameObject;
+            SceneObject* o = live(f.Obstacles[i].gameObject);
             ObstaclePlacement want = obstaclePlacement(side, piece, pattern[i]);
             Vec3 at = o->transform().position();
             EXPECT_NEAR(at.x, want.position.x, 1e-4f) << "floor " << f.number << " point " << i;
@@ -50,14 +50,14 @@ TEST_F(TowerBuild, ObstaclesStandOnTheirSideAndShowTheModelOfTheirHeight) {
         // y 0 and 3: main model; 3.5 and 5: child 0; 5.5: child 1; 7.5: child 2.
         const int variants[] = {-1, -1, 0, 0, 1, 2};
         for (std::size_t i = 0; i < pattern.size(); ++i) {
-            SceneObject* o = f.Obstacles[i].gameObject;
+            SceneObject* o = live(f.Obstacles[i].gameObject);
             EXPECT_EQ(rendererOn(o), variants[i] < 0) << "point " << i;
             for (int v = 0; v < 3; ++v) EXPECT_EQ(rendererOn(o->child(v)), variants[i] == v) << "point " << i << " model " << v;
         }
     }
     // The two corner examples: floor 2 (Right of the lower piece) and floor 8 (Left of the upper piece).
-    EXPECT_EQ(g->floors()[1].Obstacles[0].gameObject->transform().position(), (Vec3{19.7f, 5.4f, -20}));
-    Vec3 top = g->floors()[7].Obstacles[0].gameObject->transform().position();
+    EXPECT_EQ(live(g->floors()[1].Obstacles[0].gameObject)->transform().position(), (Vec3{19.7f, 5.4f, -20}));
+    Vec3 top = live(g->floors()[7].Obstacles[0].gameObject)->transform().position();
     EXPECT_NEAR(top.x, 0.3f, 1e-5f);
     EXPECT_NEAR(top.y, 35.4f, 1e-5f);
     EXPECT_NEAR(top.z, 0.0f, 1e-5f);
@@ -80,12 +80,12 @@ TEST_F(TowerBuild, PoolGrowsByItsShortfallAndKeepsItsSize) {
     ASSERT_TRUE(g);
     EXPECT_EQ(g->obstaclePool().size(), 40u);
     // The car's list: the 32 pooled before the placing, then each of the 40 placed.
-    EXPECT_EQ(g->charController->obstacleObject.size(), 72u);
+    EXPECT_EQ(live(g->charController)->obstacleObject.size(), 72u);
     g->InitializeGame();
     EXPECT_EQ(g->obstaclePool().size(), 40u);
-    EXPECT_EQ(g->charController->obstacleObject.size(), 80u);
+    EXPECT_EQ(live(g->charController)->obstacleObject.size(), 80u);
     int active = 0;
-    for (SceneObject* o : g->obstaclePool()) active += o->activeSelf();
+    for (SceneObject* o : live(g->obstaclePool())) active += o->activeSelf();
     EXPECT_EQ(active, 40);
 }
 
@@ -96,7 +96,7 @@ TEST_F(TowerBuild, NameLabelsCarryANameAndASkullBesideIt) {
     ASSERT_TRUE(sprites);
     auto names = RandomName::names();
     int shown = 0;
-    for (SceneObject* label : g->towerTextPool()) {
+    for (SceneObject* label : live(g->towerTextPool())) {
         if (!label->activeSelf()) continue;
         ++shown;
         const std::string& name = label->getComponent<TextMesh>()->text();
@@ -105,9 +105,22 @@ TEST_F(TowerBuild, NameLabelsCarryANameAndASkullBesideIt) {
         Vec3 want = towerTextIconPosition(static_cast<int>(name.size()));
         EXPECT_NEAR(icon->transform().localPosition().x, want.x, 1e-5f);
         EXPECT_NEAR(icon->transform().localPosition().y, want.y, 1e-5f);
-        auto sprite = icon->getComponent<SpriteRenderer>()->sprite;
+        // The part of the sheet drawn is one of the ten pictures, pixel for pixel.
+        const auto* sprite = icon->getComponent<SpriteRenderer>();
+        ASSERT_TRUE(sprite->sprite);
+        const Image& sheet = *sprite->sprite;
+        const int x0 = static_cast<int>(std::lround(sprite->region[0] * static_cast<float>(sheet.width)));
+        const int y0 = static_cast<int>(std::lround(sprite->region[1] * static_cast<float>(sheet.height)));
+        const int w = static_cast<int>(std::lround((sprite->region[2] - sprite->region[0]) * static_cast<float>(sheet.width)));
         bool isSkull = false;
-        for (int d = 0; d < 10; ++d) isSkull |= sprite && sprite == sprites->share("dead" + std::to_string(d));
+        for (int d = 0; d < 10 && !isSkull; ++d) {
+            const Image* skull = sprites->find("dead" + std::to_string(d));
+            if (!skull || skull->width != w || x0 + w > sheet.width || y0 + skull->height > sheet.height) continue;
+            bool same = true;
+            for (int y = 0; y < skull->height && same; ++y)
+                same = std::equal(skull->pixel(0, y), skull->pixel(0, y) + w * 4, sheet.pixel(x0, y0 + y));
+            isSkull = same;
+        }
         EXPECT_TRUE(isSkull);
         // On the outer wall, tilted with the ramp.
         Vec3 at = label->transform().position();
@@ -135,7 +148,7 @@ TEST_F(TowerBuild, NameLabelsStayOnTheirOwnWall) {
     int checked = 0;
     for (int run = 0; run < 6; ++run) {
         if (run > 0) g->TapToRestartClick();
-        for (SceneObject* label : g->towerTextPool()) {
+        for (SceneObject* label : live(g->towerTextPool())) {
             if (!label->activeSelf()) continue;
             const Vec3 at = label->transform().position();
             const int side = std::abs(at.z + 20.01f) < 1e-3f ? 0 : std::abs(at.x - 20.01f) < 1e-3f ? 1
@@ -169,7 +182,7 @@ TEST_F(TowerBuild, AReviveRebuildsTheFailedFloorAndThoseAbove) {
     std::vector<std::pair<int, int>> patterns;
     for (const Floor& f : g->floors()) patterns.emplace_back(f.patternDifficulty, f.patternIndex);
     std::vector<Vec3> labels;
-    for (SceneObject* t : g->towerTextPool())
+    for (SceneObject* t : live(g->towerTextPool()))
         if (t->activeSelf()) labels.push_back(t->transform().position());
     for (int i = 0; i < 6; ++i) g->IncreaseFloor();  // the run failed on floor 6
 
@@ -189,16 +202,16 @@ TEST_F(TowerBuild, AReviveRebuildsTheFailedFloorAndThoseAbove) {
         ASSERT_EQ(f.Obstacles.size(), points.size()) << "floor " << f.number;
         for (std::size_t i = 0; i < points.size(); ++i) {
             EXPECT_FALSE(f.Obstacles[i].released);
-            EXPECT_TRUE(f.Obstacles[i].gameObject->activeSelf());
+            EXPECT_TRUE(live(f.Obstacles[i].gameObject)->activeSelf());
             Vec3 want = obstaclePlacement(side, 1, points[i]).position;
-            Vec3 at = f.Obstacles[i].gameObject->transform().position();
+            Vec3 at = live(f.Obstacles[i].gameObject)->transform().position();
             EXPECT_NEAR(at.x, want.x, 1e-4f);
             EXPECT_NEAR(at.y, want.y, 1e-4f);
             EXPECT_NEAR(at.z, want.z, 1e-4f);
         }
     }
     std::vector<Vec3> labelsAfter;
-    for (SceneObject* t : g->towerTextPool())
+    for (SceneObject* t : live(g->towerTextPool()))
         if (t->activeSelf()) labelsAfter.push_back(t->transform().position());
     EXPECT_EQ(labelsAfter, labels);  // the name labels stay where they were
 }

@@ -95,8 +95,8 @@ TEST_F(TowerColor, EachBlockOfStagesWearsItsThemeFromTheContentFile) {
     expectColor(findMainCamera(engine)->skyTop, lagoon.SkyBox->color, "sky");
     SceneObject* ramp = at("TowerPiece/Ramp1");
     expectColor(colorOf(at(ramp, "Surface")), lagoon.Stair, "road surface");
-    expectColor(colorOf(at(game->obstaclePool().front(), "Block")), lagoon.Obstalce, "obstacle block");
-    expectColor(game->towerTextPool().front()->getComponent<TextMesh>()->color, lagoon.Text, "tower text");
+    expectColor(colorOf(at(live(game->obstaclePool().front()), "Block")), lagoon.Obstalce, "obstacle block");
+    expectColor(live(game->towerTextPool().front())->getComponent<TextMesh>()->color, lagoon.Text, "tower text");
     // The colliding road slab keeps its unassigned colour and draws nothing.
     expectColor(colorOf(at(ramp, "Road")), {0, 0, 0, 0}, "road slab");
     EXPECT_TRUE(at(ramp, "Road")->getComponent<MeshRenderer>()->sharedMaterial()->transparent);
@@ -128,7 +128,7 @@ TEST_F(TowerColor, NoColourJumpsWhenARunStarts) {
         SceneObject* plane = engine.findAny("Plane");
         const Color before = colorOf(pillar), ground = colorOf(plane);
         const DirectionalLight* sun =
-            game->m_character->getComponent<CharacterControl>()->gameLight_1->getComponentInChildren<DirectionalLight>();
+            live(game->m_character)->getComponent<CharacterControl>()->gameLight_1->getComponentInChildren<DirectionalLight>();
         ASSERT_TRUE(sun);
         Vec3 light = sun->direction();
         game->TapToPlayClick();

@@ -63,9 +63,9 @@ using Ocean = GameFixture;
 TEST_F(Ocean, TheWaveSurfaceIsFlatShadedAfterStart) {
     GameController* game = startGame();
     ASSERT_TRUE(game);
-    auto* water = game->waterWave->getComponent<LowPolyWater>();
+    auto* water = live(game->waterWave)->getComponent<LowPolyWater>();
     ASSERT_TRUE(water && water->mesh);
-    const auto* renderer = game->waterWave->getComponent<MeshRenderer>();
+    const auto* renderer = live(game->waterWave)->getComponent<MeshRenderer>();
     EXPECT_EQ(renderer->mesh()->vertexCount(), 3 * renderer->mesh()->triangleCount());
     const Vec3 rest = water->mesh->vertices()[100];
     const double before = water->shownWaves().time;
@@ -81,8 +81,8 @@ TEST_F(Ocean, TheSeaRisesWithTheFloorsAndDropsBackInReady) {
     GameController* game = startGame();
     ASSERT_TRUE(game);
     // The car stays out of it, so only the test moves the floor.
-    game->m_character->setActive(false);
-    const auto seaY = [&] { return game->OceanObject->transform().position().y; };
+    live(game->m_character)->setActive(false);
+    const auto seaY = [&] { return live(game->OceanObject)->transform().position().y; };
     EXPECT_FLOAT_EQ(seaY(), -2.5f);
     game->m_gameState = GameState::Playing;
     GameControllerProbe::indexOfCurrentFloor(*game) = 2;

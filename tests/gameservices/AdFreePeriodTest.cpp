@@ -41,7 +41,7 @@ TEST_P(Countdown, ShowsColourTextAndFillByTheTimeLeft) {
     storePeriod(kv(), clock.now(), TimeSpan::fromSeconds(c.secondsLeft));
     GameController* game = startGame();
     ASSERT_NE(game, nullptr);
-    ASSERT_TRUE(game->noAdsBuffObject->activeSelf());
+    ASSERT_TRUE(live(game->noAdsBuffObject)->activeSelf());
     const Color got = ring(*game)->color;
     EXPECT_EQ(got.r, c.colour.r);
     EXPECT_EQ(got.g, c.colour.g);
@@ -66,7 +66,7 @@ TEST_F(AdFree, TheCountdownEndsThePeriodAtItsEnd) {
     seconds(2);
     EXPECT_EQ(ringText(*game), "1 s");
     seconds(2);
-    EXPECT_FALSE(game->noAdsBuffObject->activeSelf());
+    EXPECT_FALSE(live(game->noAdsBuffObject)->activeSelf());
     EXPECT_EQ(kv().getInt(Values::NOADS_REWARD), 0);
     EXPECT_EQ(kv().getString(Values::NOADS_END), "");
 }
@@ -78,7 +78,7 @@ TEST_P(StoredPeriod, AnEndInThePastOrAnUnreadableTimeClearsTheKeysAtSceneStart) 
     kv().setString(Values::NOADS_END, GetParam());
     kv().setInt(Values::NOADS_REWARD, 10);
     GameController* game = startGame();
-    EXPECT_FALSE(game->noAdsBuffObject->activeSelf());
+    EXPECT_FALSE(live(game->noAdsBuffObject)->activeSelf());
     EXPECT_EQ(kv().getString(Values::NOADS_START), "");
     EXPECT_EQ(kv().getString(Values::NOADS_END), "");
     EXPECT_EQ(kv().getInt(Values::NOADS_REWARD), 0);
@@ -109,7 +109,7 @@ TEST_F(AdFree, AWatchedChanceVideoStartsAPeriodOfTheOfferedMinutes) {
     ASSERT_TRUE(start && end);
     EXPECT_EQ((*end - *start).micros / kMicrosPerSecond, minutes * 60);
     EXPECT_EQ(kv().getString(Values::NOADS_START).size(), 19u);  // yyyy-MM-dd HH:mm:ss
-    EXPECT_TRUE(game->noAdsBuffObject->activeSelf());
+    EXPECT_TRUE(live(game->noAdsBuffObject)->activeSelf());
     EXPECT_TRUE(game->isRoutineRunning("timeScheduler"));
 
     // No interstitial while it runs.
@@ -160,9 +160,9 @@ TEST_F(AdFree, TheChanceButtonWithoutNetworkShowsTheNetworkDialog) {
     seconds(1.1);
     at("Canvas/ChanceButton")->getComponent<ui::Button>()->press();
     EXPECT_EQ(ads->showing(), nullptr);
-    EXPECT_TRUE(game->networkDialog->activeSelf());
+    EXPECT_TRUE(live(game->networkDialog)->activeSelf());
     game->CloseNetworkDialog();
-    EXPECT_FALSE(game->networkDialog->activeSelf());
+    EXPECT_FALSE(live(game->networkDialog)->activeSelf());
 }
 
 TEST_F(AdFree, TheShopButtonLeavesTheControllerBehind) {

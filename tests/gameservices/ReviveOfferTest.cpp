@@ -109,7 +109,7 @@ TEST_F(Revive, WithoutNetworkTheButtonShowsTheNetworkDialog) {
     network.setReachable(false);
     button()->getComponent<ui::Button>()->press();
     EXPECT_EQ(ads->showing(), nullptr);
-    EXPECT_TRUE(game->networkDialog->activeSelf());
+    EXPECT_TRUE(live(game->networkDialog)->activeSelf());
     EXPECT_TRUE(button()->activeSelf());  // still on offer
 }
 

@@ -29,10 +29,10 @@ TEST_F(VideoButtons, AVideoThatDidNotFillSaysNoVideoIsReadyNotNoConnection) {
     seconds(1.1);  // the request found no ad
     ASSERT_TRUE(pressChance());
     EXPECT_EQ(ads->showing(), nullptr);
-    EXPECT_FALSE(game->networkDialog->activeSelf()) << "the network is up";
-    EXPECT_TRUE(game->noVideoNotice->activeSelf());
+    EXPECT_FALSE(live(game->networkDialog)->activeSelf()) << "the network is up";
+    EXPECT_TRUE(live(game->noVideoNotice)->activeSelf());
     seconds(2.6);
-    EXPECT_FALSE(game->noVideoNotice->activeSelf()) << "a short notice";
+    EXPECT_FALSE(live(game->noVideoNotice)->activeSelf()) << "a short notice";
 }
 
 TEST_F(VideoButtons, AFailedRequestIsMadeAgainWithABackOff) {
@@ -71,13 +71,13 @@ TEST_F(VideoButtons, AfterAFailedLoadTheChanceButtonWorksOnceTheNetworkIsBack) {
     game = startGame();
     seconds(1.1);  // no network: the request failed
     ASSERT_TRUE(pressChance());
-    EXPECT_TRUE(game->networkDialog->activeSelf()) << "NO CONNECTION";
+    EXPECT_TRUE(live(game->networkDialog)->activeSelf()) << "NO CONNECTION";
     game->CloseNetworkDialog();
 
     network.setReachable(true);
     ASSERT_TRUE(pressChance());
-    EXPECT_FALSE(game->networkDialog->activeSelf());
-    EXPECT_TRUE(game->noVideoNotice->activeSelf()) << "up, but no video yet: it asks again at once";
+    EXPECT_FALSE(live(game->networkDialog)->activeSelf());
+    EXPECT_TRUE(live(game->noVideoNotice)->activeSelf()) << "up, but no video yet: it asks again at once";
     seconds(1.1);
     ASSERT_TRUE(pressChance());
     EXPECT_NE(ads->showing(), nullptr) << "the button is not dead for the session";
@@ -94,8 +94,8 @@ TEST_F(VideoButtons, TheReviveButtonSaysTheSameWhenNoVideoFilled) {
     SceneObject* revive = engine.findAny("Canvas/Fail/Continue");
     ASSERT_TRUE(revive->activeSelf());
     ASSERT_TRUE(revive->getComponent<ui::Button>()->press());
-    EXPECT_FALSE(game->networkDialog->activeSelf());
-    EXPECT_TRUE(game->noVideoNotice->activeSelf());
+    EXPECT_FALSE(live(game->networkDialog)->activeSelf());
+    EXPECT_TRUE(live(game->noVideoNotice)->activeSelf());
     EXPECT_TRUE(revive->activeSelf()) << "still on offer";
 }
 

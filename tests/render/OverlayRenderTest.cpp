@@ -83,6 +83,33 @@ TEST_F(OverlayRender, TransparentObjectsBlendBackToFrontAndRespectDepth) {
     EXPECT_TRUE(near(rgbOf(draw(), x, y), blend({0, 255, 0}, {255, 255, 255}, 0.5f), 3));
 }
 
+TEST_F(OverlayRender, SpritesCutFromOneSheetShowTheirPartsAtTheirSizeInOneDraw) {
+    // An 8 x 4 sheet: red on the left half, blue on the right.
+    auto sheet = solidImage(8, 4, {255, 0, 0});
+    for (int y = 0; y < 4; ++y)
+        for (int x = 4; x < 8; ++x) {
+            std::uint8_t* p = sheet->pixel(x, y);
+            p[0] = 0;
+            p[2] = 255;
+        }
+    SpriteRenderer* upper = addSprite({0, 2.5f, 0}, {1, 1, 1, 1});
+    SpriteRenderer* lower = addSprite({0, -2.5f, 0}, {1, 1, 1, 1});
+    upper->sprite = lower->sprite = sheet;
+    const float leftHalf[4] = {0, 0, 0.5f, 1}, rightHalf[4] = {0.5f, 0, 1, 1};
+    std::copy(std::begin(leftHalf), std::end(leftHalf), upper->region);
+    std::copy(std::begin(rightHalf), std::end(rightHalf), lower->region);
+    const Image image = draw();
+    EXPECT_EQ(renderer.lastFrame().drawCalls, 2) << "the sky and both sprites";
+    EXPECT_TRUE(near(at(image, {0, 2.5f, 0}), {255, 0, 0}));
+    EXPECT_TRUE(near(at(image, {0, -2.5f, 0}), {0, 0, 255}));
+    // Each is its part's size: 4 x 4 units, like a 4 x 4 picture of its own (seen near the part's
+    // outer side: at the cut, filtering blends in the neighbouring part).
+    EXPECT_TRUE(near(at(image, {-1.7f, 4.2f, 0}), {255, 0, 0}));
+    EXPECT_TRUE(near(at(image, {1.7f, -4.2f, 0}), {0, 0, 255}));
+    for (Vec3 outside : {Vec3{-2.4f, 2.5f, 0}, Vec3{2.4f, -2.5f, 0}, Vec3{0, 0, 0}, Vec3{0, 4.8f, 0}})
+        EXPECT_TRUE(near(at(image, outside), skyAt(*camera, static_cast<int>(screen(outside).y)), 3));
+}
+
 TEST_F(OverlayRender, ParticlesTrailsAndTextShowWhereTheyAre) {
     SceneObject* sparks = engine.create("Sparks");
     sparks->transform().setPosition({-2, -3, 0});

@@ -8,19 +8,10 @@
 #include "engine/render/StaticBatch.h"
 #include "tests/render/RenderFixture.h"
 #include "tests/support/AllocCounter.h"
+#include "tests/support/PixelDiff.h"
 
 namespace rr::test {
 namespace {
-
-int differingPixels(const Image& a, const Image& b) {
-    int differing = 0;
-    for (std::size_t p = 0; p < a.rgba.size(); p += 4) {
-        bool same = true;
-        for (int c = 0; c < 3; ++c) same = same && std::abs(int(a.rgba[p + c]) - int(b.rgba[p + c])) <= 2;
-        differing += !same;
-    }
-    return differing;
-}
 
 Mesh colouredBox(Vec3 size, Color top) {
     Mesh m = makeBox(size);

@@ -40,7 +40,7 @@ FloorTrials::FloorTrials(std::vector<ObstaclePatternGroup> groups) {
     game->m_isTestingCertainLevel = true;
     game->m_isTestingSecondAlso = false;
     rt_->engine.frame(kFrameTime);  // scene start and the first level setup
-    if (rt_->engine.quitRequested() || !game->charController) {
+    if (rt_->engine.quitRequested() || !rt_->engine.resolve(game->charController)) {
         error_ = "the game scene did not start";
         if (!rt_->log.recent().empty()) error_ += ": " + rt_->log.recent().back();
         return;
@@ -84,10 +84,11 @@ TrialResult FloorTrials::run(int group, int index, const std::vector<int>& tapFr
     // same order (a world keeps contact caches and an order of its bodies that depend on its past).
     e.random().reseed(kTrialSeed);
     game.InitializeGame();
-    game.charController->InitializeCharacter();
+    CharacterControl& car = *e.resolve(game.charController);  // the scene is the trials' own
+    car.InitializeCharacter();
     // The ball also keeps whatever turn the last run left it in; a turned ball rolls the same but
     // not to the last bit, so every run starts it unturned.
-    game.charController->transform().setRotation(kUnturned);
+    car.transform().setRotation(kUnturned);
     startOnTheRoad();
     placeBox(box);
     renewPhysics();
@@ -96,7 +97,6 @@ TrialResult FloorTrials::run(int group, int index, const std::vector<int>& tapFr
     if (!rt_->press("Canvas/TapToPlay")) return r;
 
     const Vec2 centre{static_cast<float>(e.input().screenWidth()) * 0.5f, static_cast<float>(e.input().screenHeight()) * 0.5f};
-    CharacterControl& car = *game.charController;
     r.jumps.reserve(static_cast<std::size_t>(frameLimit) + 1);
     r.path.reserve(static_cast<std::size_t>(frameLimit) + 1);
     r.jumps.push_back(car.GetJumpState());

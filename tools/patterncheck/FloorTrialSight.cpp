@@ -39,7 +39,7 @@ void FloorTrials::startOnTheRoad() {
     // A new game drops the car onto the start corner; every later floor of a stage starts with the
     // car turning the corner on the road, which starts the pop-out sweep and the car together.
     watchedFloor_ = nullptr;
-    Transform& car = game_->charController->transform();
+    Transform& car = rt_->engine.resolve(game_->charController)->transform();
     const Vec3 p = car.position();
     car.setPosition({p.x, kRestingHeight, p.z});
 
@@ -59,12 +59,12 @@ void FloorTrials::startOnTheRoad() {
 
 void FloorTrials::placeBox(TrialBox box) {
     GameController& game = *game_;
-    for (SceneObject* o : game.boostBoxList)
-        if (o && o->activeSelf()) o->setActive(false);
-    for (SceneObject* o : game.slowBoxList)
-        if (o && o->activeSelf()) o->setActive(false);
-    if (box == TrialBox::None || game.boostBoxList.empty() || !game.boostBoxList[0]) return;
-    SceneObject* boost = game.boostBoxList[0];
+    const Engine& e = rt_->engine;
+    for (const auto* list : {&game.boostBoxList, &game.slowBoxList})
+        for (ObjectHandle h : *list)
+            if (SceneObject* o = e.resolve(h); o && o->activeSelf()) o->setActive(false);
+    SceneObject* boost = game.boostBoxList.empty() ? nullptr : e.resolve(game.boostBoxList[0]);
+    if (box == TrialBox::None || !boost) return;
     boost->transform().setPosition(box == TrialBox::BoostAtStart ? kBoostAtStart : kBoostOnRoad);
     boost->setActive(true);
 }
@@ -85,7 +85,7 @@ void FloorTrials::watchObstacles(TrialResult& r, int frame) {
     const std::size_t n = std::min(r.obstacles.size(), floor->Obstacles.size());
     for (std::size_t i = 0; i < n; ++i) {
         ObstacleSight& sight = r.obstacles[i];
-        const SceneObject* o = floor->Obstacles[i].gameObject;
+        const SceneObject* o = rt_->engine.resolve(floor->Obstacles[i].gameObject);
         if (o) sight.last = o->transform().position();
         if (sight.seenFrame >= 0) continue;
         const auto* pop = o ? o->getComponent<ObstacleController>() : nullptr;
@@ -95,10 +95,10 @@ void FloorTrials::watchObstacles(TrialResult& r, int frame) {
     }
 
     if (game_->m_gameState == GameState::EndFail && r.crashObstacle < 0) {
-        const Vec3 car = game_->charController->transform().position();
+        const Vec3 car = rt_->engine.resolve(game_->charController)->transform().position();
         float nearest = std::numeric_limits<float>::max();
         for (std::size_t i = 0; i < n; ++i) {
-            const SceneObject* o = floor->Obstacles[i].gameObject;
+            const SceneObject* o = rt_->engine.resolve(floor->Obstacles[i].gameObject);
             if (!o || !o->activeSelf()) continue;
             const float d = distance(o->transform().position(), car);
             if (d < nearest) {

@@ -19,7 +19,8 @@ namespace {
 constexpr std::uint64_t kSeed = 1;
 
 CharacterControl* carOf(GameRuntime& run) {
-    return run.game()->m_character ? run.game()->m_character->getComponent<CharacterControl>() : nullptr;
+    SceneObject* body = run.engine.resolve(run.game()->m_character);
+    return body ? body->getComponent<CharacterControl>() : nullptr;
 }
 
 /// The built-in player at the controls while it lives; it goes before the game's teardown frame.
@@ -61,11 +62,13 @@ bool airborne(GameRuntime& run) {
 // Drives into a boost box and stops a little later, flames on.
 bool boosted(GameRuntime& run) {
     CharacterControl* car = carOf(run);
-    if (!car || run.game()->boostBoxList.empty()) return false;
-    for (SceneObject* o : run.game()->obstaclePool()) o->setActive(false);
+    SceneObject* box = run.game()->boostBoxList.empty() ? nullptr : run.engine.resolve(run.game()->boostBoxList.front());
+    if (!car || !box) return false;
+    for (ObjectHandle h : run.game()->obstaclePool())
+        if (SceneObject* o = run.engine.resolve(h)) o->setActive(false);
     run.press("Canvas/TapToPlay");
     run.runFrames(50);
-    car->onContactBegin(*run.game()->boostBoxList.front());
+    car->onContactBegin(*box);
     run.runFrames(20);
     return run.game()->m_gameState == GameState::Playing;
 }
@@ -80,7 +83,7 @@ bool gameOver(GameRuntime& run) {
 }
 
 int gemsInFlight(GameRuntime& run) {
-    SceneObject* storage = run.game()->gemStorage;
+    SceneObject* storage = run.engine.resolve(run.game()->gemStorage);
     int n = 0;
     for (int i = 0; storage && i < storage->childCount(); ++i) n += storage->child(i)->activeSelf();
     return n;
