@@ -52,6 +52,9 @@ bool AudioDevice::open() {
         return false;
     }
     Mix_AllocateChannels(kMixChannels);
+    // The mixer stamps a pause with SDL's millisecond clock and reads a stamp of 0 as "not paused",
+    // so a sound paused within SDL's first millisecond would play on. Let that millisecond pass.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
     rate_ = rate;
     channels_ = channels;
     format_ = format;

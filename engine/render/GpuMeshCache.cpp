@@ -1,5 +1,8 @@
 #include "engine/render/GpuMeshCache.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace rr::gl {
 
 void uploadBuffer(GLenum target, GLuint buffer, const void* data, std::size_t bytes, std::size_t& storeBytes,
@@ -89,8 +92,10 @@ const GpuMeshCache::Entry* GpuMeshCache::use(const Mesh& mesh, std::uint64_t fra
         // Normals for lighting, or the other two corners of each triangle for the wave shader.
         const std::size_t cornerValues = waves ? 2 : 1;
         corners_.resize(triangles.size() * cornerValues);
+        float longestSquared = 0;
         for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
             const Vec3 a = v[triangles[t]], b = v[triangles[t + 1]], c = v[triangles[t + 2]];
+            longestSquared = std::max({longestSquared, lengthSquared(b - a), lengthSquared(c - b), lengthSquared(a - c)});
             if (waves) {
                 Vec3* out = &corners_[t * 2];
                 out[0] = b, out[1] = c;  // corner a: b, c
@@ -102,6 +107,7 @@ const GpuMeshCache::Entry* GpuMeshCache::use(const Mesh& mesh, std::uint64_t fra
             }
         }
         upload(e.corners, corners_, e.cornerBytes, dynamic);
+        e.longestEdge = std::sqrt(longestSquared);
         e.verticesVersion = mesh.verticesVersion();
         e.vertexCount = static_cast<GLsizei>(triangles.size());
     }

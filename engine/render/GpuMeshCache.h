@@ -26,6 +26,7 @@ public:
         std::uint32_t verticesVersion = 0, colorsVersion = 0, uvsVersion = 0, trianglesVersion = 0;
         bool uploaded = false, hasColors = false, hasUvs = false, waves = false;
         GLsizei vertexCount = 0;  ///< three per triangle, drawn with glDrawArrays
+        float longestEdge = 0;    ///< of any triangle, in the mesh's own units (before waves move it)
         std::uint64_t lastUsed = 0;
     };
 

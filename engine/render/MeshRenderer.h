@@ -31,6 +31,11 @@ public:
     /// (a white default when there is none), so changes stay on this renderer.
     Material& material();
 
+    /// A backdrop (a wide sea or sky-like surface that most of the scene stands in front of) is
+    /// drawn after the other opaque meshes, so the pixels they cover are never shaded for it.
+    /// Off by default.
+    bool backdrop = false;
+
     /// The static batch that draws this renderer's mesh in a merged one (none by default); while
     /// that object lives the renderer itself is not drawn. Set by StaticBatch.
     ObjectHandle drawnByBatch() const { return drawnByBatch_; }

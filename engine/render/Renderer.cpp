@@ -22,6 +22,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/render/ViewBox.h"
 #include "engine/render/WorldVertex.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -31,17 +32,14 @@ namespace {
 
 constexpr std::uint64_t kEvictEvery = 60;        // frames between cache sweeps
 constexpr std::uint64_t kMaxUnusedFrames = 600;  // GPU copies unused this long are deleted
-
-struct Plane {
-    Vec3 n;
-    float d = 0;
-};
+constexpr float kBackdropDepth = 1e7f;           // added to a backdrop's sort key: after every other opaque draw
 
 struct MeshDraw {
     const Mesh* mesh;
     const Material* material;
     Mat4 modelView;
-    float depth;  // view-space z of the bound's centre (overlays) or of its nearest point (opaque)
+    float depth;  // the sort key: view-space z of the bound's centre (overlays), of a sphere's nearest point (opaque)
+    float nearest, farthest, reach;  // the bound's nearest and farthest distances, its diagonal
 };
 
 // A transparent item: a transparent mesh, or a range of the frame's world vertices.
@@ -205,10 +203,11 @@ struct Renderer::Impl {
     void forget();
     void render(Engine& engine, int width, int height, const UiDrawList* ui);
 
-    /// Frustum test; the view-space z of the bound's centre and its radius come back.
-    bool visible(const Mesh& mesh, const Mat4& modelView, float& centreZ, float& radius) const;
     void collectMeshes();
     void drawMesh(const MeshDraw& d, bool blended);
+    /// The fog program feature a draw needs (none, per vertex or per pixel), from its distances
+    /// and the longest edge of its triangles in view units.
+    unsigned fogFeature(const MeshDraw& d, float longestEdge, bool textured) const;
     void groupOpaque();
     void drawOpaque();
     void drawInstanced(const OpaqueGroup& g);
@@ -221,7 +220,7 @@ struct Renderer::Impl {
     const gl::WorldProgram* useWorldProgram(int mode);
     void programFailed(const std::string& error);
     bool loggedBadProgram = false;
-    unsigned meshUniformsSet = 0;  // bit per mesh program whose frame uniforms are set this frame
+    std::uint64_t meshUniformsSet = 0;  // bit per mesh program whose frame uniforms are set this frame
     unsigned worldUniformsSet = 0;
     GLuint currentProgram = 0;
     GLuint texture(const Image* image);
@@ -299,17 +298,6 @@ GLuint Renderer::Impl::texture(const Image* image) {
     return t;
 }
 
-bool Renderer::Impl::visible(const Mesh& mesh, const Mat4& modelView, float& centreZ, float& radius) const {
-    const Bounds& b = mesh.bounds();
-    Vec3 c = transformPoint(modelView, b.center);
-    float r = length(b.extents) * maxAxisScale(modelView) + 1e-3f;
-    centreZ = c.z;
-    radius = r;
-    for (const Plane& p : frustum)
-        if (dot(p.n, c) + p.d < -r) return false;
-    return true;
-}
-
 void Renderer::Impl::collectMeshes() {
     opaque.clear();
     overlays.clear();
@@ -325,21 +313,26 @@ void Renderer::Impl::collectMeshes() {
             continue;
         }
         Mat4 modelView = view * r->transform().localToWorld();
-        float centreZ = 0, radius = 0;
-        if (!visible(mesh, modelView, centreZ, radius)) continue;
+        const ViewBox box = ViewBox::of(mesh.bounds(), modelView);
+        if (!box.inside(frustum, 6)) continue;
         const Material* m = r->sharedMaterial() ? r->sharedMaterial().get() : &fallbackMaterial;
         if (m->transparent && m->color.a <= 0) continue;  // fully see-through: nothing to draw
+        MeshDraw d{&mesh, m, modelView, 0, box.nearestDistance(), box.farthestDistance(), box.diagonal()};
         if (m->transparent) {
             OverlayDraw o;
-            o.mesh = MeshDraw{&mesh, m, modelView, centreZ};
-            o.depth = centreZ;
+            d.depth = box.center.z;
+            o.mesh = d;
+            o.depth = d.depth;
             overlays.push_back(o);
         } else {
-            opaque.push_back(MeshDraw{&mesh, m, modelView, centreZ - radius});
+            // The nearest point of a sphere around the box: a large mesh goes before the smaller
+            // ones on and beside it, so where their faces lie flush the smaller one shows.
+            d.depth = box.center.z - length(mesh.bounds().extents) * maxAxisScale(modelView);
+            if (r->backdrop) d.depth += kBackdropDepth;
+            opaque.push_back(d);
         }
     }
-    // Front to back by the nearest point of each bound: hidden fragments fail the depth test
-    // before shading, and a large occluder around the camera (the tower) goes first.
+    // Front to back, backdrops last: hidden fragments fail the depth test before shading.
     std::sort(opaque.begin(), opaque.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
 }
 
@@ -407,8 +400,19 @@ void Renderer::Impl::drawInstanced(const OpaqueGroup& g) {
     const gl::GpuMeshCache::Entry* e = meshes.use(*lead.mesh, frame, false);
     if (!e) return;
     GLuint tex = texture(m.texture.get());
+    // The copies' distances and scales together decide their fog.
+    MeshDraw all = lead;
+    float scale = 0;
+    for (int k = 0; k < g.count; ++k) {
+        const MeshDraw& d = opaque[static_cast<std::size_t>(members[static_cast<std::size_t>(g.first + k)])];
+        all.nearest = std::min(all.nearest, d.nearest);
+        all.farthest = std::max(all.farthest, d.farthest);
+        all.reach = std::max(all.reach, d.reach);
+        scale = std::max(scale, maxAxisScale(d.modelView));
+    }
     unsigned features = (m.unlit() ? 0u : unsigned{gl::kLit}) | (tex ? unsigned{gl::kTextured} : 0u) |
-                        (scene.environment.fog ? unsigned{gl::kFogged} : 0u) | unsigned{gl::kInstanced};
+                        fogFeature(all, std::min(e->longestEdge * scale, all.reach), tex != 0) |
+                        unsigned{gl::kInstanced};
     const gl::MeshProgram* program = useMeshProgram(features);
     if (!program) return;
     const gl::MeshProgram& p = *program;
@@ -456,8 +460,8 @@ const gl::MeshProgram* Renderer::Impl::useMeshProgram(unsigned features) {
     }
     const gl::MeshProgram& p = *program;
     if (currentProgram != p.id) glUseProgram(currentProgram = p.id);
-    if (meshUniformsSet & (1u << features)) return &p;
-    meshUniformsSet |= 1u << features;
+    if (meshUniformsSet & (std::uint64_t{1} << features)) return &p;
+    meshUniformsSet |= std::uint64_t{1} << features;
     glUniformMatrix4fv(p.projection, 1, GL_FALSE, projection.m);
     const RenderEnvironment& env = scene.environment;
     if (features & gl::kLit) {
@@ -477,7 +481,7 @@ const gl::MeshProgram* Renderer::Impl::useMeshProgram(unsigned features) {
         glUniform3fv(p.lightDirection, 2, directions);
         glUniform3fv(p.lightColor, 2, colors);
     }
-    if (features & gl::kFogged) {
+    if (features & (gl::kFogged | gl::kVertexFog)) {
         float ramp[2];
         fogRamp(env, ramp);
         glUniform3f(p.fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
@@ -486,14 +490,36 @@ const gl::MeshProgram* Renderer::Impl::useMeshProgram(unsigned features) {
     return &p;
 }
 
+unsigned Renderer::Impl::fogFeature(const MeshDraw& d, float longestEdge, bool textured) const {
+    const RenderEnvironment& env = scene.environment;
+    if (!env.fog) return 0;
+    const bool ramp = env.fogEnd > env.fogStart;
+    if (ramp && d.farthest <= env.fogStart) return 0;  // every pixel nearer than the fog's start
+    if (textured || !ramp) return gl::kFogged;          // fog after the texture; a hard edge
+    // How far the corners' fog, interpolated across a triangle, can stray from the fog per pixel
+    // (fog amounts, 0 to 1). Three bounds, the smallest holds:
+    //  - it stays within the fog of the mesh's nearest and farthest points;
+    //  - where a triangle crosses the fog's start or end, the clamp costs edge / (4 width);
+    //  - interpolated distance overshoots the true one by edge^2 / (8 distance), and only pixels
+    //    farther than start - edge can reach the fog at all.
+    const float width = env.fogEnd - env.fogStart;
+    const float range = (std::min(d.farthest, env.fogEnd) - std::max(d.nearest, env.fogStart)) / width;
+    const float clampError = longestEdge / (4 * width);
+    const float nearestFogged = std::max(d.nearest, env.fogStart - longestEdge);
+    const float bendError = nearestFogged > 0 ? longestEdge * longestEdge / (8 * nearestFogged * width) : 1.0f;
+    constexpr float kTolerance = 0.015f;  // under 4 steps of 255 where the fog's colour is farthest from the surface's
+    return std::min(range, clampError + bendError) <= kTolerance ? gl::kVertexFog : gl::kFogged;
+}
+
 void Renderer::Impl::drawMesh(const MeshDraw& d, bool blended) {
     const Material& m = *d.material;
     const bool waves = m.waves.on;
     const gl::GpuMeshCache::Entry* e = meshes.use(*d.mesh, frame, waves);
     if (!e) return;
     GLuint tex = texture(m.texture.get());
+    const float edge = std::min(e->longestEdge * maxAxisScale(d.modelView), d.reach);
     unsigned features = (m.unlit() ? 0u : unsigned{gl::kLit}) | (tex ? unsigned{gl::kTextured} : 0u) |
-                        (scene.environment.fog ? unsigned{gl::kFogged} : 0u) | (waves ? unsigned{gl::kWaves} : 0u);
+                        fogFeature(d, edge, tex != 0) | (waves ? unsigned{gl::kWaves} : 0u);
     const gl::MeshProgram* program = useMeshProgram(features);
     if (!program) return;
     const gl::MeshProgram& p = *program;

@@ -10,7 +10,10 @@ namespace {
 
 // Lighting happens once a vertex: every corner of a triangle carries the triangle's normal, so the
 // three corners light alike and the lit colour interpolates to the same flat shade a per-pixel
-// normal would give. Fog stays per pixel: the sea's floor is a few huge triangles.
+// normal would give. Fog is worked out per pixel (FOG) for meshes of large triangles, such as the
+// sea's floor, whose distance from the eye is far from linear across a triangle; per vertex
+// (VERTEX_FOG) where the triangles are small enough that the two look alike, and not at all
+// where the whole mesh lies nearer than the fog's start: the renderer picks per draw.
 const char* const kMeshVertex = R"(
 in vec3 aPosition;
 in vec4 aColor;
@@ -35,6 +38,13 @@ uniform mat3 uNormalMatrix;
 uniform mat4 uProjection;
 uniform vec4 uColor;
 uniform vec3 uEmission;
+#ifndef TEXTURED
+uniform float uOpaque;
+#endif
+#ifdef VERTEX_FOG
+uniform vec3 uFogColor;
+uniform vec2 uFog;   // fog amount = clamp(distance * x + y, 0, 1) (1: no fog)
+#endif
 #ifdef LIT
 uniform vec3 uAmbient;
 uniform vec3 uLightDirection[2];
@@ -77,6 +87,12 @@ void main() {
 #endif
     vec4 base = aColor * uColor;
     vColor = vec4(base.rgb * (light + uEmission), base.a);
+#ifdef VERTEX_FOG
+    vColor.rgb = mix(uFogColor, vColor.rgb, clamp(length(p.xyz) * uFog.x + uFog.y, 0.0, 1.0));
+#endif
+#ifndef TEXTURED
+    vColor.a = max(vColor.a, uOpaque);
+#endif
 #ifdef TEXTURED
     vUv = vec2(aUv.x, 1.0 - aUv.y);
 #endif
@@ -99,17 +115,20 @@ in highp vec3 vViewPosition;
 uniform vec3 uFogColor;
 uniform highp vec2 uFog;   // fog amount = clamp(distance * x + y, 0, 1) (1: no fog)
 #endif
+#ifdef TEXTURED
 uniform float uOpaque;
+#endif
 out vec4 fragColor;
 void main() {
     vec4 c = vColor;
 #ifdef TEXTURED
     c *= texture(uTexture, vUv);
+    c.a = max(c.a, uOpaque);
 #endif
 #ifdef FOG
     c.rgb = mix(uFogColor, c.rgb, clamp(length(vViewPosition) * uFog.x + uFog.y, 0.0, 1.0));
 #endif
-    fragColor = vec4(c.rgb, max(c.a, uOpaque));
+    fragColor = c;
 }
 )";
 
@@ -252,6 +271,7 @@ const MeshProgram* Programs::mesh(unsigned features, std::string& error) {
     if (features & kLit) defines += "#define LIT\n";
     if (features & kTextured) defines += "#define TEXTURED\n";
     if (features & kFogged) defines += "#define FOG\n";
+    if (features & kVertexFog) defines += "#define VERTEX_FOG\n";
     if (features & kWaves) defines += "#define WAVES\n";
     if (features & kInstanced) defines += "#define INSTANCED\n";
     m.id = gl::build("mesh " + std::to_string(features), defines, kMeshVertex, kMeshFragment, error);

@@ -10,11 +10,20 @@
 namespace rr::gl {
 
 /// Features of a mesh program, or-ed into its index.
-enum MeshFeature : unsigned { kLit = 1, kTextured = 2, kFogged = 4, kWaves = 8, kInstanced = 16, kMeshVariants = 32 };
+/// kFogged fogs per pixel, kVertexFog per vertex (never both).
+enum MeshFeature : unsigned {
+    kLit = 1,
+    kTextured = 2,
+    kFogged = 4,
+    kWaves = 8,
+    kInstanced = 16,
+    kVertexFog = 32,
+    kMeshVariants = 64
+};
 
 /// Meshes whose triangles each carry their face normal: lit per vertex (two directional lights
 /// plus ambient, both faces lit from the side the viewer sees), vertex colour * material colour
-/// (* texture), linear fog. The wave case moves every vertex to the height of circular waves and
+/// (* texture), linear fog (per pixel or per vertex). The wave case moves every vertex to the height of circular waves and
 /// works the face normal out from the triangle's three moved corners. The instanced case reads
 /// each copy's model-view and normal matrices from per-instance attributes (see kInstance*).
 struct MeshProgram {

@@ -305,6 +305,9 @@ void buildSea(Engine& e, SceneArt& art, GameWorldParts& parts) {
     SceneObject* wave = e.create("WaterWave", ocean);
     wave->transform().setLocalPosition({0, -4, 5.5f});
     withRenderer(wave, art.mesh("wave", [] { return makePlaneGrid(kWaveCells, kWaveCells, 300, 300); }), art.plain(pal::sea));
+    // The island, the tower and the hills stand in front of most of the sea: draw it after them.
+    deep->getComponent<MeshRenderer>()->backdrop = true;
+    wave->getComponent<MeshRenderer>()->backdrop = true;
     // Long, low rings spreading from the tower (its centre in the wave surface's own units).
     auto* water = wave->addComponent<LowPolyWater>();
     water->waveHeight = 0.45f;

@@ -23,7 +23,7 @@ struct InstancedDraw : RenderFixture {
         look->color = {0.2f, 0.8f, 0.95f, 1};
         for (int i = 0; i < kCopies; ++i) {
             SceneObject* o = engine.create("Gem" + std::to_string(i));
-            o->transform().setPosition({-5.0f + 2.0f * static_cast<float>(i), 1 + 0.3f * static_cast<float>(i % 3), 0});
+            o->transform().setPosition({-3.75f + 1.5f * static_cast<float>(i), 1 + 0.3f * static_cast<float>(i % 3), 0});
             o->transform().setLocalEulerAngles({15.0f * static_cast<float>(i), 40.0f * static_cast<float>(i), 0});
             o->transform().setLocalScale({1, 1 + 0.25f * static_cast<float>(i), 1});  // not uniform
             copies.push_back(o->addComponent<MeshRenderer>(gem, look));

@@ -202,11 +202,16 @@ TEST_F(SceneRender, TheTaggedCameraWinsElseTheFirstActiveOne) {
 }
 
 TEST_F(SceneRender, OpaqueGeometryHidesWhatIsBehindIt) {
-    // A box between the camera and the slope covers it whatever the draw order.
+    // A box between the camera and the slope covers it whatever the draw order, also when either
+    // of them is a backdrop drawn after the rest.
     MeshRenderer* wall = addMesh("Wall", makeBox({1, 1, 0.2f}), {0.1f, 0.2f, 0.9f, 1}, {0, 1.5f, -6});
     wall->material().enableKeyword("UNLIT");
     Vec3 c = screen({0, 1.5f, -6});
-    EXPECT_TRUE(near(rgbOf(draw(), static_cast<int>(c.x), static_cast<int>(c.y)), toRgb({0.1f, 0.2f, 0.9f, 1})));
+    for (MeshRenderer* backdrop : {static_cast<MeshRenderer*>(nullptr), wall, ramp}) {
+        wall->backdrop = backdrop == wall;
+        ramp->backdrop = backdrop == ramp;
+        EXPECT_TRUE(near(rgbOf(draw(), static_cast<int>(c.x), static_cast<int>(c.y)), toRgb({0.1f, 0.2f, 0.9f, 1})));
+    }
 }
 
 struct AxisRender : RenderFixture {};
