@@ -40,9 +40,10 @@ std::unique_ptr<Log> quietLog() {
     return log;
 }
 
-// The font is read and baked once per program: every runtime after the first shares it.
-Font* sharedFont(Log& log) {
-    static std::unique_ptr<Font> font = Font::load(Font::defaultPath(), kFontBakeHeight, log);
+// The font is read and baked once per program (or read from the first runtime's kept bake):
+// every runtime after the first shares it.
+Font* sharedFont(const FontCache& cache, Log& log) {
+    static std::unique_ptr<Font> font = cache.load(Font::defaultPath(), kFontBakeHeight, log);
     return font.get();
 }
 
@@ -93,9 +94,10 @@ GameRuntime::GameRuntime(const GameRuntimeDef& def)
       store(def.store ? *def.store : *ownStore_),
       audio(log),
       physics(std::make_unique<PhysicsWorld>(log)),
+      fontCache(def.fontCacheDir),
       engine(log, engineSettings(def)),
       localClock(engine.clock()) {
-    if (def.font) font = sharedFont(log);
+    if (def.font) font = sharedFont(fontCache, log);
     if (def.mutedAudio) audio.openMuted();
     if (def.onlineServices) {
         services = readServicesConfig(dataDir, log, servicesError);
@@ -114,6 +116,7 @@ GameRuntime::GameRuntime(const GameRuntimeDef& def)
     engine.provide(&audio);
     engine.provide(physics.get());
     if (font) engine.provide(font);
+    engine.provide(&fontCache);
     engine.provide<Network>(network);
     if (analytics) engine.provide<Analytics>(analytics.get());
     engine.provide(&localClock);

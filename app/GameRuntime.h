@@ -39,6 +39,7 @@
 #include "engine/services/ShareSheet.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/text/Font.h"
+#include "engine/text/FontCache.h"
 #include "game/flow/RunStats.h"
 #include "game/services/DebugMode.h"
 
@@ -65,6 +66,8 @@ struct GameRuntimeDef {
     int screenWidth = 1080;                  ///< pixels
     int screenHeight = 1920;                 ///< pixels
     bool font = true;                        ///< the system font (loaded once per program)
+    /// Where baked fonts are kept between starts; empty: they are baked at every start.
+    std::filesystem::path fontCacheDir;
     bool scenery = true;                     ///< false: the sea and the hills stand still (off)
     bool mutedAudio = true;                  ///< opens the audio device muted; false leaves it to the host
     bool analytics = true;                   ///< events to dataDir/analytics.jsonl
@@ -132,6 +135,7 @@ public:
     KeyValueStore& store;
     AudioDevice audio;
     std::unique_ptr<PhysicsWorld> physics;  ///< a tool may give the engine a fresh one
+    FontCache fontCache;
     Font* font = nullptr;
     FixedNetwork fixedNetwork{false};
     SystemNetwork systemNetwork;

@@ -6,6 +6,7 @@
 #include "app/Options.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/host/WindowHost.h"
+#include "engine/render/BackgroundContext.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/Renderer.h"
@@ -55,9 +56,12 @@ long long runHeadless(Engine& engine, long long maxFrames, const volatile std::s
 }
 
 bool runHeadlessWithScreenshot(GameRuntime& rt, const Options& o, long long frameLimit,
-                               const volatile std::sig_atomic_t& interrupted, long long& frames, std::string& error) {
-    OffscreenContext gl;
-    if (!gl.create(o.width, o.height, error)) return false;
+                               const volatile std::sig_atomic_t& interrupted, long long& frames, std::string& error,
+                               BackgroundContext* early) {
+    OffscreenContext own;
+    OffscreenContext* context = early && early->started() ? early->take(error) : &own;
+    if (!context || (context == &own && !own.create(o.width, o.height, error))) return false;
+    OffscreenContext& gl = *context;
     Renderer renderer(rt.log);
     if (!renderer.init(error)) return false;
     UiDrawList ui;

@@ -7,6 +7,7 @@
 
 namespace rr {
 
+class BackgroundContext;
 class Engine;
 class GameRuntime;
 struct Options;
@@ -18,8 +19,10 @@ bool runWindowed(GameRuntime& rt, const Options& o, const volatile std::sig_atom
 /// interrupt signal. Returns the number of frames run.
 long long runHeadless(Engine& engine, long long maxFrames, const volatile std::sig_atomic_t& interrupted);
 /// Runs headless for at most frameLimit frames, as a run without a screenshot would, and renders only
-/// the last frame offscreen into the screenshot file.
+/// the last frame offscreen into the screenshot file: into the early context when it was started
+/// (of the options' size), else into one made here.
 bool runHeadlessWithScreenshot(GameRuntime& rt, const Options& o, long long frameLimit,
-                               const volatile std::sig_atomic_t& interrupted, long long& frames, std::string& error);
+                               const volatile std::sig_atomic_t& interrupted, long long& frames, std::string& error,
+                               BackgroundContext* early = nullptr);
 
 } // namespace rr

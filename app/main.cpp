@@ -19,6 +19,7 @@
 #include "engine/base/DateTime.h"
 #include "engine/base/Log.h"
 #include "engine/base/PrintableText.h"
+#include "engine/render/BackgroundContext.h"
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/flow/Autoplay.h"
@@ -78,6 +79,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // A headless screenshot's GL context takes longest to make: it is made on a thread of its own
+    // while the game sets up.
+    rr::BackgroundContext earlyContext;
+    if (opt.headless && !opt.screenshot.empty() && !opt.dumpStore && !opt.dumpLevel)
+        earlyContext.start(opt.width, opt.height);
+
     rr::Log log;
     log.openFile(dataDir / "log.txt");
     if (!lockNote.empty()) log.write("HOST", lockNote);
@@ -113,7 +120,10 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
-    rr::GameRuntime rt(rr::programRuntimeDef(opt, dataDir, log, *store));
+    rr::GameRuntimeDef runtimeDef = rr::programRuntimeDef(opt, dataDir, log, *store);
+    // The fonts are baked at the first start and read back at every later one.
+    runtimeDef.fontCacheDir = dataDir / "cache";
+    rr::GameRuntime rt(runtimeDef);
     if (!rt.servicesError.empty()) {
         std::fprintf(stderr, "rampart: %s\n", rr::printableText(rt.servicesError).c_str());
         return 1;
@@ -170,7 +180,7 @@ int main(int argc, char** argv) {
         const long long autoplayCap = std::max(kAutoplayFrameCap, kAutoplayFramesPerStage * std::max(0, opt.stages.value_or(0)));
         const long long limit = opt.frames.value_or(opt.autoplay ? autoplayCap : kDefaultHeadlessFrames);
         if (!opt.screenshot.empty()) {
-            if (!rr::runHeadlessWithScreenshot(rt, opt, limit, gInterrupted, frames, hostError)) {
+            if (!rr::runHeadlessWithScreenshot(rt, opt, limit, gInterrupted, frames, hostError, &earlyContext)) {
                 store->save();
                 std::fprintf(stderr, "rampart: cannot write the screenshot: %s\n", hostError.c_str());
                 return 1;

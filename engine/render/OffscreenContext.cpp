@@ -151,6 +151,10 @@ void OffscreenContext::bind() {
     glViewport(0, 0, width_, height_);
 }
 
+void OffscreenContext::release() {
+    if (context_) eglMakeCurrent(static_cast<EGLDisplay>(display_), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
 void OffscreenContext::finish() {
     if (context_) glFinish();
 }

@@ -25,6 +25,8 @@ public:
     void destroy();
     /// Makes the context current and binds the framebuffer with a full viewport.
     void bind();
+    /// Makes the context current on no thread (it stays), so another thread can bind() it.
+    void release();
     /// The framebuffer's pixels, rows top to bottom (an empty image when there is no context).
     Image readPixels();
     /// One pixel (x from the left, y from the top) into rgba; waits for the frame to finish.

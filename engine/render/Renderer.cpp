@@ -779,6 +779,12 @@ void Renderer::Impl::render(Engine& engine, int width, int height, const UiDrawL
     }
     if (ui) drawUi(*ui, width, height);
     glBindVertexArray(0);
+    // The usual mesh case compiles once the first frame is shown (unless that frame drew with it):
+    // the first frame waits only for the programs it draws with.
+    if (frame == 2) {
+        std::string error;
+        if (!programs.mesh(gl::kLit | gl::kFogged, error)) programFailed(error);
+    }
     glUseProgram(0);
 
     if (frame % kEvictEvery == 0) {

@@ -21,9 +21,11 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    /// Compiles the shaders and makes the GL objects; needs a current GLES 3 context. False with
-    /// the reason when the context is missing, too old or a shader fails. Calling it again
-    /// rebuilds everything (after contextLost()).
+    /// Compiles the sky's and the interface's shaders and makes the GL objects; needs a current
+    /// GLES 3 context. False with the reason when the context is missing, too old or one of these
+    /// shaders fails. The mesh and overlay cases compile on first use; the usual lit, fogged mesh
+    /// case at the second frame at the latest, so a context that cannot draw meshes says so
+    /// while the first frame is shown. Calling it again rebuilds everything (after contextLost()).
     bool init(std::string& error);
     /// Draws the scene from the main camera into the bound framebuffer (width x height pixels),
     /// then the ui quads in order on top (ui may be null). Without a camera only the ui is drawn

@@ -335,10 +335,8 @@ bool Programs::build(std::string& error) {
         u.texture = glGetUniformLocation(u.id, "uTexture");
         samplerOnUnit0(u.id, u.texture);
     }
-    // The usual case, so a context that cannot draw meshes at all says so at once.
-    const bool meshes = mesh(kLit | kFogged, error) != nullptr;
     glUseProgram(0);
-    return meshes;
+    return true;
 }
 
 void Programs::destroy() {

@@ -67,8 +67,8 @@ struct Programs {
     SkyProgram sky;
     UiProgram ui[2];  ///< [textured]
 
-    /// Compiles the sky, the interface and the usual lit, fogged mesh case; false with the
-    /// reason on the first failure.
+    /// Compiles the sky and the interface (what a first frame draws); false with the reason on
+    /// the first failure.
     bool build(std::string& error);
     /// The mesh program of these features (MeshFeature bits), compiled now if it is new; null
     /// with the reason when it does not compile (it is not tried again).

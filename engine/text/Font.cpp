@@ -1,5 +1,7 @@
 #include "engine/text/Font.h"
 
+// The rectangle packer first, so stb_truetype packs with it (as the stb library it links was built).
+#include <stb/stb_rect_pack.h>
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
@@ -13,8 +15,6 @@
 namespace rr {
 namespace {
 
-constexpr std::uint32_t kFallback = '?';
-constexpr float kMinBake = 4.0f, kMaxBake = 256.0f;
 constexpr int kTabSpaces = 4;
 
 // Symbols the screens use beyond Latin-1: dashes, quotes, bullet, ellipsis, euro, arrows, stars,
@@ -87,6 +87,9 @@ std::unique_ptr<Font> Font::load(const std::filesystem::path& ttf, float bakePix
     int width = 0, height = 0;
     bool fitted = false;
     static constexpr int kSizes[][2] = {{256, 256}, {512, 256}, {512, 512}, {1024, 512}, {1024, 1024}, {2048, 1024}, {2048, 2048}};
+    // The glyphs' boxes are packed into ever larger atlases until all fit; only then are the
+    // glyphs drawn, once.
+    std::vector<stbrp_rect> rects(codePoints.size());
     for (const auto& size : kSizes) {
         width = size[0];
         height = size[1];
@@ -98,7 +101,10 @@ std::unique_ptr<Font> Font::load(const std::filesystem::path& ttf, float bakePix
         range.array_of_unicode_codepoints = codePoints.data();
         range.num_chars = static_cast<int>(codePoints.size());
         range.chardata_for_range = packed.data();
-        fitted = stbtt_PackFontRanges(&pack, data.data(), 0, &range, 1) != 0;
+        const int boxes = stbtt_PackFontRangesGatherRects(&pack, &info, &range, 1, rects.data());
+        stbtt_PackFontRangesPackRects(&pack, rects.data(), boxes);
+        fitted = std::all_of(rects.begin(), rects.begin() + boxes, [](const stbrp_rect& r) { return r.was_packed != 0; });
+        if (fitted) fitted = stbtt_PackFontRangesRenderIntoRects(&pack, &info, &range, 1, rects.data()) != 0;
         stbtt_PackEnd(&pack);
         if (fitted) break;
     }
@@ -131,10 +137,14 @@ std::unique_ptr<Font> Font::load(const std::filesystem::path& ttf, float bakePix
     }
     std::sort(font->glyphs_.begin(), font->glyphs_.end(),
               [](const Glyph& a, const Glyph& b) { return a.codePoint < b.codePoint; });
-    std::fill(std::begin(font->latin1Index_), std::end(font->latin1Index_), std::int16_t{-1});
-    for (std::size_t i = 0; i < font->glyphs_.size(); ++i)
-        if (font->glyphs_[i].codePoint < 256) font->latin1Index_[font->glyphs_[i].codePoint] = static_cast<std::int16_t>(i);
+    font->indexLatin1();
     return font;
+}
+
+void Font::indexLatin1() {
+    std::fill(std::begin(latin1Index_), std::end(latin1Index_), std::int16_t{-1});
+    for (std::size_t i = 0; i < glyphs_.size(); ++i)
+        if (glyphs_[i].codePoint < 256) latin1Index_[glyphs_[i].codePoint] = static_cast<std::int16_t>(i);
 }
 
 const Font::Glyph* Font::findGlyph(std::uint32_t cp) const {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +22,12 @@ public:
     /// descender, 4 to 256, e.g. 64). Null, with a "TEXT: cannot load font ..." log line, when the
     /// file is missing, unreadable or not a usable font, or the height is out of range.
     static std::unique_ptr<Font> load(const std::filesystem::path& ttf, float bakePixelHeight, Log& log);
+    /// The bake as bytes (metrics, glyphs and the atlas's coverage), to be kept and read back by
+    /// fromBakedBytes() instead of baking the font again (FontCache).
+    std::string bakedBytes() const;
+    /// The font bakedBytes() gave; null with the reason when the bytes are not one whole,
+    /// consistent bake (truncated, another format, glyphs outside the atlas, no '?').
+    static std::unique_ptr<Font> fromBakedBytes(std::string_view bytes, std::string& why);
     /// The system DejaVuSans (fonts-dejavu-core); DejaVuSans-Bold.ttf sits in the same folder.
     static std::filesystem::path defaultPath();
 
@@ -61,7 +68,13 @@ private:
         float advance = 0;
     };
 
+    static constexpr std::uint32_t kFallback = '?';          ///< drawn for code points without a glyph
+    static constexpr float kMinBake = 4.0f, kMaxBake = 256.0f;  ///< bake heights, pixels
+    static constexpr int kMaxAtlasSide = 2048;                 ///< pixels
+
     Font() = default;
+    /// Fills latin1Index_ from glyphs_ (sorted by code point).
+    void indexLatin1();
     const Glyph* findGlyph(std::uint32_t codePoint) const;
     const Glyph& glyphOrFallback(std::uint32_t codePoint) const;
     template <typename Emit>

@@ -104,10 +104,11 @@ const Image* SceneArt::badge(std::string_view iconName, Color bg, Color fg) {
     return sprites.add(key, std::move(image));
 }
 
-const Font* SceneArt::boldFont(Log& log) {
+const Font* SceneArt::boldFont(Log& log, const FontCache* cache) {
     if (!pictures_.boldTried) {
         pictures_.boldTried = true;
-        pictures_.bold = Font::load(Font::defaultPath().parent_path() / "DejaVuSans-Bold.ttf", 64, log);
+        const FontCache none;
+        pictures_.bold = (cache ? *cache : none).load(Font::defaultPath().parent_path() / "DejaVuSans-Bold.ttf", 64, log);
     }
     return pictures_.bold.get();
 }

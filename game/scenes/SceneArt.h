@@ -16,6 +16,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/text/Font.h"
+#include "engine/text/FontCache.h"
 #include "game/scenes/SpriteLibrary.h"
 
 namespace rr {
@@ -49,8 +50,9 @@ public:
     /// A round button face: a circle of colour bg with a darker lip and the named white icon on it
     /// tinted fg (128 x 128, cached).
     const Image* badge(std::string_view iconName, Color bg, Color fg);
-    /// The bold heading font; null when it cannot be read (labels then use the engine's font).
-    const Font* boldFont(Log& log);
+    /// The bold heading font, from the cache's kept bake when there is one (cache may be null);
+    /// null when it cannot be read (labels then use the engine's font).
+    const Font* boldFont(Log& log, const FontCache* cache);
     /// A synthesized sound clip by name (see engine/audio/Synth.h), made once.
     AudioClipPtr clip(std::string_view name);
     /// A mesh made once under a key.

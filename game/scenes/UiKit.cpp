@@ -60,7 +60,7 @@ ui::Text* UiKit::text(SceneObject* o, std::string_view s, const LabelStyle& styl
     t->color = style.color;
     t->hAlign = style.hAlign;
     t->vAlign = style.vAlign;
-    if (style.bold) t->font = art.boldFont(engine.log());
+    if (style.bold) t->font = art.boldFont(engine.log(), engine.service<FontCache>());
     return t;
 }
 
