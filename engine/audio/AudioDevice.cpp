@@ -1,6 +1,7 @@
 #include "engine/audio/AudioDevice.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cstring>
@@ -10,43 +11,22 @@ namespace rr {
 
 namespace {
 
-// One device at a time holds the sound output, so two devices never share it and confuse the
-// voices of both.
+// SDL2_mixer has one mixer per process; a second open device would share its channels and
+// confuse the voices of both, so only one device holds it at a time.
 bool gMixerHeld = false;
 
 constexpr int kChunkFrames = 1024;
 
-int mixVolumeOf(float volume) {
+int mixVolume(float volume) {
     float v = std::clamp(volume, 0.0f, 1.0f);
-    return static_cast<int>(v * VoiceMixer::kMaxVolume + 0.5f);
+    return static_cast<int>(v * MIX_MAX_VOLUME + 0.5f);
 }
-
-// SDL's audio lock for the scope, so the audio thread never mixes while the channels change.
-class AudioLock {
-public:
-    explicit AudioLock(std::uint32_t device) : device_(device) {
-        if (device_) SDL_LockAudioDevice(device_);
-    }
-    ~AudioLock() {
-        if (device_) SDL_UnlockAudioDevice(device_);
-    }
-    AudioLock(const AudioLock&) = delete;
-    AudioLock& operator=(const AudioLock&) = delete;
-
-private:
-    std::uint32_t device_;
-};
 
 } // namespace
 
 AudioDevice::AudioDevice(Log& log) : log_(log) {}
 
 AudioDevice::~AudioDevice() { close(); }
-
-void AudioDevice::fill(void* self, std::uint8_t* stream, int bytes) {
-    auto* device = static_cast<AudioDevice*>(self);
-    device->mixer_.mix(stream, static_cast<std::size_t>(std::max(bytes, 0)), device->format_, device->silence_);
-}
 
 bool AudioDevice::open() {
     close();
@@ -58,39 +38,32 @@ bool AudioDevice::open() {
         log_.write("AUDIO", std::string("no sound output (") + SDL_GetError() + "); running muted");
         return false;
     }
-    SDL_AudioSpec want{}, have{};
-    want.freq = kSampleRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = kOutputChannels;
-    want.samples = kChunkFrames;
-    want.callback = &AudioDevice::fill;
-    want.userdata = this;
-    output_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
-                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
-    if (output_ == 0) {
-        log_.write("AUDIO", std::string("no sound output (") + SDL_GetError() + "); running muted");
+    if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, kOutputChannels, kChunkFrames) != 0) {
+        log_.write("AUDIO", std::string("no sound output (") + Mix_GetError() + "); running muted");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    if (have.freq <= 0 || have.channels == 0) {
-        log_.write("AUDIO", "sound output reports no format; running muted");
-        SDL_CloseAudioDevice(output_);
-        output_ = 0;
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) == 0 || rate <= 0 || channels <= 0) {
+        log_.write("AUDIO", std::string("sound output reports no format (") + Mix_GetError() + "); running muted");
+        Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    rate_ = have.freq;
-    channels_ = have.channels;
-    format_ = have.format;
-    silence_ = have.silence;
-    mixer_.haltAll();
+    Mix_AllocateChannels(kMixChannels);
+    // The mixer stamps a pause with SDL's millisecond clock and reads a stamp of 0 as "not paused",
+    // so a sound paused within SDL's first millisecond would play on. Let that millisecond pass.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
+    rate_ = rate;
+    channels_ = channels;
+    format_ = format;
     live_ = true;
     holdingMixer_ = gMixerHeld = true;
     channelState_ = {};
-    SDL_PauseAudioDevice(output_, 0);
     const char* driver = SDL_GetCurrentAudioDriver();
-    log_.write("AUDIO", "sound output " + std::string(driver ? driver : "?") + " at " + std::to_string(rate_) + " Hz, " +
-                            std::to_string(channels_) + " channels");
+    log_.write("AUDIO", "sound output " + std::string(driver ? driver : "?") + " at " + std::to_string(rate) + " Hz, " +
+                            std::to_string(channels) + " channels");
     return true;
 }
 
@@ -98,10 +71,9 @@ void AudioDevice::openMuted() { close(); }
 
 void AudioDevice::close() {
     if (live_) {
-        // Closing waits for the audio thread, so no sound reads the prepared bytes after this.
-        SDL_CloseAudioDevice(output_);
-        output_ = 0;
-        mixer_.haltAll();
+        Mix_HaltChannel(-1);
+        for (auto& p : prepared_) Mix_FreeChunk(p->chunk);
+        Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     prepared_.clear();
@@ -111,7 +83,6 @@ void AudioDevice::close() {
     allPaused_ = false;
     rate_ = channels_ = 0;
     format_ = 0;
-    silence_ = 0;
     channelState_ = {};
 }
 
@@ -160,6 +131,11 @@ const AudioDevice::Prepared* AudioDevice::prepareEntry(const AudioClipPtr& clip)
     entry->bytes.resize(outBytes);
     entry->bytes.shrink_to_fit();
     if (outBytes == 0) return nullptr;
+    entry->chunk = Mix_QuickLoad_RAW(entry->bytes.data(), static_cast<Uint32>(outBytes));
+    if (!entry->chunk) {
+        log_.write("AUDIO", "cannot load clip \"" + clip->name() + "\" (" + Mix_GetError() + ")");
+        return nullptr;
+    }
     prepared_.push_back(std::move(entry));
     return prepared_.back().get();
 }
@@ -170,10 +146,9 @@ bool AudioDevice::owns(AudioVoice v) const {
 }
 
 int AudioDevice::freeChannel() const {
-    // A paused sound keeps its channel.
-    AudioLock lock(output_);
+    // Mix_Playing counts paused channels too, so a paused sound keeps its channel.
     for (int ch = 0; ch < kMixChannels; ++ch)
-        if (!mixer_.playing(ch)) return ch;
+        if (!Mix_Playing(ch)) return ch;
     return -1;
 }
 
@@ -186,11 +161,12 @@ AudioVoice AudioDevice::play(const AudioClipPtr& clip, bool loop, float volume) 
         warnedBusy_ = true;
         return {};
     }
-    {
-        AudioLock lock(output_);
-        mixer_.play(ch, p->bytes.data(), p->bytes.size(), loop, mixVolumeOf(volume));
-        if (allPaused_) mixer_.pause(ch);
+    Mix_Volume(ch, mixVolume(volume));
+    if (Mix_PlayChannel(ch, p->chunk, loop ? -1 : 0) < 0) {
+        log_.write("AUDIO", "cannot play clip \"" + clip->name() + "\" (" + Mix_GetError() + ")");
+        return {};
     }
+    if (allPaused_) Mix_Pause(ch);
     std::uint32_t serial = nextSerial_++;
     if (nextSerial_ == 0) nextSerial_ = 1;
     channelState_[static_cast<std::size_t>(ch)] = Channel{serial, false};
@@ -199,62 +175,43 @@ AudioVoice AudioDevice::play(const AudioClipPtr& clip, bool loop, float volume) 
 
 void AudioDevice::stop(AudioVoice v) {
     if (!owns(v)) return;
-    AudioLock lock(output_);
-    mixer_.halt(v.channel);
+    Mix_HaltChannel(v.channel);
     channelState_[static_cast<std::size_t>(v.channel)] = Channel{};
 }
 
 void AudioDevice::pause(AudioVoice v) {
     if (!owns(v)) return;
-    AudioLock lock(output_);
-    mixer_.pause(v.channel);
+    Mix_Pause(v.channel);
     channelState_[static_cast<std::size_t>(v.channel)].paused = true;
 }
 
 void AudioDevice::resume(AudioVoice v) {
     if (!owns(v)) return;
     channelState_[static_cast<std::size_t>(v.channel)].paused = false;
-    AudioLock lock(output_);
-    if (!allPaused_) mixer_.resume(v.channel);
+    if (!allPaused_) Mix_Resume(v.channel);
 }
 
 void AudioDevice::setVolume(AudioVoice v, float volume) {
-    if (!owns(v)) return;
-    AudioLock lock(output_);
-    mixer_.setVolume(v.channel, mixVolumeOf(volume));
-}
-
-int AudioDevice::mixVolume(AudioVoice v) const {
-    if (!owns(v)) return -1;
-    AudioLock lock(output_);
-    return mixer_.volume(v.channel);
+    if (owns(v)) Mix_Volume(v.channel, mixVolume(volume));
 }
 
 bool AudioDevice::isVoicePlaying(AudioVoice v) const {
-    if (!owns(v)) return false;
-    AudioLock lock(output_);
-    return mixer_.playing(v.channel) && !mixer_.paused(v.channel);
+    return owns(v) && Mix_Playing(v.channel) && !Mix_Paused(v.channel);
 }
 
-bool AudioDevice::isVoicePaused(AudioVoice v) const {
-    if (!owns(v)) return false;
-    AudioLock lock(output_);
-    return mixer_.paused(v.channel);
-}
+bool AudioDevice::isVoicePaused(AudioVoice v) const { return owns(v) && Mix_Paused(v.channel); }
 
 void AudioDevice::pauseAll() {
     if (!live_ || allPaused_) return;
     allPaused_ = true;
-    AudioLock lock(output_);
-    for (int ch = 0; ch < kMixChannels; ++ch) mixer_.pause(ch);
+    Mix_Pause(-1);
 }
 
 void AudioDevice::resumeAll() {
     if (!live_ || !allPaused_) return;
     allPaused_ = false;
-    AudioLock lock(output_);
     for (int ch = 0; ch < kMixChannels; ++ch)
-        if (!channelState_[static_cast<std::size_t>(ch)].paused) mixer_.resume(ch);
+        if (!channelState_[static_cast<std::size_t>(ch)].paused) Mix_Resume(ch);
 }
 
 } // namespace rr

@@ -1,6 +1,5 @@
 #pragma once
-// The sound output: SDL audio at 44.1 kHz stereo, its channels mixed by VoiceMixer on SDL's audio
-// thread. The host makes one, opens it and
+// The sound output: SDL audio with SDL2_mixer at 44.1 kHz stereo. The host makes one, opens it and
 // provides it to the engine (engine.provide<AudioDevice>(&device)); audio sources find it there.
 // Without sound hardware it runs muted: sources behave the same, nothing is heard.
 //
@@ -14,8 +13,9 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/VoiceMixer.h"
 #include "engine/base/Log.h"
+
+struct Mix_Chunk;
 
 namespace rr {
 
@@ -31,7 +31,7 @@ class AudioDevice {
 public:
     static constexpr int kSampleRate = 44100;  ///< requested output rate, Hz
     static constexpr int kOutputChannels = 2;  ///< stereo
-    static constexpr int kMixChannels = VoiceMixer::kChannels;  ///< sounds that can play at once
+    static constexpr int kMixChannels = 32;    ///< sounds that can play at once
 
     explicit AudioDevice(Log& log);
     ~AudioDevice();
@@ -48,9 +48,9 @@ public:
 
     /// True unless sound is really being played.
     bool muted() const { return !live_; }
-    /// Output rate in Hz the sound output reports; 0 when muted.
+    /// Output rate in Hz the mixer reports; 0 when muted.
     int outputRate() const { return rate_; }
-    /// Output channels the sound output reports (2: stereo); 0 when muted.
+    /// Output channels the mixer reports (2: stereo); 0 when muted.
     int outputChannels() const { return channels_; }
 
     /// Converts the clip to the output format and keeps it, so the clip's first play allocates
@@ -62,16 +62,14 @@ public:
     /// Starts the clip on a free channel at a volume of 0..1; loop repeats it until stopped.
     /// Invalid voice when muted, when the clip is empty or when every channel is busy.
     AudioVoice play(const AudioClipPtr& clip, bool loop, float volume);
-    /// Stops the voice; a stale or invalid voice is ignored, as below.
+    /// Stops the voice (Mix_HaltChannel); a stale or invalid voice is ignored, as below.
     void stop(AudioVoice voice);
-    /// Holds the voice where it is.
+    /// Holds the voice where it is (Mix_Pause).
     void pause(AudioVoice voice);
-    /// Lets a paused voice go on, unless every sound is held by pauseAll().
+    /// Lets a paused voice go on (Mix_Resume), unless every sound is held by pauseAll().
     void resume(AudioVoice voice);
     /// Volume 0..1 (values outside are clamped).
     void setVolume(AudioVoice voice, float volume);
-    /// The volume the voice is mixed at, 0..VoiceMixer::kMaxVolume; -1 for a stale or invalid voice.
-    int mixVolume(AudioVoice voice) const;
     /// The mixer is playing the voice (not paused, not finished).
     bool isVoicePlaying(AudioVoice voice) const;
     /// The mixer holds the voice paused.
@@ -86,7 +84,8 @@ public:
 private:
     struct Prepared {
         AudioClipPtr clip;                // keeps the clip, so the key below stays unique
-        std::vector<std::uint8_t> bytes;  // output format; must outlive its playbacks
+        std::vector<std::uint8_t> bytes;  // output format; must outlive the chunk
+        Mix_Chunk* chunk = nullptr;
     };
     struct Channel {
         std::uint32_t serial = 0;  // 0: no voice owns the channel
@@ -97,12 +96,8 @@ private:
     const Prepared* prepareEntry(const AudioClipPtr& clip);
     bool owns(AudioVoice voice) const;
     int freeChannel() const;
-    static void fill(void* self, std::uint8_t* stream, int bytes);
 
     Log& log_;
-    std::uint32_t output_ = 0;  // SDL audio device id
-    std::uint8_t silence_ = 0;
-    VoiceMixer mixer_;          // under SDL's audio lock while output_ is open
     bool live_ = false;
     bool holdingMixer_ = false;
     bool allPaused_ = false;

@@ -26,7 +26,8 @@ struct ContactBegin {
 
 class ContactTracker {
 public:
-    /// Contact points further apart than this (world units) do not count as touching.
+    /// Contact points further apart than this (world units) do not count as touching, unless the
+    /// solver pushed on them in the tick.
     static constexpr float kTouchDistance = 0.01f;
 
     /// Grows the internal lists for this many touching pairs.

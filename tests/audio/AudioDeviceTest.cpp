@@ -1,5 +1,7 @@
 // The mixer side of the device, on SDL's dummy driver, and the fallback to muted output.
 
+#include <SDL_mixer.h>
+
 #include <algorithm>
 
 #include "tests/audio/AudioFixture.h"
@@ -37,10 +39,10 @@ TEST_F(AudioDeviceTest, VolumeGoesToTheMixerChannel) {
     s->setVolume(0.5f);
     s->play();
     ASSERT_TRUE(a.device.isVoicePlaying(s->voice()));
-    EXPECT_EQ(a.device.mixVolume(s->voice()), 64);
+    EXPECT_EQ(Mix_Volume(s->voice().channel, -1), 64);
     s->setVolume(2.0f);
     EXPECT_EQ(s->volume(), 1.0f);
-    EXPECT_EQ(a.device.mixVolume(s->voice()), VoiceMixer::kMaxVolume);
+    EXPECT_EQ(Mix_Volume(s->voice().channel, -1), MIX_MAX_VOLUME);
 }
 
 TEST_F(AudioDeviceTest, AStaleVoiceCannotTouchALaterSoundOnItsChannel) {

@@ -5,21 +5,16 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "engine/ui/Animation.h"
 #include "engine/ui/Button.h"
 #include "tests/gameservices/ServicesFixture.h"
+#include "tests/support/TestFolder.h"
 
 namespace rr::test {
 namespace {
 
 using Social = ServicesFixture;
-
-std::string readText(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 SceneObject* settingsMenu(Social& f) { return f.at("Canvas/Settings"); }
 SceneObject* soundSwitch(Social& f) { return f.at("Canvas/Settings/Submenu/SoundSwitch"); }
@@ -196,7 +191,7 @@ TEST_F(Social, SharingNeverWaitsOnAFifoOrDeviceAndKeepsTheLastSavedText) {
     const std::filesystem::path file = dir / "shared.txt";
     game->ShareClick();
     EXPECT_EQ(share->toastText(), "Saved to shared.txt");
-    EXPECT_EQ(readText(file), "https://store.example/rampart\n");
+    EXPECT_EQ(readWholeFile(file), "https://store.example/rampart\n");
 
     struct Case {
         const char* make;  // "fifo" (no reader: a blocking open would wait for ever), "folder", "null"
@@ -225,7 +220,7 @@ TEST_F(Social, SharingNeverWaitsOnAFifoOrDeviceAndKeepsTheLastSavedText) {
     // A good file is replaced whole, with nothing left beside it.
     std::ofstream(file) << "an older and much longer text than the store page address\n";
     game->ShareClick();
-    EXPECT_EQ(readText(file), "https://store.example/rampart\n");
+    EXPECT_EQ(readWholeFile(file), "https://store.example/rampart\n");
     for (const auto& e : std::filesystem::directory_iterator(dir))
         EXPECT_EQ(e.path().filename().string().find(".shared.txt"), std::string::npos) << e.path();
 }
