@@ -161,6 +161,9 @@ void StaticBatch::mergeGroup(std::size_t first, std::size_t end, int holderIndex
         watchPlaceOf(&o);
     }
     MeshRenderer* r = holder(holderIndex);
+    r->backdrop = std::all_of(candidates_.begin() + static_cast<std::ptrdiff_t>(first),
+                              candidates_.begin() + static_cast<std::ptrdiff_t>(end),
+                              [](const Source& c) { return c.renderer->backdrop; });
     // The arrays change size together: clear first, so no step sees indices past the vertices.
     Mesh& merged = *r->mesh();
     merged.clear();

@@ -291,6 +291,7 @@ void buildBackgroundTowers(Engine& e, SceneArt& art) {
         const auto seed = static_cast<std::uint64_t>(100 + i);
         withRenderer(t, art.mesh("farTower" + std::to_string(i), [f, seed] { return farTowerMesh(f.height, f.radius, seed); }),
                      art.plain(pal::farTower));
+        t->getComponent<MeshRenderer>()->backdrop = true;  // behind the island and the tower
         ++i;
     }
     addStaticScenery(e, group);

@@ -123,6 +123,21 @@ TEST_F(StaticBatchScene, SteadyFramesNeitherMergeAgainNorAllocate) {
     EXPECT_EQ(stone[0]->mesh()->version(), version);
 }
 
+TEST_F(StaticBatchScene, AMergedMeshIsABackdropWhenAllItTookIs) {
+    for (MeshRenderer* r : stone) r->backdrop = true;
+    brass[0]->backdrop = true;  // but not the knob
+    addBatch();
+    SceneObject& holders = batch->object();
+    int backdrops = 0, meshes = 0;
+    for (int i = 0; i < holders.childCount(); ++i)
+        if (auto* r = holders.child(i)->getComponent<MeshRenderer>(); r && r->enabled()) {
+            ++meshes;
+            backdrops += r->backdrop;
+        }
+    EXPECT_EQ(meshes, 2);
+    EXPECT_EQ(backdrops, 1) << "the stone only";
+}
+
 TEST_F(StaticBatchScene, DestroyingTheBatchGivesItsRenderersBack) {
     const Image apart = draw();
     addBatch();
