@@ -165,7 +165,7 @@ Routine ShopController::bgmController() {
 }
 
 void ShopController::onUpdate() {
-    if (engine().input().backHeld()) engine().loadScene(kGameScene);
+    if (engine().input().backPressed()) engine().loadScene(kGameScene);
     drawBadges();
     drawSpecialCounters();
     drawPrices();
