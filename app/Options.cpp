@@ -97,6 +97,8 @@ usage: rampart [options]
   --trace-saves FILE    append a line to FILE (a regular file) for every save of the store: the
                         values about to be committed, then whether they were (for crash tests);
                         a line that cannot be written makes the run exit with 1
+  --trace FILE          write one JSON line per frame to FILE: run state, the car's place and
+                        speed, taps, jumps and the obstacles out of the wall (docs/difficulty.md)
   --version             print the version and exit
   --help                print this text and exit (also -h)
 )";
@@ -189,6 +191,8 @@ void applyOption(const std::vector<std::string>& args, std::size_t& i, Options& 
         o.pacingReport = true;
     } else if (a == "--trace-saves") {
         if (path(v, "a file name")) o.traceSaves = v;
+    } else if (a == "--trace") {
+        if (path(v, "a file name")) o.trace = v;
     } else if (a == "--version") {
         o.version = true;
     } else if (a == "--help" || a == "-h") {

@@ -42,9 +42,9 @@ bool ProgramSetup::prepare(Options& options, std::string& error) {
 }
 
 void ProgramSetup::begin(KeyValueStore& store, Log& log) const {
-    log.write("HOST", "seed " + std::to_string(options_.seed) +
-                          (options_.seedGiven ? "" : " from the clock (--seed " + std::to_string(options_.seed) +
-                                                         " plays this launch's draws again)"));
+    if (!options_.seedGiven)
+        log.write("HOST", "seed " + std::to_string(options_.seed) + " from the clock (--seed " +
+                              std::to_string(options_.seed) + " plays this launch's draws again)");
     if (options_.sets.empty()) return;
     for (const StoreSetting& s : options_.sets) {
         if (s.isInt)
@@ -55,9 +55,11 @@ void ProgramSetup::begin(KeyValueStore& store, Log& log) const {
     store.save();
 }
 
-void ProgramSetup::drive(GameRuntime& rt) {
-    if (script_ || player_)
+void ProgramSetup::drive(GameRuntime& rt, std::function<void()> first) {
+    first_ = std::move(first);
+    if (script_ || player_ || first_)
         rt.engine.setFrameStartHook([this, &engine = rt.engine] {
+            if (first_) first_();
             if (script_) script_->apply(engine);
             if (player_) player_->frameStart(engine);
         });

@@ -10,6 +10,7 @@
 //     rt.engine.loadSceneNow(options.scene);
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -31,16 +32,19 @@ public:
     /// Gives the options their launch seed (--seed, else clockSeed()) and loads --input; false with
     /// the reason when the script cannot be read.
     bool prepare(Options& options, std::string& error);
-    /// Says in the log which seed the launch plays, then stores the keys of --set and saves them.
+    /// Says in the log which seed a launch without --seed plays, then stores the keys of --set and
+    /// saves them.
     void begin(KeyValueStore& store, Log& log) const;
-    /// Feeds the input script and the built-in player at every frame start and registers the
-    /// engine's demo scene. The setup must outlive the runtime's frames.
-    void drive(GameRuntime& rt);
+    /// Feeds the input script and the built-in player at every frame start, after `first` (a
+    /// tracer's look at the frame that has just ended) when given, and registers the engine's demo
+    /// scene. The setup must outlive the runtime's frames.
+    void drive(GameRuntime& rt, std::function<void()> first = {});
 
 private:
     Options options_;
     std::optional<InputScript> script_;
     std::optional<Autoplay> player_;
+    std::function<void()> first_;
 };
 
 } // namespace rr

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/flow/DumpLevel.h"
 #include "game/flow/GameController.h"
+#include "game/flow/RunTrace.h"
 #include "game/level/ContentCheck.h"
 #include "game/scenes/Scenes.h"
 
@@ -131,7 +133,14 @@ int main(int argc, char** argv) {
         rt.audio.openMuted();
     if (!opt.headless && !windowed) log.write("HOST", "no display found; running headless");
 
-    setup.drive(rt);
+    rr::RunTrace runTrace;
+    std::string runTraceError;
+    if (!opt.trace.empty() && !runTrace.open(opt.trace, runTraceError)) return usageError("--trace " + runTraceError);
+    const bool tracing = !opt.trace.empty();
+    std::function<void()> traceFrame;
+    // Before this frame's input: the line of the frame that has just ended.
+    if (tracing) traceFrame = [&] { runTrace.record(rt.engine, rt.engine.frameCount() - 1); };
+    setup.drive(rt, traceFrame);
     if (opt.dumpLevel) {
         // One frame of the game scene runs its start-up and the level setup of the saved stage.
         rt.engine.loadSceneNow(rr::kGameScene);
@@ -171,6 +180,10 @@ int main(int argc, char** argv) {
     }
 
     store->save();
+    if (tracing) {
+        runTrace.record(rt.engine, rt.engine.frameCount());
+        if (!runTrace.flush()) std::fprintf(stderr, "rampart: the trace file could not be written in full\n");
+    }
     if (!windowed || !ok) std::printf("%s\n", rr::summaryLine(frames, *store, rt.stats, log).c_str());
     if (!screenshotError.empty()) {
         std::fprintf(stderr, "rampart: cannot write the screenshot: %s\n", screenshotError.c_str());

@@ -107,7 +107,7 @@ void GameController::onStart() {
         return;
     }
 
-    startRoutine("fixedCorutine", fixedCorutine());
+    startRoutine("fixedCoroutine", fixedCoroutine());
 
     KeyValueStore* s = store();
     game_stage = s ? s->getInt(Values::stage) : 0;
@@ -159,7 +159,7 @@ void GameController::onStart() {
     // The analytics dependency check has no work here.
     registerPushHandlers();
 
-    if (SceneObject* debug = canvasChild(CanvasChild::Debug); debug && debug->activeSelf()) m_isDebuging = true;
+    if (SceneObject* debug = canvasChild(CanvasChild::Debug); debug && debug->activeSelf()) m_isDebugging = true;
 
     startRoutine("AfterStart", AfterStart());
     runDayCounter();

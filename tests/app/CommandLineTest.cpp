@@ -75,7 +75,7 @@ TEST_F(CommandLineTest, BadFlagsAndValuesExitWithTwo) {
                             "--set Stage=abc", "--set Gem=", "--set UNLOCK_C3=yes", "--set D-1=x",
                             // a path left out: the next option is not taken for it
                             "--data-dir --headless", "--screenshot --frames", "--input --autoplay",
-                            "--trace-saves --headless"}) {
+                            "--trace-saves --headless", "--trace --autoplay"}) {
         EXPECT_EQ(run(std::string(bad) + " " + dataDir()).code, 2) << bad;
     }
 }
@@ -191,7 +191,7 @@ TEST_F(CommandLineTest, HelpListsExactlyTheFlagsTheGameTakes) {
     const std::vector<std::string> expected = {
         "--headless", "--frames", "--autoplay", "--stages", "--input", "--seed", "--now", "--offline", "--scene",
         "--data-dir", "--screenshot", "--size", "--pacing-report", "--set", "--dump-store", "--dump-level", "--debug", "--trace-saves",
-        "--version", "--help"};
+        "--trace", "--version", "--help"};
     const std::vector<std::string> listed = helpFlags(run("--help").out);
     EXPECT_EQ(listed, expected);
     // Each listed flag is one the parser knows (given a value, it is never an unknown option).
