@@ -80,7 +80,7 @@ void GameController::ClearScreenStep() {
     case ClearUI_STATUS::SAVE_DATA:
         CLEAR_UI_STATUS = ClearUI_STATUS::SAVE_DELAY;
         payStageReward();
-        startRoutine("saveDelayCorutine", saveDelayCorutine());
+        startRoutine("saveDelayCoroutine", saveDelayCoroutine());
         break;
     case ClearUI_STATUS::SAVE_DELAY:
         // The reward is already stored; the images still flying keep adding to the counter.
@@ -208,7 +208,7 @@ Routine GameController::spawnGems(int count) {
     CLEAR_UI_STATUS = ClearUI_STATUS::SAVE_DATA;
 }
 
-Routine GameController::saveDelayCorutine() {
+Routine GameController::saveDelayCoroutine() {
     for (int count = 0; CLEAR_UI_STATUS == ClearUI_STATUS::SAVE_DELAY; ++count) {
         if (count > 1) {
             CLEAR_UI_STATUS = ClearUI_STATUS::NEXT_LEVEL;

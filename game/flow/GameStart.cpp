@@ -109,7 +109,7 @@ void GameController::onStart() {
         return;
     }
 
-    startRoutine("fixedCorutine", fixedCorutine());
+    startRoutine("fixedCoroutine", fixedCoroutine());
 
     KeyValueStore* s = store();
     if (s && hasOwedClear(*s)) {
@@ -169,7 +169,7 @@ void GameController::onStart() {
     // The analytics dependency check has no work here.
     registerPushHandlers();
 
-    if (SceneObject* debug = canvasChild(CanvasChild::Debug); debug && debug->activeSelf()) m_isDebuging = true;
+    if (SceneObject* debug = canvasChild(CanvasChild::Debug); debug && debug->activeSelf()) m_isDebugging = true;
 
     startRoutine("AfterStart", AfterStart());
     runDayCounter();

@@ -89,7 +89,7 @@ ColorThemeLoad readColorThemes(const ContentReader& reader) {
         const bool ok = at.fields(
             {{"name", [](const ContentValue& v) { std::string s; return v.text(s); }},
              required(colorField("pillar", g.Pillar), m[0]), required(colorField("plane", g.Plane), m[1]),
-             required(colorField("obstacle", g.Obstalce), m[2]), required(colorField("stair", g.Stair), m[3]),
+             required(colorField("obstacle", g.Obstacle), m[2]), required(colorField("stair", g.Stair), m[3]),
              required(colorField("text", g.Text), m[4]), required(colorField("character", g.Character), m[5]),
              required(colorField("finish", g.FinishTrans), m[6]), required(colorField("skyTop", skyTop), m[7]),
              required(colorField("skyHorizon", g.SkyHorizon), m[8]),

@@ -139,7 +139,7 @@ ObjectHandle buildShopScene(Engine& engine, SceneArt& art) {
     shop->catbuttonList = screen.tabs;
     for (int car = 0; car < kShopCarCount && car < preview->childCount(); ++car) {
         const CarPicturePair pictures = carPictures(art, *preview->child(car), car);
-        shop->carUnloockSprite[static_cast<std::size_t>(car)] = pictures.owned;
+        shop->carUnlockedSprite[static_cast<std::size_t>(car)] = pictures.owned;
         shop->carLockedSprite[static_cast<std::size_t>(car)] = pictures.locked;
     }
 

@@ -228,7 +228,7 @@ void ShopController::itemSpriteStatusLogic() {
         setActive(e->child(kHighlight), n == selectNumber);
         const bool owned = unlockChar[static_cast<std::size_t>(n)] == kOwnedValue;
         const bool shownOwned = n == equipNumber || owned;
-        setImage(e->child(kCarPicture), shownOwned ? carUnloockSprite[static_cast<std::size_t>(n)]
+        setImage(e->child(kCarPicture), shownOwned ? carUnlockedSprite[static_cast<std::size_t>(n)]
                                                    : carLockedSprite[static_cast<std::size_t>(n)]);
         setImage(e->child(kStatusIcon), n == equipNumber ? selectImage : owned ? unlockImage : lockImage);
         setImage(e, buttonImage[shownOwned ? 0 : 1]);
@@ -281,7 +281,7 @@ void ShopController::runSwap() {
         targetCar = previewCar(selectNumber);
         if (previewObject) previewObject->transform().setLocalRotation({});
         SELECT_STATUS = SELECT::WAIT;
-        startRoutine("goneCorutine", goneCorutine());
+        startRoutine("goneCoroutine", goneCoroutine());
         selectNumber = storedCar(Values::selectIndex);
         break;
     case SELECT::NEW_CAR_COME:
@@ -302,7 +302,7 @@ void ShopController::runSwap() {
     }
 }
 
-Routine ShopController::goneCorutine() {
+Routine ShopController::goneCoroutine() {
     while (targetCar && targetCar->transform().position().x < kGoneX) {
         targetCar->transform().translate({kSwapSpeed * static_cast<float>(engine().deltaTime()), 0, 0}, Space::World);
         co_await seconds(kSwapStep);

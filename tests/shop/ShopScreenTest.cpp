@@ -18,7 +18,7 @@ TEST_F(ShopFixture, AFreshStoreOpensOnCarZeroOwnedEquippedAndHighlighted) {
         EXPECT_EQ(part(car, ShopController::kHighlight)->activeSelf(), car == 0) << car;
         EXPECT_EQ(sprite(part(car, ShopController::kStatusIcon)), car == 0 ? shop.selectImage : shop.lockImage) << car;
         EXPECT_EQ(sprite(part(car, ShopController::kCarPicture)),
-                  car == 0 ? shop.carUnloockSprite[0] : shop.carLockedSprite[static_cast<std::size_t>(car)]);
+                  car == 0 ? shop.carUnlockedSprite[0] : shop.carLockedSprite[static_cast<std::size_t>(car)]);
     }
     for (int car = 1; car <= 9; ++car) {
         SceneObject* price = at(part(car, ShopController::kPriceRow), "Price");
@@ -37,12 +37,12 @@ TEST_F(ShopFixture, AFreshStoreOpensOnCarZeroOwnedEquippedAndHighlighted) {
     for (int car = 0; car < kShopCarCount; ++car) EXPECT_EQ(shop.previewObject->child(car)->activeSelf(), car == 0);
     // Every car's pictures come from its model: owned and locked differ, and no two cars share one.
     for (int car = 0; car < kShopCarCount; ++car) {
-        ASSERT_NE(shop.carUnloockSprite[static_cast<std::size_t>(car)], nullptr);
-        EXPECT_NE(shop.carUnloockSprite[static_cast<std::size_t>(car)]->rgba,
+        ASSERT_NE(shop.carUnlockedSprite[static_cast<std::size_t>(car)], nullptr);
+        EXPECT_NE(shop.carUnlockedSprite[static_cast<std::size_t>(car)]->rgba,
                   shop.carLockedSprite[static_cast<std::size_t>(car)]->rgba);
         if (car > 0) {
-            EXPECT_NE(shop.carUnloockSprite[static_cast<std::size_t>(car)]->rgba,
-                      shop.carUnloockSprite[static_cast<std::size_t>(car - 1)]->rgba);
+            EXPECT_NE(shop.carUnlockedSprite[static_cast<std::size_t>(car)]->rgba,
+                      shop.carUnlockedSprite[static_cast<std::size_t>(car - 1)]->rgba);
         }
     }
     const auto lines = analyticsLines();
