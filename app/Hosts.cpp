@@ -4,9 +4,9 @@
 
 #include "app/GameRuntime.h"
 #include "app/Options.h"
+#include "app/SceneDrawer.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/host/WindowHost.h"
-#include "app/SceneDrawer.h"
 #include "engine/render/BackgroundContext.h"
 #include "engine/render/FramebufferPixels.h"
 #include "engine/render/OffscreenContext.h"

@@ -1,8 +1,8 @@
 #include "app/Options.h"
 
+#include <array>
 #include <charconv>
 #include <climits>
-#include <initializer_list>
 #include <string_view>
 
 #include "engine/base/DateTime.h"
@@ -215,7 +215,13 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
 
 namespace {
 
-bool isOneOf(const std::string& word, std::initializer_list<std::string_view> names) {
+// The page's options as the command line reads them; then those that write the save, show
+// developer tools or stop the page, for a developer build only.
+constexpr std::array<std::string_view, 6> kPageOptions = {"--autoplay", "--stages", "--seed", "--scene", "--offline", "--size"};
+constexpr std::array<std::string_view, 5> kDeveloperPageOptions = {"--set", "--debug", "--frames", "--input", "--now"};
+
+template <std::size_t N>
+bool isOneOf(const std::string& word, const std::array<std::string_view, N>& names) {
     for (std::string_view n : names)
         if (word == n) return true;
     return false;
@@ -239,8 +245,7 @@ PageOptions parsePageOptions(const std::vector<std::string>& args, bool develope
                 page.stepsPerFrame = n;
             else
                 leaveOut("it takes 1 to 100");
-        } else if (isOneOf(name, {"--autoplay", "--stages", "--seed", "--scene", "--offline", "--size"}) ||
-                   (developerBuild && isOneOf(name, {"--set", "--debug", "--frames", "--input", "--now"}))) {
+        } else if (isOneOf(name, kPageOptions) || (developerBuild && isOneOf(name, kDeveloperPageOptions))) {
             Options tried = page.options;
             std::string error;
             std::size_t at = 0;
@@ -251,7 +256,7 @@ PageOptions parsePageOptions(const std::vector<std::string>& args, bool develope
                 leaveOut(at == 0 ? "it takes no value" : "it takes one value");
             else
                 page.options = tried;
-        } else if (isOneOf(name, {"--set", "--debug", "--frames", "--input", "--now"})) {
+        } else if (isOneOf(name, kDeveloperPageOptions)) {
             leaveOut("only a developer build of the page takes it");
         } else {
             leaveOut("the page has no such option");

@@ -202,6 +202,7 @@ async function addressOptions() {
   ];
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'rampart-browser-'));
   const browser = await launch(profile);
+  const seeds = new Set();  // none of these links gives a seed: each visit draws its own
   try {
     for (const [query, names] of links) {
       let page = null, ready = true;
@@ -215,6 +216,10 @@ async function addressOptions() {
       }
       check(ready, `?${query}: the game reaches its ready screen and runs on`);
       if (!page) continue;
+      for (const l of page.lines) {
+        const m = /seed (\d+) from the clock/.exec(l);
+        if (m) seeds.add(m[1]);
+      }
       const unnoted = names.filter((n) => !page.lines.some((l) => l.includes('left out ' + n + ':')));
       check(unnoted.length === 0, `?${query}: each option left out is noted in the console` +
         (unnoted.length ? ` (not: ${unnoted.join(' ')})` : ''));
@@ -225,6 +230,7 @@ async function addressOptions() {
       }
       await page.close();
     }
+    check(seeds.size === links.length, `each visit without a seed draws its own (${[...seeds].join(', ')})`);
   } finally {
     await browser.close().catch(() => {});
     fs.rmSync(profile, { recursive: true, force: true });
