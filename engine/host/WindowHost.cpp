@@ -103,7 +103,7 @@ bool WindowHost::open(const WindowHostOptions& options, std::string& error) {
         log_.write("HOST", std::string("no vsync (") + SDL_GetError() + "); frames are paced by sleeping");
 
     updateGameArea();
-    if (!w_->framebuffer.load(error) || !w_->framebuffer.resize(gameArea().rect.w, gameArea().rect.h, error)) {
+    if (!w_->framebuffer.load(error, options.drawDirect) || !w_->framebuffer.resize(gameArea().rect.w, gameArea().rect.h, error)) {
         close();
         return false;
     }
@@ -129,7 +129,8 @@ bool WindowHost::open(const WindowHostOptions& options, std::string& error) {
     log_.write("HOST", "window " + std::to_string(a.windowW) + "x" + std::to_string(a.windowH) + " (" +
                            std::to_string(a.drawableW) + "x" + std::to_string(a.drawableH) + " pixels) on " +
                            SDL_GetCurrentVideoDriver() + ", OpenGL ES " + std::to_string(major) + "." +
-                           std::to_string(minor));
+                           std::to_string(minor) +
+                           (w_->framebuffer.direct() ? ", drawn straight into the window" : ", drawn through a copy"));
     return true;
 }
 
@@ -167,7 +168,7 @@ void WindowHost::drawFrame() {
         w_->warnedFramebuffer = true;
     }
     if (w_->framebuffer.width() > 0 && callbacks_.render) {
-        w_->framebuffer.bindForDrawing();
+        w_->framebuffer.bindForDrawing(a);
         callbacks_.render(w_->framebuffer.width(), w_->framebuffer.height());
     }
     w_->framebuffer.present(a);

@@ -106,7 +106,7 @@ void WebHost::drawFrame() {
     std::string error;
     if (!framebuffer_.resize(a.rect.w, a.rect.h, error)) return;
     if (framebuffer_.width() > 0 && callbacks_.render) {
-        framebuffer_.bindForDrawing();
+        framebuffer_.bindForDrawing(a);
         callbacks_.render(framebuffer_.width(), framebuffer_.height());
     }
     framebuffer_.present(a);

@@ -32,7 +32,8 @@ struct WebHostOptions {
 struct WebHostCallbacks {
     /// Once the WebGL 2 context is current; false with a reason makes open() fail.
     std::function<bool(std::string& error)> initGraphics;
-    /// Every frame: draws the game, width x height pixels, into the bound game-area framebuffer.
+    /// Every frame: draws the game, width x height pixels, into the bound framebuffer within the
+    /// viewport, which is set to the game area (clears scissored to it).
     std::function<void(int width, int height)> render;
     /// The page was hidden (true) or shown again (false); game time stands still while hidden.
     std::function<void(bool suspended)> suspended;
