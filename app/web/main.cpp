@@ -145,6 +145,7 @@ int main(int argc, char** argv) {
     app->ui.quads.reserve(4096);
     rr::WebHostCallbacks cb;
     cb.initGraphics = [app](std::string& why) { return app->renderer->init(why); };
+    cb.contextLost = [app] { app->renderer->contextLost(); };
     cb.render = [app](int w, int h) {
         app->ui.clear();
         rr::buildDrawList(app->rt->engine, w, h, app->ui);

@@ -29,6 +29,7 @@ struct GameFramebuffer::Gl {
     PFNGLENABLEPROC enable = nullptr;
     PFNGLSCISSORPROC scissor = nullptr;
     PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVPROC attachmentParameter = nullptr;
+    PFNGLFINISHPROC finish = nullptr;
 };
 
 namespace {
@@ -66,6 +67,7 @@ bool GameFramebuffer::load(std::string& error, bool direct) {
     lookUp(gl->enable, "glEnable", missing);
     lookUp(gl->scissor, "glScissor", missing);
     lookUp(gl->attachmentParameter, "glGetFramebufferAttachmentParameteriv", missing);
+    lookUp(gl->finish, "glFinish", missing);
     if (!missing.empty()) {
         error = "the OpenGL ES driver has no " + missing;
         return false;
@@ -167,6 +169,10 @@ void GameFramebuffer::present(const GameArea& area) {
     gl_->bindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     gl_->blitFramebuffer(0, 0, width_, height_, to.x, to.y, to.x + to.w, to.y + to.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     gl_->bindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GameFramebuffer::finish() {
+    if (gl_) gl_->finish();
 }
 
 void GameFramebuffer::destroy() {

@@ -36,6 +36,8 @@ public:
     /// black and copies the game into the area's rectangle. The window's own framebuffer is
     /// bound after (for reading back, then swapping).
     void present(const GameArea& area);
+    /// Waits until the driver has drawn everything asked of it so far.
+    void finish();
     /// Frees the GL objects; the context must still be current.
     void destroy();
     /// Forgets the GL objects without freeing them (the context was lost).

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
@@ -65,6 +66,7 @@ bool WindowHost::open(const WindowHostOptions& options, std::string& error) {
         return false;
     }
     options_ = options;
+    if (const char* finish = std::getenv("RAMPART_FINISH_FRAMES")) options_.finishFrames = options_.finishFrames || std::strcmp(finish, "1") == 0;
     // Android's back key arrives as a key instead of closing the app.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -241,6 +243,7 @@ HostStep WindowHost::step(Engine& engine) {
     if (w_->lastFrameStart >= 0) frameTimes_.add(start - w_->lastFrameStart, w_->lastWork);
     w_->lastFrameStart = start;
     engine.frame(dt);
+    if (options_.finishFrames) w_->framebuffer.finish();
     SDL_GL_SwapWindow(w_->window);
     w_->lastWork = w_->now() - start;
     w_->targetFrameRate = engine.targetFrameRate();

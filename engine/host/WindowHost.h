@@ -28,6 +28,10 @@ struct WindowHostOptions {
     /// Draw straight into the window where it has a depth buffer; false: into a framebuffer of
     /// the game area's size, copied into the window every frame (the same picture).
     bool drawDirect = true;
+    /// Wait for the driver to finish each frame before the swap, so a frame's work includes the
+    /// drawing where the swap does not wait for it (SDL's offscreen video); for timing. Also on
+    /// with RAMPART_FINISH_FRAMES=1 in the environment.
+    bool finishFrames = false;
 };
 
 struct WindowHostCallbacks {
