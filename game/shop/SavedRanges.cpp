@@ -11,9 +11,10 @@ namespace rr {
 void setSavedValueRanges(KeyValueStore& store) {
     using R = KeyValueStore::OutOfRange;
     store.setReadRange(Values::stage, 0, INT_MAX, R::Absent);
+    store.setReadRange(Values::OWED_STAGE, 0, INT_MAX, R::Absent);
     store.setReadRange(Values::characterIndex, 0, kShopCarCount - 1, R::Absent);
     store.setReadRange(Values::selectIndex, 0, kShopCarCount - 1, R::Absent);
-    for (const auto key : {Values::gem, Values::USER_GET_GEMS, Values::achievementDied, Values::achievementGem})
+    for (const auto key : {Values::gem, Values::USER_GET_GEMS, Values::OWED_GEM, Values::achievementDied, Values::achievementGem})
         store.setReadRange(key, 0, INT_MAX, R::Clamp);
     for (int special = 0; special < 2; ++special)
         store.setReadRange(videoCountKey(special), 0, kVideosToUnlock[static_cast<std::size_t>(special)] - 1, R::Clamp);
