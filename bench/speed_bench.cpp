@@ -272,7 +272,7 @@ void window(const Settings& s) {
             const test::ProgramResult ours = test::runCommand(
                 "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy RAMPART_FINISH_FRAMES=1 LP_NUM_THREADS=4 " +
                 quoted(gameProgram()) +
-                " --autoplay --pacing-report --frames " + std::to_string(frames) + " --size " + size + " --data-dir " +
+                " --autoplay --seed 1 --pacing-report --frames " + std::to_string(frames) + " --size " + size + " --data-dir " +
                 quoted((dir / "data").string()));
             const test::ProgramResult floor = test::runCommand(
                 "SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=4 " + quoted(BARE_WINDOW) + " " + std::to_string(w) +
