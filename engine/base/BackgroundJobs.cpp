@@ -27,8 +27,10 @@ BackgroundJobs::~BackgroundJobs() {
 }
 
 BackgroundJobs& BackgroundJobs::program() {
-    static BackgroundJobs jobs;
-    return jobs;
+    // Never destroyed, so leaving the program never waits for a job (the program's jobs paint and
+    // synthesize into things that are never destroyed either).
+    static BackgroundJobs* jobs = new BackgroundJobs;
+    return *jobs;
 }
 
 BackgroundJobs::Ticket BackgroundJobs::submit(Job job) {

@@ -27,7 +27,8 @@ public:
     BackgroundJobs(const BackgroundJobs&) = delete;
     BackgroundJobs& operator=(const BackgroundJobs&) = delete;
 
-    /// The program's worker, started on the first job.
+    /// The program's worker, started on the first job; it runs until the program ends, so its
+    /// jobs may only write into things that live as long.
     static BackgroundJobs& program();
 
     /// Queues the job (run in order of submission by the worker).
@@ -57,7 +58,8 @@ private:
 };
 
 /// Paints an image on the program's worker: the image keeps its size and its pixels are written
-/// by paint there; settlePixels() must come before anything reads them (main thread only).
+/// by paint there; settlePixels() must come before anything reads them (main thread only), and
+/// the image must be settled or live to the program's end.
 void paintInBackground(Image& image, std::function<void(Image&)> paint);
 /// Waits for the image's pixels if a background job is still painting them.
 inline void settlePixels(const Image& image) {
