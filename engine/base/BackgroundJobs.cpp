@@ -14,7 +14,7 @@ constexpr bool kThreads = true;
 
 } // namespace
 
-BackgroundJobs::BackgroundJobs() = default;
+BackgroundJobs::BackgroundJobs() { running_.reserve(4); }  // waiting for a job allocates nothing
 
 BackgroundJobs::~BackgroundJobs() {
     {
