@@ -12,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiDraw.h"
 #include "engine/ui/UiDrawList.h"
+#include "game/scenes/PauseScreen.h"
 
 namespace rr {
 
@@ -28,9 +29,11 @@ bool runWindowed(GameRuntime& rt, const Options& o, const volatile std::sig_atom
         renderer.render(rt.engine, w, h, &ui);
     };
     cb.shutdownGraphics = [&] { renderer.shutdown(); };
-    // A paused game saves at once; closing the window saves on the way out (main).
+    // A paused game saves at once and waits for a tap; closing the window saves on the way out (main).
     cb.suspended = [&](bool suspended) {
-        if (suspended) rt.store.save();
+        if (!suspended) return;
+        rt.store.save();
+        pauseUntilTap(rt.engine);
     };
     WindowHost host(rt.log, cb);
     WindowHostOptions wo;
