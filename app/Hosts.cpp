@@ -4,6 +4,7 @@
 
 #include "app/GameRuntime.h"
 #include "app/Options.h"
+#include "app/ProgramRuntime.h"
 #include "app/SceneDrawer.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/host/WindowHost.h"
@@ -11,7 +12,6 @@
 #include "engine/render/FramebufferPixels.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/PngFile.h"
-#include "game/scenes/PauseScreen.h"
 
 namespace rr {
 
@@ -26,12 +26,8 @@ bool runWindowed(GameRuntime& rt, const Options& o, const volatile std::sig_atom
     // the window closes.
     Image lastFrame;
     if (!o.screenshot.empty()) cb.beforePresent = [&](int w, int h) { readBoundFramebuffer(w, h, lastFrame); };
-    // A paused game saves at once and waits for a tap; closing the window saves on the way out (main).
-    cb.suspended = [&](bool suspended) {
-        if (!suspended) return;
-        rt.store.save();
-        pauseUntilTap(rt.engine);
-    };
+    // Closing the window saves on the way out (main).
+    cb.suspended = [&](bool suspended) { onHostSuspended(rt, suspended); };
     WindowHost host(rt.log, cb);
     WindowHostOptions wo;
     if (o.sizeGiven) {

@@ -1,6 +1,7 @@
 #include "app/ProgramRuntime.h"
 
 #include "engine/base/DateTime.h"
+#include "game/scenes/PauseScreen.h"
 #include "game/shop/Values.h"
 
 namespace rr {
@@ -34,6 +35,12 @@ GameRuntimeDef programRuntimeDef(const Options& opt, const std::filesystem::path
     def.debug = opt.debug;
     def.adsPlayOut = opt.headless || opt.autoplay;
     return def;
+}
+
+void onHostSuspended(GameRuntime& rt, bool suspended) {
+    if (!suspended) return;
+    rt.store.save();
+    pauseUntilTap(rt.engine);
 }
 
 std::string summaryLine(long long frames, const KeyValueStore& store, const RunStats& stats, Log& log) {

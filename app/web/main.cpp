@@ -24,7 +24,6 @@
 #include "engine/host/web/WebHost.h"
 #include "engine/host/web/WebPage.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/scenes/PauseScreen.h"
 
 namespace {
 
@@ -121,13 +120,8 @@ int main(int argc, char** argv) {
                 rr::pageShowMessage("This browser keeps no saves here: progress lasts until the page closes.");
         }
     };
-    // A hidden page gets no frames, and a phone may end it unasked: save at once. Back on the
-    // page, the game waits for a tap.
-    cb.suspended = [app](bool suspended) {
-        if (!suspended) return;
-        app->store->save();
-        rr::pauseUntilTap(app->rt->engine);
-    };
+    // A hidden page gets no frames.
+    cb.suspended = [app](bool suspended) { rr::onHostSuspended(*app->rt, suspended); };
     cb.finished = [app](long long frames) {
         app->store->save();
         std::printf("%s\n", rr::summaryLine(frames, *app->store, app->rt->stats, app->log).c_str());
