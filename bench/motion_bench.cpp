@@ -202,23 +202,26 @@ void floors(int framesPerFloor) {
     if (!run.start()) return void(std::printf("floors: the game scene has no controller\n"));
     constexpr int kStage = 209;
     run.playStage(kStage, 0);
-    std::vector<double> seconds(9, 0.0);
+    std::vector<double> seconds(9, 0.0), awake(9, 0.0);
     std::vector<int> counted(9, 0);
+    const PhysicsWorld* world = run.engine().service<PhysicsWorld>();
     auto done = [&] { return std::all_of(counted.begin() + 1, counted.end(), [&](int n) { return n >= framesPerFloor; }); };
     for (int guard = 0; guard < framesPerFloor * 400 && !done(); ++guard) {
         const int floor = run.game().GetCurrentFloor();
         const StageRun::Timing t = run.timeFrames(1);
         if (floor < 1 || floor > 8 || floor != run.game().GetCurrentFloor()) continue;
         seconds[static_cast<std::size_t>(floor)] += t.frameSeconds;
+        awake[static_cast<std::size_t>(floor)] += world ? static_cast<double>(world->awakeBodyCount()) : 0;
         ++counted[static_cast<std::size_t>(floor)];
     }
     std::printf("\nHeadless Playing frames at stage %d by floor (built-in player, whole runs; its thinking left out)\n",
                 kStage);
-    std::printf("  %-6s %8s %10s\n", "floor", "frames", "frame us");
+    std::printf("  %-6s %8s %10s %13s\n", "floor", "frames", "frame us", "awake bodies");
     std::vector<double> us(9, 0.0);
     for (int f = 1; f <= 8; ++f) {
-        us[static_cast<std::size_t>(f)] = counted[static_cast<std::size_t>(f)] ? 1e6 * seconds[static_cast<std::size_t>(f)] / counted[static_cast<std::size_t>(f)] : 0;
-        std::printf("  %-6d %8d %10.1f\n", f, counted[static_cast<std::size_t>(f)], us[static_cast<std::size_t>(f)]);
+        const std::size_t i = static_cast<std::size_t>(f);
+        us[i] = counted[i] ? 1e6 * seconds[i] / counted[i] : 0;
+        std::printf("  %-6d %8d %10.1f %13.1f\n", f, counted[i], us[i], counted[i] ? awake[i] / counted[i] : 0);
     }
     std::printf("  last floor / first floor: %.2fx\n", us[1] > 0 ? us[8] / us[1] : 0);
 }

@@ -166,6 +166,13 @@ void PhysicsWorld::step(double dt) {
     stepping_ = false;
 }
 
+std::size_t PhysicsWorld::awakeBodyCount() const {
+    std::size_t n = 0;
+    for (const RigidBody* b : bodies_)
+        if (b && !b->isKinematic() && !b->isSleeping()) ++n;
+    return n;
+}
+
 void PhysicsWorld::holdStill() {
     for (RigidBody* b : bodies_)
         if (b) b->rememberStepStart();

@@ -80,6 +80,8 @@ public:
     double bulletSeconds() const { return bulletSeconds_; }
     /// Bodies (dynamic and kinematic) now in the world.
     std::size_t bodyCount() const { return bodies_.size() - bodyGaps_; }
+    /// Dynamic bodies now simulated (awake); sleeping and kinematic ones cost the solver nothing.
+    std::size_t awakeBodyCount() const;
     /// Static colliders now in the world.
     std::size_t staticColliderCount() const { return statics_.size(); }
     /// Collider pairs touching after the last step.
