@@ -28,7 +28,7 @@
 #include "game/flow/RunStats.h"
 #include "game/level/ContentCheck.h"
 #include "game/scenes/Scenes.h"
-#include "game/shop/Values.h"
+#include "game/names/Values.h"
 
 namespace {
 

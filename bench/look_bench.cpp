@@ -13,7 +13,7 @@
 #include "engine/ui/UiDrawList.h"
 #include "game/flow/GameController.h"
 #include "game/scenes/Scenes.h"
-#include "game/shop/Values.h"
+#include "game/names/Values.h"
 
 namespace rr {
 namespace {

@@ -12,7 +12,7 @@
 #include "game/flow/Autoplay.h"
 #include "game/flow/GameController.h"
 #include "game/scenes/Scenes.h"
-#include "game/shop/Values.h"
+#include "game/names/Values.h"
 #include "tools/screens/OffscreenView.h"
 
 namespace rr::bench {

@@ -13,7 +13,7 @@
 #include "game/flow/GameController.h"
 #include "game/flow/Widgets.h"
 #include "game/services/MyAdManager.h"
-#include "game/shop/Values.h"
+#include "game/names/Values.h"
 
 namespace rr {
 

@@ -28,10 +28,11 @@
 #include "game/flow/CanvasChild.h"
 #include "game/flow/GameState.h"
 #include "game/level/BonusFloor.h"
-#include "game/level/ColorGroup.h"
+#include "game/scenery/ColorGroup.h"
 #include "game/level/Floor.h"
 #include "game/level/ObstaclePattern.h"
 #include "game/level/StagePatternBuilder.h"
+#include "game/names/Stages.h"
 
 namespace rr {
 
@@ -445,7 +446,7 @@ public:
     bool bannerShowing() const { return isBannerShowing; }
     SceneObject* finish() const;
     Transform* canvas() const;
-    bool isBonusStage() const { return game_stage > 0 && game_stage % 5 == 0; }
+    bool isBonusStage() const { return rr::isBonusStage(game_stage); }
 
 private:
     template <class>

@@ -14,7 +14,7 @@
 #include "game/flow/RunStats.h"
 #include "game/flow/Widgets.h"
 #include "game/services/MyAdManager.h"
-#include "game/shop/Values.h"
+#include "game/names/Values.h"
 #include "game/vehicle/CharacterControl.h"
 
 namespace rr {

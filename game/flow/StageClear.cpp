@@ -17,7 +17,7 @@
 #include "game/flow/GameController.h"
 #include "game/flow/RunStats.h"
 #include "game/flow/Widgets.h"
-#include "game/shop/Values.h"
+#include "game/names/Values.h"
 
 namespace rr {
 

@@ -4,6 +4,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/flow/GameController.h"
+#include "game/names/TowerSizes.h"
 
 namespace rr {
 
@@ -19,10 +20,10 @@ RigidBody* ObstacleController::body() const { return object().getComponent<Rigid
 
 float ObstacleController::drivingLine(Section section) {
     switch (section) {
-    case Section::Back: return -20.5f;
-    case Section::Right: return 20.5f;
-    case Section::Forward: return 0.5f;
-    case Section::Left: return -0.5f;
+    case Section::Back: return tower::kLineMinZ;
+    case Section::Right: return tower::kLineMaxX;
+    case Section::Forward: return tower::kLineMaxZ;
+    case Section::Left: return tower::kLineMinX;
     }
     return 0;
 }

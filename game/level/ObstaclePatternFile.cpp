@@ -1,6 +1,6 @@
 #include "game/level/ObstaclePatternFile.h"
 
-#include "game/level/ContentPath.h"
+#include "game/names/ContentPath.h"
 #include "game/level/PatternFileReader.h"
 
 namespace rr {

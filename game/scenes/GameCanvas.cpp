@@ -26,7 +26,7 @@
 #include "game/scenes/UiKit.h"
 #include "game/services/DebugMode.h"
 #include "game/services/ReviveOffer.h"
-#include "game/shop/Values.h"
+#include "game/names/Values.h"
 #include "game/vehicle/GemCollect.h"
 
 namespace rr {

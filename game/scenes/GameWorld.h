@@ -3,6 +3,8 @@
 // the "Background Towers", the sea and its wave surface, the car body "Character" with its effect
 // holders, the car models, the follow camera, the two lights and the effects that follow the car.
 
+#include "game/names/TowerSizes.h"
+
 namespace rr {
 
 class Engine;
@@ -24,7 +26,7 @@ struct GameWorldParts {
 };
 
 /// Where a new game puts the car body: the corner before the first floor.
-inline constexpr float kCarStart[3] = {-0.5f, 1.35f, -20.5f};
+inline constexpr float kCarStart[3] = {tower::kLineMinX, 1.35f, tower::kLineMinZ};
 /// Jump effects under each effect holder's effect parent (children 1 to 16; child 0 the buff).
 inline constexpr int kJumpEffectCount = 16;
 

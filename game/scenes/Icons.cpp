@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/scenes/Painter.h"
-#include "game/scenes/SpriteLibrary.h"
+#include "game/scenery/SpriteLibrary.h"
 
 namespace rr {
 

@@ -18,7 +18,7 @@
 #include "game/scenes/Painter.h"
 #include "game/scenes/Palette.h"
 #include "game/scenes/SceneArt.h"
-#include "game/scenes/StaticScenery.h"
+#include "game/scenery/StaticScenery.h"
 
 namespace rr {
 

@@ -137,10 +137,4 @@ void registerScenes(Engine& engine, SceneSettings settings) {
     engine.registerScene(kShopScene, "Shop", [art, handles](Engine& e) { handles->shopLogic = buildShopScene(e, *art); });
 }
 
-ShopController* liveShop(const Engine& engine) {
-    const SceneHandles* handles = engine.service<SceneHandles>();
-    SceneObject* o = handles ? engine.resolve(handles->shopLogic) : nullptr;
-    return o && !o->destroyPending() ? o->getComponent<ShopController>() : nullptr;
-}
-
 } // namespace rr

@@ -2,7 +2,7 @@
 
 #include "game/scenes/Painter.h"
 #include "game/scenes/Palette.h"
-#include "game/scenes/SpriteLibrary.h"
+#include "game/scenery/SpriteLibrary.h"
 
 namespace rr {
 

@@ -4,7 +4,7 @@
 
 #include "engine/store/KeyValueStore.h"
 #include "game/shop/Catalogue.h"
-#include "game/shop/Values.h"
+#include "game/names/Values.h"
 
 namespace rr {
 

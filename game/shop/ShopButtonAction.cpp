@@ -9,10 +9,10 @@
 #include "engine/services/Network.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
-#include "game/scenes/Scenes.h"
+#include "game/names/SceneIndex.h"
 #include "game/shop/ShopAdManager.h"
 #include "game/shop/ShopController.h"
-#include "game/shop/Values.h"
+#include "game/names/Values.h"
 
 namespace rr {
 

@@ -14,6 +14,7 @@
 namespace rr {
 
 class AudioSource;
+class Engine;
 class KeyValueStore;
 class SceneObject;
 
@@ -119,5 +120,8 @@ private:
 
     KeyValueStore* store_ = nullptr;
 };
+
+/// The live shop's controller, or null when no shop scene is up.
+ShopController* liveShop(const Engine& engine);
 
 } // namespace rr

@@ -10,10 +10,12 @@
 #include "engine/ui/Text.h"
 #include "game/flow/GameController.h"
 #include "game/level/ObstacleController.h"
-#include "game/shop/Values.h"
+#include "game/names/Values.h"
 #include "game/vehicle/CarController.h"
 #include "game/vehicle/CharacterControl.h"
 #include "game/vehicle/PathSides.h"
+#include "game/names/Stages.h"
+#include "game/vehicle/CarTuning.h"
 
 namespace rr {
 
@@ -31,9 +33,6 @@ constexpr float kPraiseSide = 500;  // canvas units left or right of the centre
 constexpr double kPraiseTick = 0.03;
 constexpr int kPraisesBeforeBig = 4;
 constexpr double kCrashSoundDelay = 2;
-constexpr int kFirstCarWithBoostExtras = 4;
-
-bool isBonusStage(int stage) { return stage > 0 && stage % 5 == 0; }
 
 } // namespace
 
@@ -45,7 +44,7 @@ void CharacterControl::onContactBegin(SceneObject& other) {
         buffcount = 0;
     } else if (other.compareTag(Values::boostbox)) {
         if (other.activeSelf()) other.setActive(false);
-        if (savedInt(Values::characterIndex) >= kFirstCarWithBoostExtras) setBoostExtras(true);
+        if (savedInt(Values::characterIndex) >= car::kFirstCarWithBoostExtras) setBoostExtras(true);
         if (soundOn() && itemGetSound) itemGetSound->play();
         buffcount = 0;
         boostCharacter();

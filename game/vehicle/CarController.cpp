@@ -3,8 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/flow/GameController.h"
-#include "game/shop/Values.h"
+#include "game/names/Values.h"
 #include "game/vehicle/CharacterControl.h"
+#include "game/vehicle/CarTuning.h"
 
 namespace rr {
 
@@ -12,7 +13,6 @@ namespace {
 
 constexpr int kTargetFrameRate = 60;
 constexpr int kLastSpinningCar = 10;  // the two special cars above it have no wheels to spin
-constexpr int kFirstCarWithBoostExtras = 4;
 
 } // namespace
 
@@ -60,7 +60,7 @@ void CarController::onUpdate() {
             // The run starts on the side after the one the car is placed on.
             m->transform().setEulerAngles({0, sideYaw(static_cast<int>(CC->m_section) + 1), kPitch});
             timer = 0;
-            if (index >= kFirstCarWithBoostExtras)
+            if (index >= car::kFirstCarWithBoostExtras)
                 for (int c : {6, 7})
                     if (SceneObject* extra = m->child(c); extra && extra->activeSelf()) extra->setActive(false);
             break;

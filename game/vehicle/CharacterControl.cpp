@@ -11,9 +11,10 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/flow/GameController.h"
-#include "game/shop/Values.h"
+#include "game/names/Values.h"
 #include "game/vehicle/CarController.h"
 #include "game/vehicle/PathSides.h"
+#include "game/names/Stages.h"
 
 namespace rr {
 
@@ -129,7 +130,7 @@ void CharacterControl::InitializeCharacter() {
     }
 
     m_jumpState = JumpState::SecondJumping;
-    m_remainingDistance = path::kSideLength;
+    m_remainingDistance = tower::kLineSideLength;
 
     if (game && game->IsRevived()) {
         m_startSection = m_section;
@@ -139,7 +140,7 @@ void CharacterControl::InitializeCharacter() {
     }
 
     const int stage = savedInt(Values::stage);
-    const bool bonus = stage > 0 && stage % 5 == 0;
+    const bool bonus = isBonusStage(stage);
     const int floor = game ? (bonus ? game->GetCurrentBonusFloor() : game->GetCurrentFloor()) : 0;
     const float y = kFloorHeight * static_cast<float>(floor) + kStartLift;
 

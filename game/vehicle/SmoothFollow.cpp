@@ -34,7 +34,7 @@ FollowAim followAim(Section s, float d) {
     aim.travel = path::travel(s);
     aim.nearCorner = d <= kCornerZone;
     if (!aim.nearCorner) {
-        const float e = (path::kSideLength - kCornerZone - (d - kCornerZone)) / (path::kSideLength - kCornerZone);
+        const float e = (tower::kLineSideLength - kCornerZone - (d - kCornerZone)) / (tower::kLineSideLength - kCornerZone);
         aim.yaw = lerpf(base, base - kTurnBeforeCorner, e);
     } else {
         const float f = (kCornerZone - d) / kCornerZone;

@@ -17,8 +17,8 @@
 #include "game/level/ObstacleController.h"
 #include "game/scenes/GameTemplates.h"
 #include "game/scenes/Icons.h"
-#include "game/scenes/SpriteLibrary.h"
-#include "game/scenes/TowerGeometry.h"
+#include "game/scenery/SpriteLibrary.h"
+#include "game/level/TowerGeometry.h"
 #include "tests/game/SceneTestKit.h"
 
 namespace rr::test {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/scenes/Icons.h"
-#include "game/scenes/SpriteLibrary.h"
+#include "game/scenery/SpriteLibrary.h"
 
 namespace rr::test {
 namespace {

@@ -17,7 +17,7 @@
 #include "game/services/MyAdManager.h"
 #include "game/services/ServiceIds.h"
 #include "game/scenes/Scenes.h"
-#include "game/shop/Values.h"
+#include "game/names/Values.h"
 #include "tests/game/GameFixture.h"
 
 namespace rr {

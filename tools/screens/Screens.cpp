@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/flow/Autoplay.h"
-#include "game/shop/Values.h"
+#include "game/names/Values.h"
 #include "game/vehicle/CharacterControl.h"
 #include "game/vehicle/SmoothFollow.h"
 #include "app/GameRuntime.h"

@@ -6,7 +6,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/flow/GameController.h"
 #include "game/services/ServiceIds.h"
-#include "game/shop/Values.h"
+#include "game/names/Values.h"
 
 namespace rr {
 

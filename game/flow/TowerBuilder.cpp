@@ -19,7 +19,7 @@
 #include "game/level/TowerGeometry.h"
 #include "game/level/TowerTextIcons.h"
 #include "game/scenery/RandomName.h"
-#include "game/shop/Values.h"
+#include "game/names/Values.h"
 #include "game/vehicle/CharacterControl.h"
 
 namespace rr {
@@ -54,7 +54,7 @@ void GameController::CreateTowerPiece() {
         Vec3 scale = pillar->transform().localScale();
         pillar->transform().setLocalScale({scale.x, static_cast<float>((p + 2) * 20), scale.z});
     }
-    if (s > 0 && s % 5 == 0)
+    if (isBonusStage())
         CreateBonusGems();
     else if (s >= 0)
         CreateObstacles();
@@ -214,7 +214,7 @@ void GameController::IncreaseFloor() {
     int s = game_stage;
     int difficulty = 0, index = 0;
     bool known = false;
-    if (s > 0 && s % 5 == 0) {
+    if (isBonusStage()) {
         b_indexOfCurrentFloor += 1;
         b_currentFloor = nullptr;
         for (BonusFloor& f : b_floors)

@@ -1,4 +1,4 @@
-#include "game/level/ContentPath.h"
+#include "game/names/ContentPath.h"
 
 #include <cstdlib>
 #include <system_error>
