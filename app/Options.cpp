@@ -85,6 +85,8 @@ usage: rampart [options]
   --debug               show the debug panel of the game scene and the shop's debug buttons
   --trace-saves FILE    append a line to FILE for every save of the store: the values about to be
                         committed, then whether they were (for crash tests)
+  --trace FILE          write one JSON line per frame to FILE: run state, the car's place and
+                        speed, taps, jumps and the obstacles out of the wall (docs/difficulty.md)
   --version             print the version and exit
   --help                print this text and exit (also -h)
 )";
@@ -176,6 +178,11 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (value(v)) {
                 if (v.empty()) r.error = "--trace-saves needs a file name";
                 o.traceSaves = v;
+            }
+        } else if (a == "--trace") {
+            if (value(v)) {
+                if (v.empty()) r.error = "--trace needs a file name";
+                o.trace = v;
             }
         } else if (a == "--version") {
             o.version = true;

@@ -42,6 +42,7 @@ struct Options {
     bool version = false;
     bool help = false;
     std::string traceSaves;  ///< file that gets a line for every save of the store
+    std::string trace;       ///< file that gets a line for every frame of the game scene
 };
 
 struct ParseResult {

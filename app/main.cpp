@@ -25,6 +25,7 @@
 #include "game/flow/Autoplay.h"
 #include "game/flow/DumpLevel.h"
 #include "game/flow/GameController.h"
+#include "game/flow/RunTrace.h"
 #include "game/flow/RunStats.h"
 #include "game/level/ContentCheck.h"
 #include "game/scenes/Scenes.h"
@@ -137,6 +138,11 @@ int main(int argc, char** argv) {
         rt.audio.openMuted();
     if (!opt.headless && !windowed) log.write("HOST", "no display found; running headless");
 
+    rr::RunTrace runTrace;
+    std::string runTraceError;
+    if (!opt.trace.empty() && !runTrace.open(opt.trace, runTraceError)) return usageError("--trace " + runTraceError);
+    const bool tracing = !opt.trace.empty();
+
     std::optional<rr::Autoplay> player;
     if (opt.autoplay) {
         rr::AutoplaySettings settings;
@@ -146,8 +152,10 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         });
     }
-    if (script || player)
+    if (script || player || tracing)
         rt.engine.setFrameStartHook([&] {
+            // Before this frame's input: the line of the frame that has just ended.
+            if (tracing) runTrace.record(rt.engine, rt.engine.frameCount() - 1);
             if (script) script->apply(rt.engine);
             if (player) player->frameStart(rt.engine);
         });
@@ -191,6 +199,10 @@ int main(int argc, char** argv) {
     }
 
     store->save();
+    if (tracing) {
+        runTrace.record(rt.engine, rt.engine.frameCount());
+        if (!runTrace.flush()) std::fprintf(stderr, "rampart: the trace file could not be written in full\n");
+    }
     if (!windowed || !ok) std::printf("%s\n", rr::summaryLine(frames, *store, rt.stats, log).c_str());
     return 0;
 }

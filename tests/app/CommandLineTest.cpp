@@ -186,7 +186,7 @@ TEST_F(CommandLineTest, HelpListsExactlyTheFlagsTheGameTakes) {
     const std::vector<std::string> expected = {
         "--headless", "--frames", "--autoplay", "--stages", "--input", "--seed", "--now", "--offline", "--scene",
         "--data-dir", "--screenshot", "--size", "--pacing-report", "--set", "--dump-store", "--dump-level", "--debug", "--trace-saves",
-        "--version", "--help"};
+        "--trace", "--version", "--help"};
     const std::vector<std::string> listed = helpFlags(run("--help").out);
     EXPECT_EQ(listed, expected);
     // Each listed flag is one the parser knows (given a value, it is never an unknown option).
