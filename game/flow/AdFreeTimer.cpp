@@ -12,8 +12,8 @@
 #include "engine/ui/Text.h"
 #include "game/flow/GameController.h"
 #include "game/names/SceneIndex.h"
-#include "game/services/MyAdManager.h"
 #include "game/names/Values.h"
+#include "game/services/MyAdManager.h"
 
 namespace rr {
 

@@ -4,9 +4,9 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "game/flow/GameController.h"
+#include "game/names/Values.h"
 #include "game/shop/Catalogue.h"
 #include "game/shop/ShopController.h"
-#include "game/names/Values.h"
 
 namespace rr {
 

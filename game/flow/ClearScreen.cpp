@@ -12,8 +12,8 @@
 #include "game/flow/ClearRules.h"
 #include "game/flow/GameController.h"
 #include "game/flow/Widgets.h"
-#include "game/services/MyAdManager.h"
 #include "game/names/Values.h"
+#include "game/services/MyAdManager.h"
 
 namespace rr {
 

@@ -12,8 +12,8 @@
 #include "game/flow/GameController.h"
 #include "game/level/BonusPatternFile.h"
 #include "game/level/ObstaclePatternFile.h"
-#include "game/scenery/StaticScenery.h"
 #include "game/names/Values.h"
+#include "game/scenery/StaticScenery.h"
 #include "game/vehicle/CharacterControl.h"
 
 namespace rr {

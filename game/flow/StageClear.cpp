@@ -15,8 +15,8 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/flow/ClearRules.h"
 #include "game/flow/GameController.h"
-#include "game/flow/RunStats.h"
 #include "game/flow/Widgets.h"
+#include "game/names/RunStats.h"
 #include "game/names/Values.h"
 
 namespace rr {

@@ -18,8 +18,8 @@
 #include "game/level/SpareLists.h"
 #include "game/level/TowerGeometry.h"
 #include "game/level/TowerTextIcons.h"
-#include "game/scenery/RandomName.h"
 #include "game/names/Values.h"
+#include "game/scenery/RandomName.h"
 #include "game/vehicle/CharacterControl.h"
 
 namespace rr {
@@ -129,7 +129,10 @@ void GameController::placeObstacle(Floor& floor, Vec2 point, int side, int piece
     o->transform().setPosition(place.position);
     o->transform().setEulerAngles(place.euler);
     if (auto* body = o->getComponent<RigidBody>()) body->setFreezePosition(place.lock);
-    if (auto* pop = o->getComponent<ObstacleController>()) pop->m_section = static_cast<Section>(side);
+    if (auto* pop = o->getComponent<ObstacleController>()) {
+        pop->m_section = static_cast<Section>(side);
+        pop->car = m_character;
+    }
     if (auto* main = o->getComponent<MeshRenderer>()) main->material().color = m_obstacleColor;
     o->setActive(true);
     if (CharacterControl* c = car()) c->obstacleObject.push_back(o->handle());

@@ -3,7 +3,6 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/flow/GameController.h"
 #include "game/names/TowerSizes.h"
 
 namespace rr {
@@ -84,8 +83,7 @@ Routine ObstacleController::obstacleUpdate() {
 
 Routine ObstacleController::CheckY() {
     for (;;) {
-        GameController* game = GameController::_instance;
-        SceneObject* car = game ? engine().resolve(game->m_character) : nullptr;
+        SceneObject* car = engine().resolve(this->car);
         // Without a car there is nothing to fall behind.
         if (!car || transform().position().y > car->transform().position().y - YOffset) {
             co_await seconds(0.5);

@@ -14,14 +14,14 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "game/level/ObstacleController.h"
+#include "game/level/TowerGeometry.h"
+#include "game/names/Values.h"
 #include "game/scenes/Effects.h"
 #include "game/scenes/Icons.h"
 #include "game/scenes/MeshKit.h"
 #include "game/scenes/Palette.h"
 #include "game/scenes/SceneArt.h"
 #include "game/scenes/SceneWidgets.h"
-#include "game/level/TowerGeometry.h"
-#include "game/names/Values.h"
 #include "game/vehicle/Gem.h"
 
 namespace rr {

@@ -16,6 +16,10 @@
 #include "engine/render/MeshBuilders.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "game/level/TowerGeometry.h"
+#include "game/names/Values.h"
+#include "game/scenery/LowPolyWater.h"
+#include "game/scenery/StaticScenery.h"
 #include "game/scenes/CarModels.h"
 #include "game/scenes/Effects.h"
 #include "game/scenes/IslandTrees.h"
@@ -24,10 +28,6 @@
 #include "game/scenes/SceneArt.h"
 #include "game/scenes/SceneWidgets.h"
 #include "game/scenes/SceneryProps.h"
-#include "game/scenery/StaticScenery.h"
-#include "game/level/TowerGeometry.h"
-#include "game/scenery/LowPolyWater.h"
-#include "game/names/Values.h"
 #include "game/vehicle/CarTuning.h"
 
 namespace rr {

@@ -3,8 +3,8 @@
 #include <climits>
 
 #include "engine/store/KeyValueStore.h"
-#include "game/shop/Catalogue.h"
 #include "game/names/Values.h"
+#include "game/shop/Catalogue.h"
 
 namespace rr {
 

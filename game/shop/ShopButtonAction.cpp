@@ -10,9 +10,9 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "game/names/SceneIndex.h"
+#include "game/names/Values.h"
 #include "game/shop/ShopAdManager.h"
 #include "game/shop/ShopController.h"
-#include "game/names/Values.h"
 
 namespace rr {
 

@@ -8,8 +8,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
 #include "game/names/Values.h"
-#include "game/vehicle/CharacterControl.h"
 #include "game/vehicle/CarTuning.h"
+#include "game/vehicle/CharacterControl.h"
 
 namespace rr {
 

@@ -8,14 +8,14 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/flow/GameController.h"
 #include "game/level/ObstacleController.h"
+#include "game/names/Stages.h"
 #include "game/names/Values.h"
 #include "game/vehicle/CarController.h"
+#include "game/vehicle/CarRun.h"
+#include "game/vehicle/CarTuning.h"
 #include "game/vehicle/CharacterControl.h"
 #include "game/vehicle/PathSides.h"
-#include "game/names/Stages.h"
-#include "game/vehicle/CarTuning.h"
 
 namespace rr {
 
@@ -37,7 +37,7 @@ constexpr double kCrashSoundDelay = 2;
 } // namespace
 
 void CharacterControl::onContactBegin(SceneObject& other) {
-    GameController* game = GameController::_instance;
+    CarRun* game = run();
     if (other.compareTag(Values::slowbox)) {
         if (other.activeSelf()) other.setActive(false);
         slowCharacter();
@@ -80,7 +80,7 @@ void CharacterControl::land() {
     m_jumpState = JumpState::Ground;
 }
 
-void CharacterControl::crash(GameController* game) {
+void CharacterControl::crash(CarRun* game) {
     if (CarCon) CarCon->stopFlip();
     if (explosionParent) {
         explosionParent->transform().setPosition(transform().position());

@@ -2,10 +2,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/flow/GameController.h"
 #include "game/names/Values.h"
-#include "game/vehicle/CharacterControl.h"
+#include "game/vehicle/CarRun.h"
 #include "game/vehicle/CarTuning.h"
+#include "game/vehicle/CharacterControl.h"
 
 namespace rr {
 
@@ -33,11 +33,7 @@ void CarController::onWake() {
 
 void CarController::onStart() {
     if (!target) target = engine().findAny(Values::character);
-    SceneObject* controller = engine().resolve(GameControllObject);
-    if (!controller) controller = engine().findAny("GameController");
-    GameControllObject = handleOf(controller);
     CC = target ? target->getComponent<CharacterControl>() : nullptr;
-    GameC = handleOf(controller ? controller->getComponent<GameController>() : nullptr);
 }
 
 void CarController::onUpdate() {
@@ -47,9 +43,9 @@ void CarController::onUpdate() {
         for (int w = 1; w <= 4; ++w)
             if (SceneObject* wheel = m->child(w)) wheel->transform().rotate({kWheelSpin, 0, 0}, Space::Self);
 
-    const GameController* game = engine().resolve(GameC);
+    const CarRun* game = CC ? CC->run() : nullptr;
     if (m && CC && game) {
-        switch (game->m_gameState) {
+        switch (game->runState()) {
         case GameState::Playing:
             if (CC->m_jumpState == JumpState::Ground) {
                 yAngle = sideYaw(static_cast<int>(CC->m_section));

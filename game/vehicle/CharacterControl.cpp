@@ -10,11 +10,11 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/flow/GameController.h"
+#include "game/names/Stages.h"
 #include "game/names/Values.h"
 #include "game/vehicle/CarController.h"
+#include "game/vehicle/CarRun.h"
 #include "game/vehicle/PathSides.h"
-#include "game/names/Stages.h"
 
 namespace rr {
 
@@ -94,11 +94,13 @@ void CharacterControl::onStart() {
     setActiveIfNeeded(SlowEffectObject, false);
 }
 
+CarRun* CharacterControl::run() const { return engine().resolve(runHandle); }
+
 // ---- the start corner ----------------------------------------------------------------------------
 
 void CharacterControl::InitializeCharacter() {
     if (!m_rigidBody) m_rigidBody = object().getComponent<RigidBody>();
-    GameController* game = GameController::_instance;
+    CarRun* game = run();
 
     for (SceneObject* light : {characterLight, gameLight_1})
         if (light) light->transform().setEulerAngles({45, 0, 0});
@@ -161,8 +163,8 @@ void CharacterControl::InitializeCharacter() {
 // ---- the physics step ----------------------------------------------------------------------------
 
 void CharacterControl::onPhysicsStep() {
-    GameController* game = GameController::_instance;
-    if (!game || game->m_gameState != GameState::Playing || !m_rigidBody) return;
+    CarRun* game = run();
+    if (!game || game->runState() != GameState::Playing || !m_rigidBody) return;
 
     const float lift = DEBUFF == DebuffState::SLOW_DEBUFFED ? gravitySlow
                        : DEBUFF == DebuffState::BOOST       ? gravityBoost
@@ -174,7 +176,7 @@ void CharacterControl::onPhysicsStep() {
         m_isReadyToRoll = true;
     }
 
-    if (m_section != Section::Left || GameController::m_frameCount >= kLeftJumpMinFrames)
+    if (m_section != Section::Left || game->playingFrames() >= kLeftJumpMinFrames)
         Jump(jumpDirectionFor(m_section));
 
     if (path::pastEndCorner(m_section, m_rigidBody->position())) {
@@ -199,7 +201,7 @@ void CharacterControl::onPhysicsStep() {
     if (auto* world = engine().service<PhysicsWorld>()) world->step(engine().deltaTime());
 }
 
-void CharacterControl::cornerTurn(GameController& game) {
+void CharacterControl::cornerTurn(CarRun& game) {
     const Section from = m_section;
     game.IncreaseFloor();
     m_awakeStart = true;
@@ -212,13 +214,13 @@ void CharacterControl::cornerTurn(GameController& game) {
 
     switch (from) {
     case Section::Back:
-        if (game.m_isTestingLevel && !game.m_isTestingSecondAlso) game.GameEndSuccess();
+        if (game.testingLevel() && !game.testingSecondAlso()) game.GameEndSuccess();
         break;
     case Section::Right:
-        if (game.m_isTestingLevel && game.m_isTestingSecondAlso) game.GameEndSuccess();
+        if (game.testingLevel() && game.testingSecondAlso()) game.GameEndSuccess();
         break;
     case Section::Left:
-        if (game.m_isInfiniteMode) game.CreateTowerPiece();
+        if (game.infiniteMode()) game.CreateTowerPiece();
         break;
     case Section::Forward:
         break;
@@ -226,8 +228,8 @@ void CharacterControl::cornerTurn(GameController& game) {
 }
 
 bool CharacterControl::CheckStageClear() {
-    GameController* game = GameController::_instance;
-    if (!game || game->m_isInfiniteMode) return false;
+    CarRun* game = run();
+    if (!game || game->infiniteMode()) return false;
     if (!game->IsLastFloor() && !game->isLastBonusFloor()) return false;
     game->GameEndSuccess();
     return true;
@@ -263,7 +265,7 @@ void CharacterControl::Jump(Vec3 direction) {
     }
 
     if (soundOn())
-        if (GameController* game = GameController::_instance)
+        if (CarRun* game = run())
             if (AudioSource* jump = game->GetSoundJump()) jump->play();
 
     if (CarCon) CarCon->flipTheCar();
@@ -271,8 +273,8 @@ void CharacterControl::Jump(Vec3 direction) {
 }
 
 void CharacterControl::onUpdate() {
-    GameController* game = GameController::_instance;
-    if (!game || game->m_gameState != GameState::Playing) return;
+    CarRun* game = run();
+    if (!game || game->runState() != GameState::Playing) return;
     const Input& in = engine().input();
     if (in.touchCount() == 0) return;
     if (in.touch(0).phase == TouchPhase::Began && !m_awakeStart) m_tryToJump = true;

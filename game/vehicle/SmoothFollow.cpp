@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
-#include "game/flow/GameController.h"
+#include "game/vehicle/CarRun.h"
 #include "game/vehicle/CharacterControl.h"
 #include "game/vehicle/PathSides.h"
 
@@ -44,7 +44,7 @@ FollowAim followAim(Section s, float d) {
 }
 
 void SmoothFollow::InitializeCamera() {
-    const GameController* game = GameController::_instance;
+    const CarRun* game = car() ? car()->run() : nullptr;
     if (!(game && game->IsRevived())) {
         transform().setPosition(kStartPosition);
         transform().setEulerAngles(kStartEuler);
