@@ -183,6 +183,11 @@ void WindowHost::setSuspended(Engine& engine, bool suspended) {
     }
     log_.write("HOST", suspended ? "window in the background; game paused" : "window back; game goes on");
     if (callbacks_.suspended) callbacks_.suspended(suspended);
+    // A held game draws one more picture, of it waiting, for the window out of focus to show.
+    if (suspended && engine.held()) {
+        engine.frame(0);
+        SDL_GL_SwapWindow(w_->window);
+    }
 }
 
 bool WindowHost::isOpen() const { return w_->window != nullptr; }

@@ -180,6 +180,42 @@ TEST(WindowHost, LosingFocusPausesGameTimeAndTellsTheApp) {
     host.close();
 }
 
+TEST(WindowHost, AGameHeldAsTheFocusGoesDrawsItsWaitingPictureAtOnce) {
+    ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+    Log log;
+    log.setEcho(false);
+    Engine engine(log);
+    int renders = 0, rendersAtPause = -1, rendersAtReturn = -1;
+    WindowHostCallbacks callbacks;
+    callbacks.initGraphics = [](std::string&) { return true; };
+    callbacks.render = [&](int, int) {
+        if (++renders == 1) pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    };
+    callbacks.suspended = [&](bool suspended) {
+        if (!suspended) {
+            rendersAtReturn = renders;
+            return;
+        }
+        engine.holdUntilTap();  // as the game does: it waits for a tap, showing so
+        rendersAtPause = renders;
+        pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    };
+    WindowHost host(log, callbacks);
+    std::string error;
+    if (!host.open({}, error)) {
+        if (error.rfind("cannot start video", 0) == 0)
+            GTEST_SKIP() << "SDL's offscreen video driver is unavailable: " << error;
+        FAIL() << error;
+    }
+    keepGlDriversLoaded();
+    volatile std::sig_atomic_t interrupted = 0;
+    runHost(host, engine, 3, interrupted);
+    EXPECT_EQ(rendersAtPause, 1);
+    EXPECT_EQ(rendersAtReturn, 2) << "one picture drawn while the window was away";
+    EXPECT_EQ(engine.time(), 1.0 / 60.0) << "held frames keep game time still";
+    host.close();
+}
+
 TEST(WindowHost, OpeningWithoutADisplayFailsWithTheReason) {
     ScopedEnv driver("SDL_VIDEODRIVER", "no-such-video");
     Log log;
