@@ -61,7 +61,7 @@ void AutoplayShop::step(Engine& engine, const Say& say) {
         next(engine, Step::OpenList);
         break;
     case Step::OpenList: {
-        const int list = car_ <= kNomalLimitNumber ? 0 : car_ <= kUniqueLimitNumber ? 1 : 2;
+        const int list = car_ <= kNormalLimitNumber ? 0 : car_ <= kUniqueLimitNumber ? 1 : 2;
         pressObject(shop->catbuttonList[static_cast<std::size_t>(list)]);
         lastPress_ = engine.time();
         next(engine, Step::Pick);

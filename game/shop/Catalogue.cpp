@@ -6,7 +6,7 @@
 namespace rr {
 
 CarCategory carCategory(int car) {
-    if (car <= kNomalLimitNumber) return CarCategory::Normal;
+    if (car <= kNormalLimitNumber) return CarCategory::Normal;
     if (car > kUniqueLimitNumber) return CarCategory::Special;
     return CarCategory::Unique;
 }
@@ -14,7 +14,7 @@ CarCategory carCategory(int car) {
 int entryIndexInCategory(int car) {
     switch (carCategory(car)) {
     case CarCategory::Normal: return car;
-    case CarCategory::Unique: return car - (kNomalLimitNumber + 1);
+    case CarCategory::Unique: return car - (kNormalLimitNumber + 1);
     case CarCategory::Special: return car - (kUniqueLimitNumber + 1);
     }
     return 0;

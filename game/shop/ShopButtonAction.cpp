@@ -86,7 +86,7 @@ void ShopButtonAction::itemPurchased() {
     const int price = priceSet[static_cast<std::size_t>(car)];
     if (balance < price) return;
     if (Analytics* analytics = engine().service<Analytics>(); analytics && networkReachable(engine()))
-        analytics->logSpendVirtualCurrency(numberedKey(car <= kNomalLimitNumber ? "NOC_" : "SPC_", car), "GEM", price);
+        analytics->logSpendVirtualCurrency(numberedKey(car <= kNormalLimitNumber ? "NOC_" : "SPC_", car), "GEM", price);
     shop->purchaseSoundOn();
     kv->setInt(unlockKey(car), kOwnedValue);
     kv->setInt(Values::gem, balance - price);

@@ -45,7 +45,7 @@ public:
     /// Degrees per second the idle preview turns about its vertical axis.
     static constexpr float kPreviewTurn = -50;
 
-    int nomalLimitNumber = kNomalLimitNumber;
+    int nomalLimitNumber = kNormalLimitNumber;
     int uniqueLimitNumber = kUniqueLimitNumber;
     int specialLimitNumber = kSpecialLimitNumber;
     SceneObject* bgmObject = nullptr;              ///< scene: the music player

@@ -16,7 +16,7 @@ inline constexpr float kFriction = 2;
 inline constexpr float kRollingFriction = 0.01f;
 /// The world's own gravity is off for the car: its extra gravity is all the pull it feels.
 inline constexpr bool kUseWorldGravity = false;
-/// Cars from this catalogue number on show boost extras (flames, a second trail) while boosted.
+/// Cars from this catalogue number on carry two boost flames (model children 6 and 7), shown while boosted.
 inline constexpr int kFirstCarWithBoostExtras = 4;
 
 } // namespace rr::car
