@@ -111,6 +111,7 @@ int main(int argc, char** argv) {
     app->drawer = std::make_unique<rr::SceneDrawer>(app->log);
     rr::WebHostCallbacks cb;
     cb.initGraphics = [app](std::string& why) { return app->drawer->init(why); };
+    cb.contextLost = [app] { app->drawer->renderer().contextLost(); };
     cb.render = [app](int w, int h) {
         app->drawer->draw(app->rt->engine, w, h);
         if (!app->shown) {
