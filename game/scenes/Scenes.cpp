@@ -23,6 +23,7 @@
 #include "game/services/MyAdManager.h"
 #include "game/shop/SavedRanges.h"
 #include "game/shop/ShopController.h"
+#include "game/vehicle/CarTuning.h"
 #include "game/vehicle/CharacterControl.h"
 #include "game/vehicle/SmoothFollow.h"
 
@@ -72,6 +73,7 @@ void buildGameScene(Engine& engine, SceneArt& art, SceneSettings settings) {
 
     // Game behaviours go on last, once every object they look up exists.
     auto* car = world.character->addComponent<CharacterControl>();
+    car->m_torque = car::kSpinImpulsePerSecond * static_cast<float>(engine.fixedStep());
     car->gameLight_1 = world.sun;
     car->characterLight = world.carLight;
     car->explosionParent = world.explosion;
