@@ -8,7 +8,7 @@
 #include "engine/services/ServicesConfigFile.h"
 #include "engine/ui/Button.h"
 #include "game/flow/GameController.h"
-#include "game/level/ContentPath.h"
+#include "game/names/ContentPath.h"
 #include "game/scenes/Scenes.h"
 #include "game/services/ServiceIds.h"
 
@@ -128,6 +128,8 @@ GameRuntime::GameRuntime(const GameRuntimeDef& def)
         overlay->addTick([p = push.get()](double) { p->tick(); });
         share = std::make_unique<LocalShareSheet>(*overlay, dataDir / "shared.txt", log);
         overlay->addTick([sh = share.get()](double dt) { sh->tick(dt); });
+        saveNotice = std::make_unique<SaveNotice>(*overlay, store);
+        overlay->addTick([n = saveNotice.get()](double) { n->tick(); });
         engine.provide(&services);
         engine.provide(&debug);
         engine.provide<AdService>(ads.get());

@@ -1,8 +1,8 @@
 #include "app/ProgramRuntime.h"
 
 #include "engine/base/DateTime.h"
+#include "game/names/Values.h"
 #include "game/scenes/PauseScreen.h"
-#include "game/shop/Values.h"
 
 namespace rr {
 

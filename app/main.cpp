@@ -1,6 +1,7 @@
 // rampart: command line, data directory, save store, then a host runs the frames.
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -33,6 +34,8 @@ volatile std::sig_atomic_t gInterrupted = 0;
 void onSignal(int) { gInterrupted = 1; }
 
 constexpr long long kDefaultHeadlessFrames = 600;
+// How long the end of a run waits for its last saves to reach the file.
+constexpr std::chrono::milliseconds kExitSaveWait{1500};
 // A headless built-in player without --frames stops at --stages or after an hour of game time, or
 // two minutes of game time a stage asked for when that is longer.
 constexpr long long kAutoplayFrameCap = 60LL * 60 * 60;
@@ -100,15 +103,18 @@ int main(int argc, char** argv) {
     std::string traceError;
     if (!opt.traceSaves.empty() && !saveTrace.open(opt.traceSaves, traceError))
         return usageError("--trace-saves " + traceError);
-    // A trace that lost lines cannot be trusted: the run says so and fails.
-    auto finish = [&saveTrace](int code) {
+    auto store = rr::KeyValueStore::open(dataDir / "save.db", log);
+    if (!opt.traceSaves.empty())
+        store->setSaveObserver([&](rr::KeyValueStore::SavePhase phase, std::string_view values) { saveTrace.record(phase, values); });
+    // A trace that lost lines cannot be trusted: the run says so and fails. The trace is written
+    // by the store's writer, so its last lines are in once the saves are.
+    auto finish = [&saveTrace, &store, traced = !opt.traceSaves.empty()](int code) {
+        if (!traced) return code;
+        store->waitForSaves(kExitSaveWait);
         if (saveTrace.writeError().empty()) return code;
         std::fprintf(stderr, "rampart: --trace-saves %s\n", rr::printableText(saveTrace.writeError()).c_str());
         return 1;
     };
-    auto store = rr::KeyValueStore::open(dataDir / "save.db", log);
-    if (!opt.traceSaves.empty())
-        store->setSaveObserver([&](rr::KeyValueStore::SavePhase phase, const rr::KeyValueStore& s) { saveTrace.record(phase, s); });
 
     setup.begin(*store, log);
     if (opt.dumpStore) {
@@ -179,7 +185,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    store->save();
+    store->waitForSaves(kExitSaveWait);  // the summary reports what reached the file
     if (tracing) {
         runTrace.record(rt.engine, rt.engine.frameCount());
         if (!runTrace.flush()) std::fprintf(stderr, "rampart: the trace file could not be written in full\n");
