@@ -163,6 +163,8 @@ int main(int argc, char** argv) {
     cb.finished = [app](long long frames) {
         app->store->save();
         std::printf("%s\n", rr::summaryLine(frames, *app->store, app->rt->stats, app->log).c_str());
+        // The player chose to quit (not the built-in player's or a script's end): leave the page.
+        if (app->rt->engine.quitRequested() && !app->player && !app->script) rr::pageQuit();
     };
     app->host = std::make_unique<rr::WebHost>(app->log, std::move(cb));
     rr::WebHostOptions wo;

@@ -36,7 +36,7 @@ struct WebHostCallbacks {
     std::function<void(int width, int height)> render;
     /// The page was hidden (true) or shown again (false); game time stands still while hidden.
     std::function<void(bool suspended)> suspended;
-    /// The run ended (the game quit or the frame limit): the page keeps showing the last frame.
+    /// The run ended (the game quit or the frame limit): no more frames; the canvas keeps the last one.
     std::function<void(long long frames)> finished;
 };
 
