@@ -42,10 +42,11 @@ fuzz:
 	done
 
 # The browser build (WebAssembly + WebGL 2) in build/web; its libraries are cached outside the
-# clone (scripts/web-libs). `make web-serve` serves the page on 127.0.0.1.
+# clone (scripts/web-libs). `make web-serve` serves the page on 127.0.0.1. `make web DEVELOPER=1`
+# builds a page for developers, whose address may also write the save (scripts/web-build).
 web:
 	@scripts/setup web
-	@JOBS=$(JOBS) scripts/web-build
+	@JOBS=$(JOBS) DEVELOPER=$(DEVELOPER) scripts/web-build
 
 web-serve:
 	@scripts/web-serve

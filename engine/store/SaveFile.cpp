@@ -318,7 +318,7 @@ std::unique_ptr<SaveFile> SaveFile::openAndSetUp(const std::filesystem::path& pa
 }
 
 SaveFile::~SaveFile() {
-    for (sqlite3_stmt* s : {begin_, commit_, rollback_, eraseAll_, put_}) sqlite3_finalize(s);
+    for (sqlite3_stmt* s : {begin_, commit_, rollback_, eraseAll_, erase_, put_}) sqlite3_finalize(s);
     sqlite3_close(db_);
 }
 
@@ -336,6 +336,7 @@ bool SaveFile::setUp(std::string& why) {
                 why) &&
            prepare(db_, "BEGIN IMMEDIATE", &begin_, why) && prepare(db_, "COMMIT", &commit_, why) &&
            prepare(db_, "ROLLBACK", &rollback_, why) && prepare(db_, "DELETE FROM kv", &eraseAll_, why) &&
+           prepare(db_, "DELETE FROM kv WHERE key = ?1", &erase_, why) &&
            prepare(db_,
                    "INSERT OR REPLACE INTO kv (key, type, int_value, text_value) VALUES (?1, ?2, ?3, ?4)",
                    &put_, why);
@@ -352,6 +353,13 @@ bool SaveFile::run(sqlite3_stmt* statement) {
 bool SaveFile::begin() { return run(begin_); }
 
 bool SaveFile::eraseAll() { return run(eraseAll_); }
+
+bool SaveFile::erase(std::string_view key) {
+    sqlite3_bind_text64(erase_, 1, key.data() ? key.data() : "", key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    const bool ok = run(erase_);
+    sqlite3_clear_bindings(erase_);
+    return ok;
+}
 
 bool SaveFile::put(std::string_view key, const StoredValue& value) {
     const std::string_view type = value.isInt ? kIntType : kStringType;

@@ -44,7 +44,7 @@ class Transform;
 
 class GameController : public Behaviour {
 public:
-    // Named by the game's rules and kept, though nothing reads them: noadsChanceBtn, loadingPannel,
+    // Named by the game's rules and kept, though nothing reads them: noadsChanceBtn, loadingPanel,
     // noAdsBuffTime, chancePercent, chanceText, btnShop, L_STATUS, TestLevel, m_finishColor,
     // dcount, REVIVE_TIME_MAX.
 
@@ -60,7 +60,7 @@ public:
         NONE = 0, END_FAIL = 1, PROGRESS_START = 2, PROGRESS_WAIT = 3, PROGRESS_DONE = 4, SHOW_DIALOG = 5, DONE = 6,
     };
     /// Type of L_STATUS, which nothing reads.
-    enum class LOAD_STATUS : int { START = 0, DOUBLE = 1, MAIN_REWARD = 2, INTERSTIAL = 3, DIE_REWARD = 4, DONE = 5 };
+    enum class LOAD_STATUS : int { START = 0, DOUBLE = 1, MAIN_REWARD = 2, INTERSTITIAL = 3, DIE_REWARD = 4, DONE = 5 };
 
     // ---- data, in declaration order -------------------------------------------------------------
     bool isClearDebugmode = false;                        ///< scene: the clear screen pays DebugNumber gems
@@ -71,7 +71,7 @@ public:
     ObjectHandle networkDialog{};                         ///< scene: network-error dialog
     ObjectHandle noVideoNotice{};                         ///< scene: "no video ready yet" notice
     int game_stage = 1;                                   ///< the stage being played, as the level label shows it
-    ObjectHandle loadingPannel{};                         ///< scene
+    ObjectHandle loadingPanel{};                         ///< scene
     DateTime noAdsBuffTime{};
     TimeSpan buffTimeSpan{};                              ///< ad-free time left
     DateTime buffEndTime{}, buffStartTime{};
@@ -122,7 +122,7 @@ private:
     int m_towerPieceCount = 0, m_currentFloorIndexToCreate = 0, m_indexOfCurrentFloor = 0;
 public:
     static int m_frameCount;                              ///< frames ended while playing since the last level setup
-    bool m_isDebuging = false;                            ///< the debug panel was active at scene start
+    bool m_isDebugging = false;                            ///< the debug panel was active at scene start
     bool m_isTestingLevel = false, m_isTestingSecondAlso = false, m_isTestingCertainLevel = false;  ///< scene, debug
     int m_testingLevelDifficulty = 0, m_testingLevelIndex = 0;  ///< scene, debug: the pattern under test
     std::vector<Vec2> m_obstaclePatternTest;              ///< the test pattern
@@ -258,7 +258,7 @@ public:
     /// The quit dialog's yes button: asks the platform to quit.
     void QuitYesButtonClick();
     /// End-of-frame routine: quit dialog on the back key; while playing the release sweep and the frame count.
-    Routine fixedCorutine();
+    Routine fixedCoroutine();
 
     // ---- tower, floors and pools -------------------------------------------------------------------
     /// Builds the next tower piece's four floors of the current stage.
@@ -338,14 +338,14 @@ public:
     /// Activates count gem images at random places, 0.03 s apart; then SAVE_DATA.
     Routine spawnGems(int count);
     /// The save step's second; then NEXT_LEVEL.
-    Routine saveDelayCorutine();
+    Routine saveDelayCoroutine();
 
     /// The car hit an obstacle: the game-over screen opens.
     void GameEndFail();
     /// Pauses the music and plays the fail sound when the saved "Sound" is 0.
     void PlayFailSound();
     /// The game-over screen's steps, one per frame at the end of the frame.
-    Routine GameOverCorutine();
+    Routine GameOverCoroutine();
     /// The game-over screen's per-frame part: the cleared share and the delayed restart button.
     void GameOverScreenStep();
     /// The restart button (and the clear screen's last step): interstitial decision, the same
@@ -377,7 +377,7 @@ public:
     void ShowMainChanceReWards();
     void mainNoadsBuffActivator();
     void noAdsBuffActivator();
-    void stopTimeScedule();
+    void stopTimeSchedule();
     /// Forgets the stored ad-free period's times.
     void resetTime();
     /// The restart's interstitial, unless an ad-free period runs or the network is unreachable.

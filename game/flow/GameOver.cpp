@@ -42,8 +42,8 @@ void GameController::GameEndFail() {
     setCanvasChildActive(CanvasChild::Score, false);
     setCanvasChildActive(CanvasChild::Slider, false);
     UI_STATUS = OVER_UI_STATUS::END_FAIL;
-    stopRoutine("GameOverCorutine");
-    startRoutine("GameOverCorutine", GameOverCorutine());
+    stopRoutine("GameOverCoroutine");
+    startRoutine("GameOverCoroutine", GameOverCoroutine());
     publishState();
 }
 
@@ -53,7 +53,7 @@ void GameController::PlayFailSound() {
     if (m_soundFail) m_soundFail->play();
 }
 
-Routine GameController::GameOverCorutine() {
+Routine GameController::GameOverCoroutine() {
     SceneObject* panel = canvasChild(CanvasChild::Fail);
     for (;;) {
         ui::Slider* panelBar = sliderOf(childOf(panel, kPanelBar));

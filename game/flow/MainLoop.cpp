@@ -128,7 +128,7 @@ void GameController::releaseSweep() {
     });
 }
 
-Routine GameController::fixedCorutine() {
+Routine GameController::fixedCoroutine() {
     for (;;) {
         if (engine().input().backPressed()) setCanvasChildActive(CanvasChild::Quit, true);
         if (m_gameState == GameState::Playing) {

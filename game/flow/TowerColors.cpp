@@ -97,7 +97,7 @@ void GameController::ApplyColorTheme() {
             if (SceneObject* corner = piece->child(c)) tintShared(corner->child(1), theme.Stair);
     }
     for (ObjectHandle h : m_obstaclePool)
-        if (SceneObject* o = live(h)) tintShared(o->child(3), theme.Obstalce);
+        if (SceneObject* o = live(h)) tintShared(o->child(3), theme.Obstacle);
     for (ObjectHandle h : m_towerTextPool) {
         SceneObject* t = live(h);
         if (auto* text = t ? t->getComponent<TextMesh>() : nullptr) text->color = theme.Text;

@@ -13,7 +13,7 @@ namespace rr {
 struct ColorGroup {
     Color Pillar{0, 0, 0, 0};
     Color Plane{0, 0, 0, 0};
-    Color Obstalce{0, 0, 0, 0};
+    Color Obstacle{0, 0, 0, 0};
     Color Stair{0, 0, 0, 0};
     Color Text{0, 0, 0, 0};
     Color Character{0, 0, 0, 0};    ///< kept with the theme; each car keeps its own paint

@@ -37,7 +37,7 @@ void ObstacleController::Initialize() {
         b->setAngularVelocity({0, 0, 0});
     }
     m_isPopStarted = false;
-    m_isPoped = false;
+    m_isPopped = false;
     m_lerpTime = 0;
 }
 
@@ -47,7 +47,7 @@ void ObstacleController::PopStart() {
 }
 
 void ObstacleController::PopEnd() {
-    m_isPoped = true;
+    m_isPopped = true;
     if (RigidBody* b = body()) {
         b->setKinematic(false);
         b->wakeUp();
@@ -56,7 +56,7 @@ void ObstacleController::PopEnd() {
 
 Routine ObstacleController::obstacleUpdate() {
     for (;;) {
-        if (m_isPopStarted && !m_isPoped) {
+        if (m_isPopStarted && !m_isPopped) {
             int s = static_cast<int>(m_section);
             if (s >= 0 && s <= 3) {
                 // Back and Forward slide along z, Right and Left along x.

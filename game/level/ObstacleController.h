@@ -18,7 +18,7 @@ public:
     Section m_section = Section::Back;   ///< side the obstacle stands on; set when it is placed
     static constexpr float YOffset = 20; ///< units below the car at which it removes itself
     bool m_isPopStarted = false;         ///< released by the sweep
-    bool m_isPoped = false;              ///< slide finished; a free body
+    bool m_isPopped = false;              ///< slide finished; a free body
     static constexpr float PopTime = 0.05f;  ///< slide duration, seconds
     float m_lerpTime = 0;                ///< slide progress, 0 to 1 or more
     Vec3 m_startPosition{};              ///< world position at release

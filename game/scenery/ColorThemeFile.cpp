@@ -32,7 +32,7 @@ bool parseHexColor(const std::string& s, Color& out) {
 // One colour field of a theme.
 ContentValue::Field colorField(std::string_view key, Color& out) {
     return {key,
-            [key, &out](const ContentValue& v) {
+            [&out](const ContentValue& v) {
                 std::string text;
                 if (v.isString() && v.text(text) && parseHexColor(text, out)) return true;
                 return v.fail("must be a colour \"#rrggbb\" or \"#rrggbbaa\", found " + v.shown());
@@ -89,7 +89,7 @@ ColorThemeLoad readColorThemes(const ContentReader& reader) {
         const bool ok = at.fields(
             {{"name", [](const ContentValue& v) { std::string s; return v.text(s); }},
              required(colorField("pillar", g.Pillar), m[0]), required(colorField("plane", g.Plane), m[1]),
-             required(colorField("obstacle", g.Obstalce), m[2]), required(colorField("stair", g.Stair), m[3]),
+             required(colorField("obstacle", g.Obstacle), m[2]), required(colorField("stair", g.Stair), m[3]),
              required(colorField("text", g.Text), m[4]), required(colorField("character", g.Character), m[5]),
              required(colorField("finish", g.FinishTrans), m[6]), required(colorField("skyTop", skyTop), m[7]),
              required(colorField("skyHorizon", g.SkyHorizon), m[8]),

@@ -91,8 +91,8 @@ void buildLoadingScene(Engine& engine, SceneArt& art) {
 
     auto* controller = engine.create("LoadingController")->addComponent<LoadingController>();
     controller->slider = bar;
-    controller->pingAdress = "8.8.8.8";
-    controller->pingAdress2 = "1.1.1.1";
+    controller->pingAddress = "8.8.8.8";
+    controller->pingAddress2 = "1.1.1.1";
 }
 
 } // namespace rr

@@ -72,7 +72,7 @@ void buildGameScene(Engine& engine, SceneArt& art, SceneSettings settings) {
     // Game behaviours go on last, once every object they look up exists.
     auto* car = world.character->addComponent<CharacterControl>();
     car->gameLight_1 = world.sun;
-    car->chacterLight = world.carLight;
+    car->characterLight = world.carLight;
     car->explosionParent = world.explosion;
     car->CarParent = world.carParent;
     car->jumpTextObject = screen.jumpText;
@@ -96,7 +96,7 @@ void buildGameScene(Engine& engine, SceneArt& art, SceneSettings settings) {
     gc->gemStorage = handleOf(screen.gemStorage);
     gc->networkDialog = handleOf(screen.networkDialog);
     gc->noVideoNotice = handleOf(screen.noVideoNotice);
-    gc->loadingPannel = handleOf(screen.loadingPanel);
+    gc->loadingPanel = handleOf(screen.loadingPanel);
     gc->btnShop = handleOf(screen.shopButton);
     gc->noadsChanceBtn = handleOf(screen.chanceButton);
     gc->carParent = handleOf(world.carParent);

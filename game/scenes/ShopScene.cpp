@@ -135,11 +135,12 @@ ObjectHandle buildShopScene(Engine& engine, SceneArt& art) {
     shop->purchaseBtn = screen.purchase;
     shop->adsBtn = screen.watchVideo;
     shop->startPlayBtn = screen.play;
+    shop->equipBtn = screen.equip;
     shop->buttonImage = entryBackgrounds(art);
     shop->catbuttonList = screen.tabs;
     for (int car = 0; car < kShopCarCount && car < preview->childCount(); ++car) {
         const CarPicturePair pictures = carPictures(art, *preview->child(car), car);
-        shop->carUnloockSprite[static_cast<std::size_t>(car)] = pictures.owned;
+        shop->carUnlockedSprite[static_cast<std::size_t>(car)] = pictures.owned;
         shop->carLockedSprite[static_cast<std::size_t>(car)] = pictures.locked;
     }
 

@@ -154,7 +154,7 @@ Routine GameController::timeScheduler() {
 void GameController::ShowMainChanceReWards() {}
 void GameController::mainNoadsBuffActivator() {}
 void GameController::noAdsBuffActivator() {}
-void GameController::stopTimeScedule() {}
+void GameController::stopTimeSchedule() {}
 
 void GameController::resetTime() {
     if (KeyValueStore* s = store()) {

@@ -18,7 +18,7 @@ AdManager* findAdManager(const Engine& engine) {
 AdService* AdManager::service() const { return engine().service<AdService>(); }
 
 bool AdManager::debug() const {
-    return GameController::_instance && GameController::_instance->m_isDebuging;
+    return GameController::_instance && GameController::_instance->m_isDebugging;
 }
 
 std::string AdManager::unitFor(const std::string& production, AdKind kind) const {
@@ -87,11 +87,11 @@ void AdManager::RequestBanner() {
 }
 
 void AdManager::RequestInterstitial() {
-    interstialId = unitFor(unitIds(engine()).interstitial, AdKind::Interstitial);
+    interstitialId = unitFor(unitIds(engine()).interstitial, AdKind::Interstitial);
     AdService* ads = service();
     if (!ads) return;
     if (interstitial) interstitial->destroy();
-    interstitial = ads->createInterstitial(interstialId);
+    interstitial = ads->createInterstitial(interstitialId);
     interstitial->onClosed = [this] { HandleOnAdClosed(); };
     interstitial->onFailedToLoad = [this](const std::string&) { failed(Placement::Interstitial); };
     interstitial->load();

@@ -24,7 +24,7 @@ public:
     AdHandle bannerView;
     AdHandle doubleRewardVideo;
     AdHandle mainChanceRewarded;
-    std::string appId, bannerId, interstialId, rewardDieId, rewardMainId, rewardDoubleId;
+    std::string appId, bannerId, interstitialId, rewardDieId, rewardMainId, rewardDoubleId;
 
     /// Requests the placements (the doubling video too), then the banner, hidden.
     void onStart() override;

@@ -7,7 +7,7 @@
 
 namespace rr {
 
-Routine LoadingController::AdsLoadCorutine() {
+Routine LoadingController::AdsLoadCoroutine() {
     for (;;) {
         waitStart_ = engine().time();
         co_await seconds(kLoadDelay);
@@ -33,7 +33,7 @@ float LoadingController::progress() const {
 
 void LoadingController::onStart() {
     sliderHandle_ = slider ? slider->handle() : ObjectHandle{};
-    startRoutine("AdsLoadCorutine", AdsLoadCorutine());
+    startRoutine("AdsLoadCoroutine", AdsLoadCoroutine());
 }
 
 void LoadingController::onUpdate() {

@@ -17,7 +17,7 @@ public:
         DIE_REWARD = 2,
         DOUBLE_REWARD = 3,
         BANNER = 4,
-        INTERSITIAL = 5,
+        INTERSTITIAL = 5,
         SHOP_REWARD_1 = 6,
         SHOP_REWARD_2 = 7,
         DONE = 8,
@@ -33,15 +33,15 @@ public:
     LOAD_STATUS LOADING = LOAD_STATUS::NONE;
     const void* ping = nullptr;     ///< handle of a reachability ping; no ping is sent
     float pingStartTime = 0;
-    std::string pingAdress;         ///< first public resolver to ping (configuration)
-    std::string pingAdress2;        ///< second public resolver to ping (configuration)
+    std::string pingAddress;         ///< first public resolver to ping (configuration)
+    std::string pingAddress2;        ///< second public resolver to ping (configuration)
     bool firstAttempt = false;
     bool secondsAttempt = false;
     float waitingTime = 2;
     int tickCount = 0;
 
     /// Waits 1.5 s and loads the game scene, again and again while this controller exists.
-    Routine AdsLoadCorutine();
+    Routine AdsLoadCoroutine();
     /// Waits 1 s, loads the game scene and marks the loading DONE.
     Routine failLoad();
     /// True when the platform reports the network reachable (false without a Network service).

@@ -23,7 +23,7 @@ public:
     static MyAdManager* myAdManager;
     // Slots of this manager's own requests; it makes none (the AdManager holds the live ads).
     static AdHandle rewardBasedVideo, interstitial, bannerView, doubleRewardVideo, mainChanceRewarded;
-    std::string bannerId, interstialId, rewardDieId, rewardMainId, rewardDoubleId;
+    std::string bannerId, interstitialId, rewardDieId, rewardMainId, rewardDoubleId;
 
     /// Keeps the first manager of the process; a later one destroys its own object.
     void onWake() override;

@@ -165,7 +165,7 @@ Routine ShopController::bgmController() {
 }
 
 void ShopController::onUpdate() {
-    if (engine().input().backHeld()) engine().loadScene(kGameScene);
+    if (engine().input().backPressed()) engine().loadScene(kGameScene);
     drawBadges();
     drawSpecialCounters();
     drawPrices();
@@ -228,7 +228,7 @@ void ShopController::itemSpriteStatusLogic() {
         setActive(e->child(kHighlight), n == selectNumber);
         const bool owned = unlockChar[static_cast<std::size_t>(n)] == kOwnedValue;
         const bool shownOwned = n == equipNumber || owned;
-        setImage(e->child(kCarPicture), shownOwned ? carUnloockSprite[static_cast<std::size_t>(n)]
+        setImage(e->child(kCarPicture), shownOwned ? carUnlockedSprite[static_cast<std::size_t>(n)]
                                                    : carLockedSprite[static_cast<std::size_t>(n)]);
         setImage(e->child(kStatusIcon), n == equipNumber ? selectImage : owned ? unlockImage : lockImage);
         setImage(e, buttonImage[shownOwned ? 0 : 1]);
@@ -237,16 +237,17 @@ void ShopController::itemSpriteStatusLogic() {
 
 void ShopController::buttonPriceLogic() {
     for (int n = 1; n < kShopCarCount; ++n) unlockChar[static_cast<std::size_t>(n)] = store_->getInt(unlockKey(n));
-    if (isSelectedCatBtn) return;
     const int selected = validCarOr0(selectNumber);
     if (unlockChar[static_cast<std::size_t>(selected)] == kOwnedValue) {
         setActive(startPlayBtn, equipNumber == carNumber);
+        setActive(equipBtn, equipNumber != carNumber);
         setActive(purchaseBtn, false);
         setActive(adsBtn, false);
     } else if (carCategory(selected) == CarCategory::Special) {
         setActive(purchaseBtn, false);
         setActive(adsBtn, true);
         setActive(startPlayBtn, false);
+        setActive(equipBtn, false);
     } else {
         if (purchaseBtn && !purchaseBtn->activeSelf()) {
             purchaseBtn->setActive(true);
@@ -263,6 +264,7 @@ void ShopController::buttonPriceLogic() {
             setActive(purchaseBtn->child(1), affordable);
         }
         setActive(startPlayBtn, false);
+        setActive(equipBtn, false);
         setActive(adsBtn, false);
     }
 }
@@ -281,7 +283,7 @@ void ShopController::runSwap() {
         targetCar = previewCar(selectNumber);
         if (previewObject) previewObject->transform().setLocalRotation({});
         SELECT_STATUS = SELECT::WAIT;
-        startRoutine("goneCorutine", goneCorutine());
+        startRoutine("goneCoroutine", goneCoroutine());
         selectNumber = storedCar(Values::selectIndex);
         break;
     case SELECT::NEW_CAR_COME:
@@ -302,7 +304,7 @@ void ShopController::runSwap() {
     }
 }
 
-Routine ShopController::goneCorutine() {
+Routine ShopController::goneCoroutine() {
     while (targetCar && targetCar->transform().position().x < kGoneX) {
         targetCar->transform().translate({kSwapSpeed * static_cast<float>(engine().deltaTime()), 0, 0}, Space::World);
         co_await seconds(kSwapStep);

@@ -20,7 +20,7 @@ class SceneObject;
 class ShopController : public Behaviour {
 public:
     // Named by the game's rules and kept, though nothing reads them: specialLimitNumber,
-    // scrolObject, scrollbar, Canvas, MOVE_CAT, isPurchasedAndEquip.
+    // scrollObject, scrollbar, Canvas, MOVE_CAT, isPurchasedAndEquip.
 
     enum class SELECT { NONE = 0, SELECT = 1, WAIT = 2, CAR_GONE = 3, NEW_CAR_COME = 4, DONE = 5 };
     enum class MOVE_CATEGORY { NONE = 0, PREV = 1, NEXT = 2 };
@@ -54,13 +54,12 @@ public:
     AudioSource* purchasedSound = nullptr;
     AudioSource* selectItem = nullptr;
     SceneObject* ShopAdManager = nullptr;          ///< scene: holds the shop's rewarded videos
-    bool isSelectedCatBtn = false;                 ///< a category was opened; bottom buttons stay hidden
     SceneObject* networkDialog = nullptr;          ///< scene
     SceneObject* currentGem = nullptr;             ///< scene: the gem counter's text
     const Image* unlockImage = nullptr;            ///< scene: status icon of an owned car
     const Image* lockImage = nullptr;              ///< scene: status icon of a locked car
     const Image* selectImage = nullptr;            ///< scene: status icon of the equipped car
-    SceneObject* scrolObject = nullptr;
+    SceneObject* scrollObject = nullptr;
     SceneObject* scrollbar = nullptr;
     SceneObject* Canvas = nullptr;
     SceneObject* previewObject = nullptr;          ///< scene: parent of the twelve preview cars
@@ -78,7 +77,8 @@ public:
     SceneObject* purchaseBtn = nullptr;            ///< scene: label child 0, decoration child 1, an Animation
     SceneObject* adsBtn = nullptr;                 ///< scene
     SceneObject* startPlayBtn = nullptr;           ///< scene
-    std::array<const Image*, kShopCarCount> carUnloockSprite{};  ///< scene: pictures of owned cars
+    SceneObject* equipBtn = nullptr;               ///< scene: drives an owned car not yet equipped (a video unlock)
+    std::array<const Image*, kShopCarCount> carUnlockedSprite{};  ///< scene: pictures of owned cars
     std::array<const Image*, kShopCarCount> carLockedSprite{};   ///< scene: pictures of locked cars
     std::array<const Image*, 2> buttonImage{};     ///< scene: entry background [0] owned, [1] locked
     std::array<int, 10> priceSet = kCarPrices;
@@ -94,7 +94,7 @@ public:
     void itemSpriteStatusLogic();
     void buttonPriceLogic();
     void previewProductRotate();
-    Routine goneCorutine();
+    Routine goneCoroutine();
     Routine selectCarCome();
     Routine bgmController();
 

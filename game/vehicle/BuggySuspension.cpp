@@ -69,7 +69,7 @@ void B::steer(Transform* carrier, Transform* target, float dt) {
     wheelTran = target->position() - carrier->position();
     wheelTran.y = 0;
     lastPos = lookRotation(-wheelTran, {0, 1, 0});
-    carrier->setRotation(slerp(carrier->rotation(), lastPos, clamp01(dt * trunSpeed)));
+    carrier->setRotation(slerp(carrier->rotation(), lastPos, clamp01(dt * turnSpeed)));
 }
 
 void B::onLateUpdate() {

@@ -17,7 +17,7 @@ class BuggySuspension : public Behaviour {
 private:
     Vec3 wheelTran{};   // scratch: the last horizontal steering vector
     Quat lastPos{};     // scratch: the last wanted steering rotation
-    float trunSpeed = 20;  // steering ease rate per second
+    float turnSpeed = 20;  // steering ease rate per second
 
 public:
     Transform* suspensionFL = nullptr;

@@ -63,7 +63,7 @@ void CharacterControl::setBoostExtras(bool on) {
 void CharacterControl::boostCharacter() {
     if (soundOn() && boostSound) boostSound->play();
     if (m_rigidBody) m_rigidBody->setMaxAngularVelocity(kBoostSpin);
-    ConnerBuffState = ConnerState::BOOST_BUFF;
+    CornerBuffState = CornerState::BOOST_BUFF;
     DEBUFF = DebuffState::BOOST;
     if (m_rigidBody) m_rigidBody->setVelocity(m_rigidBody->velocity() * 2.0f);
 
@@ -85,7 +85,7 @@ void CharacterControl::slowCharacter() {
     stopRoutine("boostGradientColor");
     setActiveIfNeeded(SlowEffectObject, true);
     if (m_rigidBody) m_rigidBody->setMaxAngularVelocity(kSlowSpin);
-    ConnerBuffState = ConnerState::SLOW_BUFF;
+    CornerBuffState = CornerState::SLOW_BUFF;
     DEBUFF = DebuffState::SLOW_DEBUFFED;
     startRoutine("initCharacterSpeed", initCharacterSpeed(kSlowSeconds));
     setTrailFade(kBlue);
@@ -110,7 +110,7 @@ void CharacterControl::endBuff() {
     buffcount = 0;
     if (m_rigidBody) m_rigidBody->setMaxAngularVelocity(kNormalSpin);
     DEBUFF = DebuffState::NONE;
-    ConnerBuffState = ConnerState::NONE_BUFF;
+    CornerBuffState = CornerState::NONE_BUFF;
     stopRoutine("boostGradientColor");
     setTrailFade(kRed);
     if (ParticleSystem* fx = buffEffect()) fx->startColor = kWhite;

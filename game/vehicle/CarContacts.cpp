@@ -60,7 +60,7 @@ void CharacterControl::onContactBegin(SceneObject& other) {
 void CharacterControl::land() {
     const auto side = static_cast<std::size_t>(m_section);
     if (gameLight_1) gameLight_1->transform().setEulerAngles({0, kSceneLightYaw[side], 0});
-    if (chacterLight) chacterLight->transform().setEulerAngles({45, kCarLightYaw[side], 0});
+    if (characterLight) characterLight->transform().setEulerAngles({45, kCarLightYaw[side], 0});
 
     if (!isBonusStage(savedInt(Values::stage)) && m_jumpState != JumpState::Ground) {
         const Vec3 car = transform().position();
@@ -68,7 +68,7 @@ void CharacterControl::land() {
             SceneObject* o = engine().resolve(obstacleObject[i]);
             if (!o || !o->activeSelf()) continue;
             const auto* pop = o->getComponent<ObstacleController>();
-            if (!pop || pop->m_section != m_section || !pop->m_isPoped) continue;
+            if (!pop || pop->m_section != m_section || !pop->m_isPopped) continue;
             const float ahead = path::aheadOf(m_section, car, o->transform().position());
             if (ahead < -kPraiseFarthest || ahead > -kPraiseNearest) continue;
             // The list holds every placed obstacle twice (the pool's reset, then the placing);

@@ -75,13 +75,13 @@ void CarController::onUpdate() {
 }
 
 void CarController::flipTheCar() {
-    stopRoutine("flipCorutine");
-    startRoutine("flipCorutine", flipCorutine());
+    stopRoutine("flipCoroutine");
+    startRoutine("flipCoroutine", flipCoroutine());
 }
 
-void CarController::stopFlip() { stopRoutine("flipCorutine"); }
+void CarController::stopFlip() { stopRoutine("flipCoroutine"); }
 
-Routine CarController::flipCorutine() {
+Routine CarController::flipCoroutine() {
     for (;;) {
         if (!CC || CC->m_jumpState == JumpState::Ground) co_return;
         if (SceneObject* m = model()) m->transform().rotate({0, 0, kFlipStep}, Space::Self);

@@ -56,7 +56,7 @@ public:
     static float sideYaw(int section);
 
 private:
-    Routine flipCorutine();
+    Routine flipCoroutine();
     int carIndex() const;
 };
 

@@ -99,14 +99,14 @@ void CharacterControl::InitializeCharacter() {
     if (!m_rigidBody) m_rigidBody = object().getComponent<RigidBody>();
     GameController* game = GameController::_instance;
 
-    for (SceneObject* light : {chacterLight, gameLight_1})
+    for (SceneObject* light : {characterLight, gameLight_1})
         if (light) light->transform().setEulerAngles({45, 0, 0});
 
     setActiveIfNeeded(explosionParent, false);
     if (deadlySound) deadlySound->stop();
 
     DEBUFF = DebuffState::NONE;
-    ConnerBuffState = ConnerState::NONE_BUFF;
+    CornerBuffState = CornerState::NONE_BUFF;
     stopRoutine("initCharacterSpeed");
     buffcount = 0;
 
@@ -182,9 +182,9 @@ void CharacterControl::onPhysicsStep() {
         cornerTurn(*game);
     } else {
         if (m_section == Section::Right) {
-            if (ConnerBuffState == ConnerState::BOOST_BUFF)
+            if (CornerBuffState == CornerState::BOOST_BUFF)
                 DEBUFF = DebuffState::BOOST;
-            else if (ConnerBuffState == ConnerState::SLOW_BUFF)
+            else if (CornerBuffState == CornerState::SLOW_BUFF)
                 DEBUFF = DebuffState::SLOW_DEBUFFED;
         }
         const Vec3 axis = path::rollAxis(m_section);
@@ -283,7 +283,7 @@ void CharacterControl::InputBegan(Vec3 /*position*/) {
 
 void CharacterControl::CharacterChangeSetup(int /*index*/) {
     DEBUFF = DebuffState::NONE;
-    ConnerBuffState = ConnerState::NONE_BUFF;
+    CornerBuffState = CornerState::NONE_BUFF;
 }
 
 } // namespace rr

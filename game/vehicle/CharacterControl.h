@@ -37,17 +37,17 @@ public:
     // Named by the game's rules and kept, though nothing reads them: m_characterStartPosition,
     // allowVector, count.
 
-    enum class JumpTimming : int { NONE = 0, JUMP = 1 };
+    enum class JumpTiming : int { NONE = 0, JUMP = 1 };
 
     std::vector<ObjectHandle> obstacleObject;  ///< the stage's obstacle objects, kept by the controller's pool
     SceneObject* gameLight_1 = nullptr;        ///< scene light, turned at each landing
-    SceneObject* chacterLight = nullptr;       ///< the light on the car
+    SceneObject* characterLight = nullptr;       ///< the light on the car
     SceneObject* explosionParent = nullptr;    ///< crash explosion effect
     SceneObject* CarParent = nullptr;          ///< parent of the car models
 private:
     CarController* CarCon = nullptr;           // the car model's controller on CarParent
 public:
-    JumpTimming JT = JumpTimming::NONE;        ///< set to NONE at every game setup; nothing reads it
+    JumpTiming JT = JumpTiming::NONE;        ///< set to NONE at every game setup; nothing reads it
 private:
     AudioSource* boostSound = nullptr;
     AudioSource* slowSound = nullptr;
@@ -84,7 +84,7 @@ public:
     SceneObject* BoostEffectObject = nullptr;  ///< scene: shown while boosted
     SceneObject* SlowEffectObject = nullptr;   ///< scene: shown while slowed
     float boostJumpOffset = 1.4f;              ///< jump impulse factor while boosted
-    ConnerState ConnerBuffState = ConnerState::NONE_BUFF;
+    CornerState CornerBuffState = CornerState::NONE_BUFF;
     DebuffState DEBUFF = DebuffState::NONE;
 private:
     int effectNumber = 1;

@@ -23,7 +23,7 @@ struct CarContact : CarFixture {
         o->setActive(true);
         auto* pop = o->getComponent<ObstacleController>();
         pop->m_section = Section::Back;
-        pop->m_isPoped = popped;
+        pop->m_isPopped = popped;
         const Vec3 c = body->position();
         o->transform().setPosition({c.x - behind, c.y, -20.5f});
         return o;
@@ -43,11 +43,11 @@ TEST_F(CarContact, BoxesOnTheRoadStartBuffsThatEndOnTime) {
         bool boost;
         float cap;
         DebuffState debuff;
-        ConnerState mirror;
+        CornerState mirror;
         double seconds;
     };
-    for (Case c : {Case{true, 50, DebuffState::BOOST, ConnerState::BOOST_BUFF, 3.0},
-                   Case{false, 5, DebuffState::SLOW_DEBUFFED, ConnerState::SLOW_BUFF, 1.0}}) {
+    for (Case c : {Case{true, 50, DebuffState::BOOST, CornerState::BOOST_BUFF, 3.0},
+                   Case{false, 5, DebuffState::SLOW_DEBUFFED, CornerState::SLOW_BUFF, 1.0}}) {
         game->InitializeGame();
         car->InitializeCharacter();
         clearObstacles();
@@ -59,14 +59,14 @@ TEST_F(CarContact, BoxesOnTheRoadStartBuffsThatEndOnTime) {
         ASSERT_TRUE(runUntil([&] { return car->DEBUFF != DebuffState::NONE; }, 200)) << "boost " << c.boost;
         const double taken = engine.time();
         EXPECT_EQ(car->DEBUFF, c.debuff);
-        EXPECT_EQ(car->ConnerBuffState, c.mirror);
+        EXPECT_EQ(car->CornerBuffState, c.mirror);
         EXPECT_FALSE(box->activeSelf());
         EXPECT_EQ(body->maxAngularVelocity(), c.cap);
         EXPECT_EQ(car->SlowEffectObject->activeSelf(), !c.boost);
         EXPECT_EQ(car->BoostEffectObject->activeSelf(), c.boost);
         ASSERT_TRUE(runUntil([&] { return car->DEBUFF == DebuffState::NONE; }, 300));
         EXPECT_NEAR(engine.time() - taken, c.seconds, 1.5 / 60) << "boost " << c.boost;
-        EXPECT_EQ(car->ConnerBuffState, ConnerState::NONE_BUFF);
+        EXPECT_EQ(car->CornerBuffState, CornerState::NONE_BUFF);
         EXPECT_EQ(body->maxAngularVelocity(), 25);
         EXPECT_FALSE(car->SlowEffectObject->activeSelf());
         EXPECT_FALSE(car->BoostEffectObject->activeSelf());
@@ -138,7 +138,7 @@ TEST_F(CarContact, OneObstacleIsOnePraiseAndTwoAreTwo) {
     SceneObject* first = live(game->floors()[0].Obstacles[0].gameObject);
     ASSERT_EQ(std::count(car->obstacleObject.begin(), car->obstacleObject.end(), first->handle()), 2);
     const auto behind = [&](SceneObject* o, float d) {
-        o->getComponent<ObstacleController>()->m_isPoped = true;
+        o->getComponent<ObstacleController>()->m_isPopped = true;
         o->getComponent<ObstacleController>()->m_section = Section::Back;
         o->transform().setPosition(body->position() - Vec3{d, 0, 0});
     };
@@ -207,7 +207,7 @@ TEST_F(CarContact, LandingsTurnTheLightsToTheSide) {
         car->m_section = c.side;
         car->onContactBegin(*road());
         const Vec3 sceneLight = car->gameLight_1->transform().forward();
-        const Vec3 carLight = car->chacterLight->transform().forward();
+        const Vec3 carLight = car->characterLight->transform().forward();
         const Vec3 wantScene = fromEuler({0, c.sceneYaw, 0}) * Vec3{0, 0, 1};
         const Vec3 wantCar = fromEuler({45, c.carYaw, 0}) * Vec3{0, 0, 1};
         EXPECT_NEAR(dot(sceneLight, wantScene), 1, 1e-4f) << "side " << int(c.side);
@@ -254,7 +254,7 @@ TEST_F(CarContact, ABoostedCarThatRunsIntoAnObstacleOnTheRoadCrashesInsteadOfSho
         int popped = 0;
         for (SceneObject* o : live(game->obstaclePool())) {
             const auto* pop = o->getComponent<ObstacleController>();
-            if (!o->activeSelf() || !pop->m_isPoped || pop->m_section != Section::Back) continue;
+            if (!o->activeSelf() || !pop->m_isPopped || pop->m_section != Section::Back) continue;
             ++popped;
             EXPECT_LT(o->transform().position().x, at + 1) << "not shoved up the road";
         }

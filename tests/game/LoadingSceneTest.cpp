@@ -51,7 +51,7 @@ TEST_F(LoadingScene, FailLoadWaitsOneSecondThenLoadsTheGameAndIsDone) {
     auto* controller = o->getComponent<LoadingController>();
     // Kept across the load so its status can be read afterwards.
     engine.keepOnLoad(o);
-    controller->stopRoutine("AdsLoadCorutine");
+    controller->stopRoutine("AdsLoadCoroutine");
     controller->startRoutine("failLoad", controller->failLoad());
     frames(59);
     EXPECT_EQ(engine.sceneIndex(), kLoadingScene);

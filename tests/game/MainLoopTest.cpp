@@ -133,14 +133,14 @@ TEST_F(MainLoop, AReleasedObstacleSlidesOntoTheDrivingLineAndBecomesFree) {
     EXPECT_TRUE(body->isKinematic());
     float lastX = 19.7f;
     bool sawBetween = false;
-    for (int frame = 0; frame < 20 && !pop(o).m_isPoped; ++frame) {
+    for (int frame = 0; frame < 20 && !pop(o).m_isPopped; ++frame) {
         frames(1);
         float x = live(o.gameObject)->transform().position().x;
         EXPECT_GE(x, lastX);
         sawBetween |= x > 19.7f && x < 20.5f;
         lastX = x;
     }
-    EXPECT_TRUE(pop(o).m_isPoped);
+    EXPECT_TRUE(pop(o).m_isPopped);
     EXPECT_TRUE(sawBetween);
     Vec3 at = live(o.gameObject)->transform().position();
     EXPECT_EQ(at.x, 20.5f);
@@ -153,7 +153,7 @@ TEST_F(MainLoop, AReleasedObstacleSlidesOntoTheDrivingLineAndBecomesFree) {
     g->InitializeGame();
     EXPECT_TRUE(body->isKinematic());
     EXPECT_FALSE(pop(o).m_isPopStarted);
-    EXPECT_FALSE(pop(o).m_isPoped);
+    EXPECT_FALSE(pop(o).m_isPopped);
     EXPECT_EQ(pop(o).m_lerpTime, 0.0f);
 }
 

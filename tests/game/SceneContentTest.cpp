@@ -157,7 +157,7 @@ TEST_F(SceneContent, CanvasHoldsEveryWidgetAtTheIndexTheGameUses) {
     EXPECT_EQ(live(game->mainExclamationMark), child(19));
     EXPECT_EQ(live(game->gemStorage), child(20));
     EXPECT_EQ(live(game->gemStorage)->childCount(), kGemImageCount);
-    EXPECT_EQ(live(game->loadingPannel), child(21));
+    EXPECT_EQ(live(game->loadingPanel), child(21));
     EXPECT_EQ(live(game->noadsChanceBtn), child(24));
     EXPECT_EQ(live(game->btnShop), child(10));
 }
@@ -231,8 +231,8 @@ TEST_F(SceneContent, WorldObjectsCarryWhatTheGameUses) {
     ASSERT_TRUE(control);
     // The scene light is the holder the car turns; its sun follows it smoothly.
     EXPECT_TRUE(control->gameLight_1 && control->gameLight_1->getComponentInChildren<DirectionalLight>());
-    EXPECT_TRUE(control->chacterLight && part<DirectionalLight>(control->chacterLight));
-    EXPECT_NE(control->gameLight_1, control->chacterLight);
+    EXPECT_TRUE(control->characterLight && part<DirectionalLight>(control->characterLight));
+    EXPECT_NE(control->gameLight_1, control->characterLight);
     EXPECT_TRUE(control->explosionParent && part<ParticleSystem>(control->explosionParent));
     EXPECT_TRUE(control->BoostEffectObject && control->SlowEffectObject);
     EXPECT_EQ(control->jumpTextObject, part<ui::Text>(GameFixture::at("Canvas/JumpPraise/Praise")));

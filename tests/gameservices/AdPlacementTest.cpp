@@ -147,11 +147,11 @@ TEST_F(ServicesAds, DebugModeUsesTheTestIdentifiers) {
     DebugMode debug{true};
     engine.provide<DebugMode>(&debug);
     GameController* game = startGame();
-    EXPECT_TRUE(game->m_isDebuging);
+    EXPECT_TRUE(game->m_isDebugging);
     AdManager* ads = adManager();
     EXPECT_EQ(ads->rewardMainId, "test/rewarded");
     EXPECT_EQ(ads->rewardDoubleId, "test/rewarded");
-    EXPECT_EQ(ads->interstialId, "test/inter");
+    EXPECT_EQ(ads->interstitialId, "test/inter");
     EXPECT_EQ(ads->bannerId, "test/banner");
     EXPECT_TRUE(MyAdManager::myAdManager->isDebugMode);
     engine.provide<DebugMode>(nullptr);
@@ -159,7 +159,7 @@ TEST_F(ServicesAds, DebugModeUsesTheTestIdentifiers) {
 
 TEST_F(ServicesAds, WithoutDebugModeTheProductionIdentifiersAreUsed) {
     GameController* game = startGame();
-    EXPECT_FALSE(game->m_isDebuging);
+    EXPECT_FALSE(game->m_isDebugging);
     EXPECT_FALSE(at("Canvas/Debug")->activeSelf());
     AdManager* ads = adManager();
     EXPECT_EQ(ads->rewardMainId, "pub/main");

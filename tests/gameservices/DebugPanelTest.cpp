@@ -37,7 +37,7 @@ struct DebugPanel : ServicesFixture {
 
 TEST_F(DebugPanel, IsShownFromTheStartWithDebug) {
     EXPECT_TRUE(panel()->activeSelf());
-    EXPECT_TRUE(game->m_isDebuging);
+    EXPECT_TRUE(game->m_isDebugging);
 }
 
 TEST_F(DebugPanel, TheLevelFieldTakesOnlyStagesOfTheTableAndAlwaysEmpties) {

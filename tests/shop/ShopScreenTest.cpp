@@ -1,4 +1,5 @@
 // The shop screen drawn from the saved data: a fresh store, prices and affordability, the preview.
+#include "engine/ui/RectTransform.h"
 #include "game/shop/Catalogue.h"
 #include "tests/shop/ShopFixture.h"
 
@@ -18,7 +19,7 @@ TEST_F(ShopFixture, AFreshStoreOpensOnCarZeroOwnedEquippedAndHighlighted) {
         EXPECT_EQ(part(car, ShopController::kHighlight)->activeSelf(), car == 0) << car;
         EXPECT_EQ(sprite(part(car, ShopController::kStatusIcon)), car == 0 ? shop.selectImage : shop.lockImage) << car;
         EXPECT_EQ(sprite(part(car, ShopController::kCarPicture)),
-                  car == 0 ? shop.carUnloockSprite[0] : shop.carLockedSprite[static_cast<std::size_t>(car)]);
+                  car == 0 ? shop.carUnlockedSprite[0] : shop.carLockedSprite[static_cast<std::size_t>(car)]);
     }
     for (int car = 1; car <= 9; ++car) {
         SceneObject* price = at(part(car, ShopController::kPriceRow), "Price");
@@ -37,12 +38,12 @@ TEST_F(ShopFixture, AFreshStoreOpensOnCarZeroOwnedEquippedAndHighlighted) {
     for (int car = 0; car < kShopCarCount; ++car) EXPECT_EQ(shop.previewObject->child(car)->activeSelf(), car == 0);
     // Every car's pictures come from its model: owned and locked differ, and no two cars share one.
     for (int car = 0; car < kShopCarCount; ++car) {
-        ASSERT_NE(shop.carUnloockSprite[static_cast<std::size_t>(car)], nullptr);
-        EXPECT_NE(shop.carUnloockSprite[static_cast<std::size_t>(car)]->rgba,
+        ASSERT_NE(shop.carUnlockedSprite[static_cast<std::size_t>(car)], nullptr);
+        EXPECT_NE(shop.carUnlockedSprite[static_cast<std::size_t>(car)]->rgba,
                   shop.carLockedSprite[static_cast<std::size_t>(car)]->rgba);
         if (car > 0) {
-            EXPECT_NE(shop.carUnloockSprite[static_cast<std::size_t>(car)]->rgba,
-                      shop.carUnloockSprite[static_cast<std::size_t>(car - 1)]->rgba);
+            EXPECT_NE(shop.carUnlockedSprite[static_cast<std::size_t>(car)]->rgba,
+                      shop.carUnlockedSprite[static_cast<std::size_t>(car - 1)]->rgba);
         }
     }
     const auto lines = analyticsLines();
@@ -138,6 +139,23 @@ TEST_F(ShopFixture, ASavedCarNumberThatNamesNoCarShowsPlayAndTheEquippedMarkOnCa
         EXPECT_TRUE(playShown());
         EXPECT_FALSE(purchaseShown());
         EXPECT_EQ(sprite(part(0, ShopController::kStatusIcon)), shop.selectImage) << "car 0 carries the equipped mark";
+    }
+}
+
+TEST_F(ShopFixture, BottomButtonCaptionsKeepClearOfTheirIcons) {
+    ShopController& shop = openShop();
+    for (SceneObject* button : {shop.adsBtn, shop.startPlayBtn, shop.equipBtn}) {
+        SCOPED_TRACE(button->name());
+        const ui::UiRect icon = at(button, "Icon")->getComponent<ui::RectTransform>()->rect();
+        SceneObject* caption = at(button, "Caption");
+        const ui::UiRect box = caption->getComponent<ui::RectTransform>()->rect();
+        const auto* text = caption->getComponent<ui::Text>();
+        ASSERT_EQ(text->hAlign, ui::HAlign::Centre);
+        const float width = text->preferredSize(rt.font).x;
+        ASSERT_GT(width, 0);
+        const float left = box.centre().x - width / 2, right = box.centre().x + width / 2;
+        EXPECT_GE(left - icon.x1, 20) << "the caption's first letter against the icon";
+        EXPECT_LE(right, button->getComponent<ui::RectTransform>()->rect().x1 - 30) << "and inside the button";
     }
 }
 

@@ -83,7 +83,7 @@ function meanDifference(a, b) {
 }
 
 async function readyScreen(browser) {
-  const page = await openGame(browser, '', { touch: true });
+  const page = await openGame(browser, 'seed=1', { touch: true });  // the desktop's picture is of seed 1
   check(page.shownAfterMs < 30000, `the page drew its first frame (${page.shownAfterMs} ms after opening)`);
   await waitFor(page, () => { const s = window.rampartStatus(); return s && s.state === 'Ready'; }, 30000);
   await new Promise((r) => setTimeout(r, 1500));  // the title's entrance settles
@@ -403,6 +403,48 @@ async function takeOver(tab, first, want) {
   await tab.close();
 }
 
+// A shared link opens the game whatever it carries: options the page does not know (what sites
+// append) and bad values of its own are left out, each noted in the console, and a link never
+// writes the save or shows the debug panel.
+async function addressOptions() {
+  const links = [
+    ['fbclid=IwAR3x&gclid=Cj0K&ref=home&utm_source=news&utm_medium=social&unknown=1',
+     ['--fbclid', '--gclid', '--ref', '--unknown']],
+    ['stages=abc&seed=-1&frame-steps=0&scene=9&size=1x1&frames=5',
+     ['--stages', '--seed', '--frame-steps', '--scene', '--size', '--frames']],
+    ['set=Stage=1&set=Gem=0&set=Gem=99999&debug', ['--set', '--debug']],
+  ];
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'rampart-browser-'));
+  const browser = await launch(profile);
+  try {
+    for (const [query, names] of links) {
+      let page = null, ready = true;
+      try {
+        page = await openGame(browser, query, { touch: true });
+        await waitFor(page, () => { const s = window.rampartStatus(); return s && s.state === 'Ready'; }, 30000);
+        const f = (await status(page)).frames;
+        await waitFor(page, (n) => window.rampartStatus().frames > n + 30, 10000, f);
+      } catch (e) {
+        ready = false;
+      }
+      check(ready, `?${query}: the game reaches its ready screen and runs on`);
+      if (!page) continue;
+      const unnoted = names.filter((n) => !page.lines.some((l) => l.includes('left out ' + n + ':')));
+      check(unnoted.length === 0, `?${query}: each option left out is noted in the console` +
+        (unnoted.length ? ` (not: ${unnoted.join(' ')})` : ''));
+      if (query.startsWith('set=')) {
+        const s = await status(page);
+        check(s && s.stage === 0 && s.gem === 0, `a link stores nothing in the save (stage ${s && s.stage}, gems ${s && s.gem})`);
+        check(!(await page.evaluate(() => window.rampartShown('Canvas/Debug'))), 'and shows no debug panel');
+      }
+      await page.close();
+    }
+  } finally {
+    await browser.close().catch(() => {});
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
 async function main() {
   fs.mkdirSync(OUT, { recursive: true });
   const started = Date.now();
@@ -446,6 +488,7 @@ async function main() {
       fs.rmSync(fresh, { recursive: true, force: true });
     }
     browser = null;
+    await addressOptions();
   } finally {
     if (browser) await browser.close().catch(() => {});
     fs.rmSync(profile, { recursive: true, force: true });

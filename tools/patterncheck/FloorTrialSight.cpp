@@ -89,7 +89,7 @@ void FloorTrials::watchObstacles(TrialResult& r, int frame) {
         if (o) sight.last = o->transform().position();
         if (sight.seenFrame >= 0) continue;
         const auto* pop = o ? o->getComponent<ObstacleController>() : nullptr;
-        if (!pop || !pop->m_isPoped) continue;
+        if (!pop || !pop->m_isPopped) continue;
         if (sight.outFrame < 0) sight.outFrame = frame;
         if (camera && onScreen(*camera, o->transform().position(), width, height)) sight.seenFrame = frame;
     }
