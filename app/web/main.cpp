@@ -127,7 +127,8 @@ int main(int argc, char** argv) {
         app->store->save();
         std::printf("%s\n", rr::summaryLine(frames, *app->store, app->rt->stats, app->log).c_str());
         // The player chose to quit (not the built-in player's or a script's end): leave the page.
-        if (app->rt->engine.quitRequested() && !app->player && !app->script) rr::pageQuit();
+        const rr::Options& o = app->page.options;
+        if (app->rt->engine.quitRequested() && !o.autoplay && o.inputFile.empty()) rr::pageQuit();
     };
     app->host = std::make_unique<rr::WebHost>(app->log, std::move(cb));
     rr::WebHostOptions wo;
