@@ -37,6 +37,11 @@ void KeyValueStore::attach() {
                              std::string(kNotKept));
         return;
     }
+    if (std::filesystem::is_symlink(path_, ec)) {
+        // It could lead out of the data folder, and a dangling one would create its target.
+        log_.write(kTag, "save file " + name + " is a symbolic link, which is not followed" + std::string(kNotKept));
+        return;
+    }
     if (std::filesystem::exists(path_, ec) || ec) {
         SaveFile::Opened opened = SaveFile::openExisting(path_, log_);
         if (opened.readable) {

@@ -109,6 +109,13 @@ bool checkTable(sqlite3* db, bool& empty, Failure& f) {
     if (empty) return true;
     std::string kind;
     if (!queryText(db, "SELECT type FROM sqlite_master WHERE name = 'kv'", kind, f)) return false;
+    std::string extra;
+    if (!queryText(db,
+                   "SELECT type || ' ' || name FROM sqlite_master WHERE NOT (type = 'table' AND name = 'kv') "
+                   "AND NOT (type = 'index' AND name = 'sqlite_autoindex_kv_1') LIMIT 1",
+                   extra, f))
+        return false;
+    if (!extra.empty()) return contentFailed("it holds a " + extra + ", which a save never has", f);
     if (kind != "table") return contentFailed(kind.empty() ? "it has no kv table" : "its kv is a " + kind + ", not a table", f);
     Statement info;
     if (!prepare(db, "PRAGMA table_info(kv)", &info.s, f)) return false;
@@ -215,6 +222,9 @@ std::string fileUri(const std::filesystem::path& path, const char* query) {
     return out + "?" + query;
 }
 
+/// The absolute path: a name like "file:x" is then never taken for a URI.
+std::string plainPath(const std::filesystem::path& path) { return std::filesystem::absolute(path).string(); }
+
 bool busyCode(int code) {
     const int primary = code & 0xff;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
@@ -236,7 +246,7 @@ SaveFile::Opened SaveFile::openExisting(const std::filesystem::path& path, Log& 
     std::error_code walError;
     const auto walBytes = std::filesystem::file_size(path.string() + "-wal", walError);
     Failure f;
-    sqlite3* db = openConnection(path.string(), SQLITE_OPEN_READWRITE, f);
+    sqlite3* db = openConnection(plainPath(path), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, f);
     int failedCode = SQLITE_OK;
     if (db) {
         // Closing must not fold a -wal file into a file we are about to move aside.
@@ -307,7 +317,7 @@ std::unique_ptr<SaveFile> SaveFile::create(const std::filesystem::path& path, st
 
 std::unique_ptr<SaveFile> SaveFile::openAndSetUp(const std::filesystem::path& path, int flags, std::string& why) {
     Failure f;
-    sqlite3* db = openConnection(path.string(), flags, f);
+    sqlite3* db = openConnection(plainPath(path), flags | SQLITE_OPEN_NOFOLLOW, f);
     if (!db) {
         why = f.why;
         return nullptr;
@@ -377,7 +387,14 @@ bool SaveFile::put(std::string_view key, const StoredValue& value) {
     return ok;
 }
 
-bool SaveFile::commit() { return run(commit_); }
+bool SaveFile::commit() {
+    if (!run(commit_)) return false;
+    // The write-ahead log is folded into the file and emptied after every save, so it never grows
+    // past one save (the browser copies every changed file whole). When a reader keeps it from
+    // finishing, the next save tries again.
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    return true;
+}
 
 void SaveFile::rollback() {
     if (!sqlite3_get_autocommit(db_)) run(rollback_);
