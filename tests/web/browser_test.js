@@ -470,6 +470,10 @@ async function main() {
     await compressedFiles();
     // Seed 1 in the same profile; seeds 2 and 3 each in a fresh one, starting at stage 1.
     const page = await autoplay(browser, 1, (first) => secondTab(browser, first));
+    const writes = await page.evaluate(() => Module.rampartSaves.writes);
+    const later = writes.slice(1).map((w) => w.bytes);  // the first copy brings every file in
+    check(later.length > 3 && Math.max(...later) < 65536,
+          `each save writes kilobytes to IndexedDB (${later.length} saves, at most ${Math.max(...later)} bytes)`);
     await takeOver(page.alongside, page, EXPECTED['1']);
     await browser.close();
 
