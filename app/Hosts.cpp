@@ -11,6 +11,7 @@
 #include "engine/render/FramebufferPixels.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/PngFile.h"
+#include "game/scenes/PauseScreen.h"
 
 namespace rr {
 
@@ -25,9 +26,11 @@ bool runWindowed(GameRuntime& rt, const Options& o, const volatile std::sig_atom
     // the window closes.
     Image lastFrame;
     if (!o.screenshot.empty()) cb.beforePresent = [&](int w, int h) { readBoundFramebuffer(w, h, lastFrame); };
-    // A paused game saves at once; closing the window saves on the way out (main).
+    // A paused game saves at once and waits for a tap; closing the window saves on the way out (main).
     cb.suspended = [&](bool suspended) {
-        if (suspended) rt.store.save();
+        if (!suspended) return;
+        rt.store.save();
+        pauseUntilTap(rt.engine);
     };
     WindowHost host(rt.log, cb);
     WindowHostOptions wo;

@@ -24,6 +24,7 @@
 #include "engine/host/web/WebHost.h"
 #include "engine/host/web/WebPage.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/scenes/PauseScreen.h"
 
 namespace {
 
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
     app->drawer = std::make_unique<rr::SceneDrawer>(app->log);
     rr::WebHostCallbacks cb;
     cb.initGraphics = [app](std::string& why) { return app->drawer->init(why); };
+    cb.contextLost = [app] { app->drawer->renderer().contextLost(); };
     cb.render = [app](int w, int h) {
         app->drawer->draw(app->rt->engine, w, h);
         if (!app->shown) {
@@ -119,9 +121,12 @@ int main(int argc, char** argv) {
                 rr::pageShowMessage("This browser keeps no saves here: progress lasts until the page closes.");
         }
     };
-    // A hidden page gets no frames, and a phone may end it unasked: save at once.
+    // A hidden page gets no frames, and a phone may end it unasked: save at once. Back on the
+    // page, the game waits for a tap.
     cb.suspended = [app](bool suspended) {
-        if (suspended) app->store->save();
+        if (!suspended) return;
+        app->store->save();
+        rr::pauseUntilTap(app->rt->engine);
     };
     cb.finished = [app](long long frames) {
         app->store->save();

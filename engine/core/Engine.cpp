@@ -245,6 +245,10 @@ void Engine::physicsSteps() {
 }
 
 void Engine::frame(double dt) {
+    if (held_) {
+        heldFrame();
+        return;
+    }
     if (dt < 0) dt = 0;
     ++clock_.frame;
     clock_.frameDelta = dt;
@@ -260,6 +264,16 @@ void Engine::frame(double dt) {
     if (render_) render_();
     routines_.resumeEndOfFrame();
     sweep();
+}
+
+void Engine::heldFrame() {
+    ++clock_.frame;
+    clock_.frameDelta = 0;
+    if (frameStart_) frameStart_();
+    input_.beginFrame();
+    for (int i = 0; i < input_.touchCount(); ++i)
+        if (input_.touch(i).phase == TouchPhase::Began) held_ = false;
+    if (render_) render_();
 }
 
 // ---- end of frame: destruction and scene loads ----------------------------------------------------

@@ -52,6 +52,11 @@ public:
 
     /// Runs one frame that lasted dt seconds.
     void frame(double dt);
+    /// Holds the game still until a touch begins: frames then only read input and draw, and game
+    /// time stands still; the touch that ends the hold goes no further. For a game back from a pause.
+    void holdUntilTap() { held_ = true; }
+    /// The game is held (see holdUntilTap).
+    bool held() const { return held_; }
 
     const Clock& clock() const { return clock_; }
     double time() const { return clock_.time; }
@@ -171,6 +176,8 @@ private:
     template <class Hook>
     void forEachBehaviour(std::vector<Behaviour*>& list, std::uint8_t idleHook, Hook hook);
     void sweep();
+    // A frame of a held game: input and drawing only.
+    void heldFrame();
     void disableForDestroy(SceneObject& object);
     SceneObject* findIn(std::string_view nameOrPath, bool activeOnly) const;
 
@@ -211,6 +218,7 @@ private:
     int targetFrameRate_ = 60;
     bool keepScreenAwake_ = false;
     bool quitRequested_ = false;
+    bool held_ = false;
     std::function<void()> render_;
     std::function<void()> frameStart_;
     std::vector<std::pair<std::uintptr_t, void*>> services_;

@@ -128,6 +128,7 @@ void registerScenes(Engine& engine, SceneSettings settings) {
     // The art lives as long as the engine keeps these builders, so pictures and meshes handed to
     // objects stay valid across scene loads and are made only once.
     auto art = std::make_shared<SceneArt>();
+    engine.provide<SceneArt>(art.get());  // the pause screen's widgets are made when first needed
     if (KeyValueStore* store = engine.service<KeyValueStore>()) setSavedValueRanges(*store);
     registerGameTemplates(engine, art);
     engine.registerScene(kLoadingScene, "Loading", [art](Engine& e) { buildLoadingScene(e, *art); });

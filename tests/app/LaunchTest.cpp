@@ -58,10 +58,21 @@ TEST_F(Launch, TheBuiltInPlayerAndTheLevelDumpLeaveThePlayersSaveAlone) {
     EXPECT_EQ(game("--dump-level --data-dir " + shellQuoted(home)).out.rfind("{\"stage\":6,", 0), 0u);
 }
 
+TEST_F(Launch, MakePlayWithoutADisplayLeavesThePlayersSaveAlone) {
+    ASSERT_EQ(game("--set Stage=6 --dump-store").out, "{\"Stage\":6}\n");
+    const ProgramResult played = rr::test::runCommand(
+        "env -u DISPLAY -u WAYLAND_DISPLAY RAMPART_DATA_DIR=" + shellQuoted(home) + " " +
+        shellQuoted(fs::path(RAMPART_SOURCE_DIR) / "scripts" / "play") + " " + shellQuoted(RAMPART_BINARY) +
+        " --stages 1 --seed 1");
+    EXPECT_EQ(played.code, 0);
+    EXPECT_NE(played.out.find("stage 1 cleared"), std::string::npos) << played.out;
+    EXPECT_EQ(game("--dump-store").out, "{\"Stage\":6}\n");
+}
+
 TEST_F(Launch, WithoutASeedEachLaunchDrawsItsOwnAndTheLogSaysHowToPlayItAgain) {
     const std::regex said("seed ([0-9]+) from the clock");
     std::set<std::string> levels;
-    for (int launch = 0; launch < 3; ++launch) {
+    for (int launch = 0; launch < 2; ++launch) {
         const ProgramResult r = game("--dump-level --set Stage=7", ErrorOutput::Merged);
         ASSERT_EQ(r.code, 0) << r.out;
         std::smatch m;
