@@ -386,7 +386,9 @@ async function secondTab(browser, first) {
   await waitFor(tab, () => window.rampartOtherTab, 10000).catch(() => {});
   const text = await noticeText(tab);
   check(/open in another tab/.test(text), `a second tab says the game is open in another tab ("${text}")`);
-  await first.bringToFront();  // a tab in the background gets no frames
+  // Back in front, the first tab waits for a tap (it paused while hidden), which goes no further.
+  await first.bringToFront();
+  await first.mouse.click(WIDTH / 2, HEIGHT / 2);
   return tab;
 }
 
