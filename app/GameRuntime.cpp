@@ -100,6 +100,7 @@ GameRuntime::GameRuntime(const GameRuntimeDef& def)
     engine.provide(&store);
     engine.provide(&audio);
     engine.provide(physics.get());
+    engine.setWorld(physics.get());
     if (font) engine.provide(font);
     engine.provide(&fontCache);
     engine.provide<Network>(network);

@@ -150,9 +150,11 @@ public:
     int lastStage() { return static_cast<int>(game().stagePatterns().size()) - 1; }
 
 private:
+    // The game's own restart, which also puts the car back at the start (a level setup alone
+    // leaves it where the last run ended).
     void restart() {
         run_.store.setInt(Values::stage, stage_);
-        game().InitializeGame();
+        game().TapToRestartClick();
         game().TapToPlayClick();
     }
 
