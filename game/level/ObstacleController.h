@@ -7,6 +7,7 @@
 #include "engine/base/Math.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
 #include "game/level/Section.h"
 
 namespace rr {
@@ -16,6 +17,7 @@ class RigidBody;
 class ObstacleController : public Behaviour {
 public:
     Section m_section = Section::Back;   ///< side the obstacle stands on; set when it is placed
+    ObjectHandle car{};                  ///< the car body it falls behind; set when it is placed
     static constexpr float YOffset = 20; ///< units below the car at which it removes itself
     bool m_isPopStarted = false;         ///< released by the sweep
     bool m_isPopped = false;              ///< slide finished; a free body
