@@ -303,6 +303,14 @@ void GameController::IncreaseFloor() {
         }
     }
     m_obstacleAwakeTimer = 0;
+
+    // The floors the car has left behind stop moving, so a run's frames stay as light as its first.
+    for (Floor& f : m_floors) {
+        if (f.number >= m_indexOfCurrentFloor) continue;
+        for (const Obstacle& o : f.Obstacles)
+            if (SceneObject* obstacle = live(o.gameObject))
+                if (auto* pop = obstacle->getComponent<ObstacleController>()) pop->Settle();
+    }
 }
 
 bool GameController::IsLastFloor() const { return isSavedStagesLastFloor(m_indexOfCurrentFloor); }

@@ -54,6 +54,14 @@ void ObstacleController::PopEnd() {
     }
 }
 
+void ObstacleController::Settle() {
+    if (!m_isPopped) return;
+    if (RigidBody* b = body()) {
+        b->setKinematic(true);
+        b->sleep();
+    }
+}
+
 Routine ObstacleController::obstacleUpdate() {
     for (;;) {
         if (m_isPopStarted && !m_isPopped) {

@@ -32,6 +32,9 @@ public:
     void PopStart();
     /// Ends the slide: the body becomes dynamic and wakes up.
     void PopEnd();
+    /// A free obstacle the car has left behind stops where it is shown: kinematic and asleep, it
+    /// costs the physics nothing more. Hidden and sliding obstacles are left as they are.
+    void Settle();
     /// Slide routine, resumed after every physics step while the object is active.
     Routine obstacleUpdate();
     /// Height check, every 0.5 s during the object's first activation.
