@@ -1,6 +1,7 @@
 // rampart: command line, data directory, save store, then a host runs the frames.
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -108,7 +109,7 @@ int main(int argc, char** argv) {
     };
     auto store = rr::KeyValueStore::open(dataDir / "save.db", log);
     if (!opt.traceSaves.empty())
-        store->setSaveObserver([&](rr::KeyValueStore::SavePhase phase, const rr::KeyValueStore& s) { saveTrace.record(phase, s); });
+        store->setSaveObserver([&](rr::KeyValueStore::SavePhase phase, std::string_view values) { saveTrace.record(phase, values); });
 
     setup.begin(*store, log);
     if (opt.dumpStore) {
@@ -179,7 +180,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    store->save();
+    store->waitForSaves(std::chrono::milliseconds(1500));  // the summary reports what reached the file
     if (tracing) {
         runTrace.record(rt.engine, rt.engine.frameCount());
         if (!runTrace.flush()) std::fprintf(stderr, "rampart: the trace file could not be written in full\n");
