@@ -324,12 +324,13 @@ async function fullStorage(browser) {
         'the last good save stays in IndexedDB as it was while newer progress waits');
   await cdp.send('Storage.overrideQuotaForOrigin', { origin });
   const back = await waitFor(page, () => !Module.rampartSaves.failing && !Module.rampartSaves.busy, 30000).then(() => true, () => false);
+  const gone = await waitFor(page, () => !window.rampartShown('Services/SaveNotice'), 10000).then(() => true, () => false);
   await page.evaluate(() => Module._rampart_page_hidden(1));  // pause, so no save runs while we look
   await waitFor(page, () => !Module.rampartSaves.busy && !Module.rampartSaves.again, 10000).catch(() => {});
   const after = await saveStamps(page);
   check(back && sameStamps(after.kept, after.local),
         'once there is room again, the saves reach IndexedDB again');
-  check(!(await page.evaluate(() => window.rampartShown('Services/SaveNotice'))), 'and the notice goes');
+  check(gone, 'and the notice goes');
   await page.close();
 }
 
