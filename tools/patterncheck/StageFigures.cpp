@@ -63,7 +63,9 @@ void StageFigures::add(int stage, double noise, const StageTry& t) {
         c.windows.push_back(m.window);
         if (m.buff == 2) c.boostedWindows.push_back(m.window);
         if (m.floor >= 1 && m.floor <= 8 && m.buff != 0) boosted[static_cast<std::size_t>(m.floor - 1)] = true;
-        if (m.second || m.window <= 0) continue;
+        if (m.second) continue;
+        (m.buff == 2 ? patternBoosted_ : patternWindows_)[{m.group, m.pattern}].push_back(m.window);
+        if (m.window <= 0) continue;
         c.warnings.push_back(m.warning);
         const int need = m.group >= 1 && m.group <= limits.earlyGroups ? limits.earlyWarning : limits.warning;
         if (m.warning < need) ++c.shortWarnings;
@@ -186,6 +188,19 @@ std::string StageFigures::table(bool md, const std::map<int, std::vector<std::st
             s += b;
         }
         s += "\n";
+    }
+    s += md ? "\nFirst-tap windows by pattern (median / least / under 6 of those met), without a boost and boosted:\n\n"
+              "| group | pattern | windows | boosted |\n|---|---|---|---|\n"
+            : "\ngroup pattern  windows med/least/<6   boosted\n";
+    std::set<std::pair<int, int>> patterns;
+    for (const auto& [k, v] : patternWindows_) patterns.insert(k);
+    for (const auto& [k, v] : patternBoosted_) patterns.insert(k);
+    for (const auto& k : patterns) {
+        auto plain = patternWindows_.find(k), boosted = patternBoosted_.find(k);
+        const std::string a = plain == patternWindows_.end() ? "-" : spread(plain->second, limits.narrowestWindow);
+        const std::string z = boosted == patternBoosted_.end() ? "-" : spread(boosted->second, limits.narrowestWindow);
+        std::snprintf(b, sizeof b, md ? "| %d | %d | %s | %s |\n" : "%5d %7d  %-21s %s\n", k.first, k.second, a.c_str(), z.c_str());
+        s += b;
     }
     return s;
 }

@@ -51,6 +51,7 @@ private:
 
     std::map<std::pair<int, int>, Cell> cells_;          // (stage, noise) -> figures
     std::map<std::pair<int, int>, GroupCell> groups_;    // (group, noise) -> floors
+    std::map<std::pair<int, int>, std::vector<int>> patternWindows_, patternBoosted_;  // (group, pattern) -> first-tap windows
     std::size_t tries_ = 0;
 };
 
