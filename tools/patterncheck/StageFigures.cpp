@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -16,6 +18,8 @@ namespace {
 
 constexpr const char* kBegin = "<!-- end to end: written by stagecheck --report -->";
 constexpr const char* kEnd = "<!-- end of the end-to-end figures -->";
+constexpr const char* kBeginNoBoxes = "<!-- end to end without boxes: written by stagecheck --no-boxes --report -->";
+constexpr const char* kEndNoBoxes = "<!-- end of the end-to-end figures without boxes -->";
 
 int key(double noise) { return static_cast<int>(std::lround(noise)); }
 
@@ -44,6 +48,15 @@ std::string share(int k, int n) {
 }
 
 } // namespace
+
+std::string endToEndSections(const std::string& page) {
+    std::string kept;
+    for (const auto& [begin, end] : {std::pair{kBegin, kEnd}, std::pair{kBeginNoBoxes, kEndNoBoxes}}) {
+        const auto a = page.find(begin), z = page.find(end);
+        if (a != std::string::npos && z != std::string::npos && z > a) kept += "\n" + page.substr(a, z - a + std::strlen(end)) + "\n";
+    }
+    return kept;
+}
 
 std::pair<double, double> wilsonInterval(int k, int n) {
     if (n <= 0) return {0, 1};
@@ -207,7 +220,9 @@ std::string StageFigures::table(bool md, const std::map<int, std::vector<std::st
 
 std::string StageFigures::text() const { return table(false, {}); }
 
-bool StageFigures::writeInto(const std::string& page, std::string& error) const {
+bool StageFigures::writeInto(const std::string& page, bool boxes, std::string& error) const {
+    const char* begin = boxes ? kBegin : kBeginNoBoxes;
+    const char* end = boxes ? kEnd : kEndNoBoxes;
     std::string old;
     {
         std::ifstream in(page);
@@ -238,8 +253,12 @@ bool StageFigures::writeInto(const std::string& page, std::string& error) const 
             if (cols.size() >= 4) perFloor[std::stoi(cols[0])] = {cols[1], cols[2], cols[3]};
         }
     }
-    std::string section = std::string(kBegin) + "\n## Whole stages, end to end\n\n";
-    section +=
+    std::string section = std::string(begin) + (boxes ? "\n## Whole stages, end to end\n\n" : "\n## Whole stages, end to end, without boxes\n\n");
+    if (!boxes)
+        section += "Written by `stagecheck --jobs 4 --no-boxes --report docs/difficulty.md`: the same tries with the stage's boost and\n"
+                   "slow boxes taken away before the tap to play, so the difference from the table above is what the boxes do.\n\n";
+    else
+        section +=
         "Written by `stagecheck --jobs 4 --report docs/difficulty.md` (`build/release/stagecheck`, about 20 minutes on 4\n"
         "cores); do not edit by hand. Each try plays a whole stage of the real game, headless, from the tap to play with the\n"
         "car at rest on the start corner, on its own seed (seeds 1, 2, ...), so the game itself draws the stage's patterns and\n"
@@ -253,17 +272,50 @@ bool StageFigures::writeInto(const std::string& page, std::string& error) const 
         "*product of its floors* multiplies this table's own floor pass rates, which agree with the whole-stage rate by\n"
         "construction, so the gap between *per floor* and *end to end* lies in the floors as the stage brings them:\n"
         "the boxes, the corner the car meets each floor at, and how groups are counted.\n\n";
+    // The plot beside the page: per stage, each noise's per-floor figure (pale) and end-to-end one.
+    const std::filesystem::path plot = std::filesystem::path(page).replace_filename(
+        std::filesystem::path(page).stem().string() + (boxes ? "-stages.png" : "-stages-no-boxes.png"));
+    BarChart chart;
+    chart.title = boxes ? "Stage clear rate: per floor (pale) and whole stages end to end" : "Stage clear rate without boxes: per floor (pale) and end to end";
+    chart.axis = "stage";
+    std::set<int> stageSet, noiseSet;
+    for (const auto& [k, c] : cells_) {
+        stageSet.insert(k.first);
+        noiseSet.insert(k.second);
+    }
+    int colour = 0;
+    for (int n : noiseSet) {
+        BarSeries pale, full;
+        pale.colour = full.colour = colour;
+        pale.pale = true;
+        for (int st : stageSet) {
+            double floorRate = -1;
+            if (auto it = perFloor.find(st); it != perFloor.end()) {
+                const std::size_t col = n == 2 ? 0 : n == 4 ? 1 : n == 6 ? 2 : 3;
+                if (col < it->second.size()) floorRate = std::atof(it->second[col].c_str()) / 100.0;
+            }
+            pale.values.push_back(floorRate);
+            full.values.push_back(clearRate(st, n));
+        }
+        chart.series.push_back(pale);
+        chart.series.push_back(full);
+        chart.legend.emplace_back("noise " + std::to_string(n) + " frames", colour);
+        ++colour;
+    }
+    for (int st : stageSet) chart.labels.push_back(std::to_string(st));
+    if (!writeBarChart(chart, plot.string(), error)) return false;
+    section += "![" + chart.title + "](" + plot.filename().string() + ")\n\n";
     section += table(true, perFloor);
     const std::vector<std::string> limits = broken();
     section += "\nLimits checked on these figures: ";
     section += limits.empty() ? "all hold.\n" : std::to_string(limits.size()) + " broken:\n\n";
     for (const std::string& l : limits) section += "- " + l + "\n";
-    section += std::string("\n") + kEnd + "\n";
+    section += std::string("\n") + end + "\n";
 
     std::string out;
-    const auto a = old.find(kBegin), z = old.find(kEnd);
+    const auto a = old.find(begin), z = old.find(end);
     if (a != std::string::npos && z != std::string::npos && z > a)
-        out = old.substr(0, a) + section + old.substr(z + std::strlen(kEnd) + (old.size() > z + std::strlen(kEnd) ? 1 : 0));
+        out = old.substr(0, a) + section + old.substr(z + std::strlen(end) + (old.size() > z + std::strlen(end) ? 1 : 0));
     else
         out = old + (old.empty() || old.back() == '\n' ? "\n" : "\n\n") + section;
     std::ofstream f(page, std::ios::trunc);

@@ -14,6 +14,9 @@
 
 namespace rr {
 
+/// The end-to-end sections of a difficulty page, to keep when the per-floor part is written anew.
+std::string endToEndSections(const std::string& page);
+
 /// Wilson's 95 % interval of a share of k in n.
 std::pair<double, double> wilsonInterval(int k, int n);
 
@@ -32,8 +35,8 @@ public:
     /// The tables for the terminal.
     std::string text() const;
     /// Writes the end-to-end section into the page (replacing the one there), beside the per-floor
-    /// stage figures the page already holds; false with a message.
-    bool writeInto(const std::string& page, std::string& error) const;
+    /// stage figures the page already holds; without boxes, a section of its own. False with a message.
+    bool writeInto(const std::string& page, bool boxes, std::string& error) const;
 
 private:
     struct Cell {

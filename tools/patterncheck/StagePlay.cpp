@@ -323,6 +323,10 @@ StageTry StagePlayer::play(int savedStage, std::uint64_t seed, double noise, con
         e.random().reseed(seed);
         game.InitializeGame();
         car.InitializeCharacter();
+        if (!settings.boxes)
+            for (const auto* boxes : {&game.boostBoxList, &game.slowBoxList})
+                for (ObjectHandle h : *boxes)
+                    if (SceneObject* box = e.resolve(h); box && box->activeSelf()) box->setActive(false);
         for (const Floor& f : game.floors())
             if (f.number >= 1 && f.number <= 8) {
                 out.groups[static_cast<std::size_t>(f.number - 1)] = f.patternDifficulty;

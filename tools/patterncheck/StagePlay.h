@@ -46,6 +46,7 @@ struct StagePlaySettings {
     int narrowSingle = 4;    ///< single windows narrower than this also try a tap pair
     int frameLimit = 6000;   ///< frames a try may last
     double groupGap = 1.5;   ///< obstacles closer than this along the side are one group, units
+    bool boxes = true;       ///< false: the boxes the stage draws are taken away before the run
 };
 
 class StagePlayer {

@@ -18,6 +18,7 @@
 #include "tools/patterncheck/HumanModel.h"
 #include "tools/patterncheck/PatternRecords.h"
 #include "tools/patterncheck/PatternSearch.h"
+#include "tools/patterncheck/StageFigures.h"
 
 namespace {
 
@@ -288,8 +289,16 @@ bool measureForPeople(rr::FloorTrials& trials, const std::vector<rr::ObstaclePat
             std::fprintf(stderr, "patterncheck: %s\n", error.c_str());
             return false;
         }
+        std::string kept;
+        if (std::FILE* old = std::fopen(md.string().c_str(), "r")) {
+            char buf[8192];
+            std::string text;
+            for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, old)) > 0;) text.append(buf, n);
+            std::fclose(old);
+            kept = endToEndSections(text);
+        }
         std::FILE* f = std::fopen(md.string().c_str(), "w");
-        const std::string page = table.markdown(png.filename().string(), limits);
+        const std::string page = table.markdown(png.filename().string(), limits) + kept;
         if (!f || std::fwrite(page.data(), 1, page.size(), f) != page.size()) {
             std::fprintf(stderr, "patterncheck: cannot write %s\n", md.string().c_str());
             if (f) std::fclose(f);

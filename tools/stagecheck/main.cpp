@@ -29,6 +29,7 @@ struct Args {
     int worker = -1;
     std::string report;
     bool verbose = false;
+    bool boxes = true;
     bool help = false;
     std::string error;
 };
@@ -41,6 +42,7 @@ const char* kUsage = R"(usage: stagecheck [options]
   --tries N       tries per stage and noise, each on its own seed 1..N (default 100)
   --jobs N        play in N processes at once, 1 to 4 (default 1)
   --report FILE   write the end-to-end section of FILE (docs/difficulty.md) from these figures
+  --no-boxes      take the stage's boost and slow boxes away (to see what they do)
   --verbose       one line per try
   --help          this text
 Exit status: 0 the limits hold, 1 one does not, 2 bad command line.
@@ -100,6 +102,8 @@ Args parse(int argc, char** argv) {
         } else if (arg == "--report") {
             a.report = value();
             if (a.error.empty() && a.report.empty()) a.error = "--report needs a file";
+        } else if (arg == "--no-boxes") {
+            a.boxes = false;
         } else if (arg == "--verbose") {
             a.verbose = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -145,13 +149,15 @@ int main(int argc, char** argv) {
 
     const auto started = std::chrono::steady_clock::now();
     if (args.worker >= 0) {
+        StagePlaySettings settings;
+        settings.boxes = args.boxes;
         StagePlayer player;
         if (!player.ready()) {
             std::fprintf(stderr, "stagecheck: %s\n", player.error().c_str());
             return 2;
         }
         for (std::size_t k = static_cast<std::size_t>(args.worker); k < cells.size(); k += static_cast<std::size_t>(args.jobs)) {
-            const StageTry t = player.play(savedStageOf(cells[k].stage), static_cast<std::uint64_t>(cells[k].seed), cells[k].noise);
+            const StageTry t = player.play(savedStageOf(cells[k].stage), static_cast<std::uint64_t>(cells[k].seed), cells[k].noise, settings);
             std::string line = writeTry(cells[k].stage, cells[k].noise, t);
             std::fputs(line.c_str(), stdout);
             std::fflush(stdout);
@@ -166,7 +172,8 @@ int main(int argc, char** argv) {
         std::string noise;
         for (double n : args.noises) noise += (noise.empty() ? "" : ",") + std::to_string(static_cast<int>(n));
         const std::string cmd = "'" + self.string() + "' --stages " + joined(args.stages) + " --noise " + noise + " --tries " +
-                                std::to_string(args.tries) + " --worker " + std::to_string(j) + "/" + std::to_string(args.jobs);
+                                std::to_string(args.tries) + " --worker " + std::to_string(j) + "/" + std::to_string(args.jobs) +
+                                (args.boxes ? "" : " --no-boxes");
         if (std::FILE* p = ::popen(cmd.c_str(), "r")) pipes.push_back(p);
     }
     StageFigures figures;
@@ -197,7 +204,7 @@ int main(int argc, char** argv) {
                 figures.tries(), seconds);
     if (!args.report.empty()) {
         std::string error;
-        if (!figures.writeInto(args.report, error)) {
+        if (!figures.writeInto(args.report, args.boxes, error)) {
             std::fprintf(stderr, "stagecheck: %s\n", error.c_str());
             return 2;
         }
