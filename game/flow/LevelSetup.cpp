@@ -174,6 +174,7 @@ void GameController::InitializeGame() {
             if (first && first->activeSelf()) first->setActive(false);
         }
     }
+    clearBoxesBeforeObstacles();
 
     ApplyColorTheme();
 

@@ -79,6 +79,7 @@ void StageFigures::add(int stage, double noise, const StageTry& t) {
         if (m.second) continue;
         (m.buff == 2 ? patternBoosted_ : patternWindows_)[{m.group, m.pattern}].push_back(m.window);
         if (m.window <= 0) continue;
+        patternWarnings_[{m.group, m.pattern}].push_back(m.warning);
         c.warnings.push_back(m.warning);
         const int need = m.group >= 1 && m.group <= limits.earlyGroups ? limits.earlyWarning : limits.warning;
         if (m.warning < need) ++c.shortWarnings;
@@ -202,9 +203,9 @@ std::string StageFigures::table(bool md, const std::map<int, std::vector<std::st
         }
         s += "\n";
     }
-    s += md ? "\nFirst-tap windows by pattern (median / least / under 6 of those met), without a boost and boosted:\n\n"
-              "| group | pattern | windows | boosted |\n|---|---|---|---|\n"
-            : "\ngroup pattern  windows med/least/<6   boosted\n";
+    s += md ? "\nFirst taps by pattern (median / least / under the limit of those met): windows without a boost and boosted, and warnings:\n\n"
+              "| group | pattern | windows | boosted | warnings |\n|---|---|---|---|---|\n"
+            : "\ngroup pattern  windows med/least/<6   boosted              warnings med/least/short\n";
     std::set<std::pair<int, int>> patterns;
     for (const auto& [k, v] : patternWindows_) patterns.insert(k);
     for (const auto& [k, v] : patternBoosted_) patterns.insert(k);
@@ -212,7 +213,11 @@ std::string StageFigures::table(bool md, const std::map<int, std::vector<std::st
         auto plain = patternWindows_.find(k), boosted = patternBoosted_.find(k);
         const std::string a = plain == patternWindows_.end() ? "-" : spread(plain->second, limits.narrowestWindow);
         const std::string z = boosted == patternBoosted_.end() ? "-" : spread(boosted->second, limits.narrowestWindow);
-        std::snprintf(b, sizeof b, md ? "| %d | %d | %s | %s |\n" : "%5d %7d  %-21s %s\n", k.first, k.second, a.c_str(), z.c_str());
+        auto warned = patternWarnings_.find(k);
+        const int need = k.first >= 1 && k.first <= limits.earlyGroups ? limits.earlyWarning : limits.warning;
+        const std::string w = warned == patternWarnings_.end() ? "-" : spread(warned->second, need);
+        std::snprintf(b, sizeof b, md ? "| %d | %d | %s | %s | %s |\n" : "%5d %7d  %-21s %-20s %s\n", k.first, k.second, a.c_str(), z.c_str(),
+                      w.c_str());
         s += b;
     }
     return s;

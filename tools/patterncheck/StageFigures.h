@@ -54,7 +54,7 @@ private:
 
     std::map<std::pair<int, int>, Cell> cells_;          // (stage, noise) -> figures
     std::map<std::pair<int, int>, GroupCell> groups_;    // (group, noise) -> floors
-    std::map<std::pair<int, int>, std::vector<int>> patternWindows_, patternBoosted_;  // (group, pattern) -> first-tap windows
+    std::map<std::pair<int, int>, std::vector<int>> patternWindows_, patternBoosted_, patternWarnings_;  // (group, pattern) -> first taps
     std::size_t tries_ = 0;
 };
 
