@@ -139,7 +139,11 @@ std::vector<std::string> StageFigures::broken() const {
     for (int g = 2; g <= 13; ++g) {
         const double before = groupRate(g - 1, 4), now = groupRate(g, 4);
         if (before < 0 || now < 0) continue;
-        if (before - now > limits.groupStep + 1e-9) {
+        if (now >= before) {
+            std::snprintf(b, sizeof b, "group %d floors (%.0f %%) are not harder than group %d's (%.0f %%) at noise 4", g, now * 100, g - 1,
+                          before * 100);
+            out.emplace_back(b);
+        } else if (before - now > limits.groupStep + 1e-9) {
             std::snprintf(b, sizeof b, "group %d floors are %.0f points harder than group %d's at noise 4 (at most %.0f)", g,
                           (before - now) * 100, g - 1, limits.groupStep * 100);
             out.emplace_back(b);
@@ -311,6 +315,31 @@ bool StageFigures::writeInto(const std::string& page, bool boxes, std::string& e
     if (!writeBarChart(chart, plot.string(), error)) return false;
     section += "![" + chart.title + "](" + plot.filename().string() + ")\n\n";
     section += table(true, perFloor);
+    // Why the whole stages and the per-floor figures differ, in this run's own numbers.
+    int boxReached = 0, boxPassed = 0, plainReached = 0, plainPassed = 0;
+    std::vector<int> windows;
+    for (const auto& [k, c] : cells_) {
+        if (k.second != 4) continue;
+        boxReached += c.boostedReached;
+        boxPassed += c.boostedPassed;
+        plainReached += c.plainReached;
+        plainPassed += c.plainPassed;
+        windows.insert(windows.end(), c.windows.begin(), c.windows.end());
+    }
+    std::sort(windows.begin(), windows.end());
+    char why[1200];
+    std::snprintf(why, sizeof why,
+                  "\nWhy the two kinds differ. The per-floor figures play each pattern's floor alone, from rest after a corner,\n"
+                  "without the stage's boxes, with frames half a frame off the physics steps, and count a tap as good when the next\n"
+                  "crash is on an obstacle further along: a pair's first block and its second each get a tap of their own, so its\n"
+                  "windows are those of single blocks. A whole stage needs one tap to get past the whole group, in the sequence the\n"
+                  "stage brings, after the player's own misses: here the median window at noise 4 is %d frames (%zu taps met).\n"
+                  "Floors on which a box's boost or slow was still on passed %s of the time at noise 4, the others %s.\n"
+                  "The product of the per-floor rates cannot be brought within a few points of whole stages, so `stagecheck`\n"
+                  "checks the limits on the whole-stage figures themselves.\n",
+                  windows.empty() ? 0 : windows[windows.size() / 2], windows.size(), share(boxPassed, boxReached).c_str(),
+                  share(plainPassed, plainReached).c_str());
+    section += why;
     const std::vector<std::string> limits = broken();
     section += "\nLimits checked on these figures: ";
     section += limits.empty() ? "all hold.\n" : std::to_string(limits.size()) + " broken:\n\n";
