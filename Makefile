@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release
 DEBUG := build/debug
 
-.PHONY: setup build play test bench fuzz clean web web-serve web-test
+.PHONY: setup build install play test bench fuzz clean web web-serve web-test
 
 setup:
 	@scripts/setup
@@ -11,6 +11,12 @@ setup:
 build: setup
 	@cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DRAMPART_TESTS=OFF >/dev/null
 	@cmake --build $(RELEASE) -j $(JOBS)
+
+# The release build into PREFIX: bin/rampart, its content, a desktop entry and an icon.
+PREFIX ?= $(HOME)/.local
+
+install: build
+	@cmake --install $(RELEASE) --prefix "$(PREFIX)"
 
 play: build
 	@scripts/play $(RELEASE)/rampart
@@ -42,10 +48,11 @@ fuzz:
 	done
 
 # The browser build (WebAssembly + WebGL 2) in build/web; its libraries are cached outside the
-# clone (scripts/web-libs). `make web-serve` serves the page on 127.0.0.1.
+# clone (scripts/web-libs). `make web-serve` serves the page on 127.0.0.1. `make web DEVELOPER=1`
+# builds a page for developers, whose address may also write the save (scripts/web-build).
 web:
 	@scripts/setup web
-	@JOBS=$(JOBS) scripts/web-build
+	@JOBS=$(JOBS) DEVELOPER=$(DEVELOPER) scripts/web-build
 
 web-serve:
 	@scripts/web-serve

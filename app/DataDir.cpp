@@ -1,5 +1,6 @@
 #include "app/DataDir.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,23 @@ bool ensureDataDir(const std::filesystem::path& dir, std::string& error) {
         return false;
     }
     return true;
+}
+
+std::filesystem::path makeScratchDir() {
+    static std::atomic<int> counter{0};
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                                                 : std::filesystem::temp_directory_path(ec);
+    std::filesystem::path dir =
+        base / ("rampart-run-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)));
+    std::filesystem::remove_all(dir, ec);
+    std::filesystem::create_directories(dir, ec);
+    return dir;
+}
+
+ScratchDir::~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
 }
 
 DataDirLock::~DataDirLock() {

@@ -8,6 +8,22 @@ namespace rr {
 std::filesystem::path resolveDataDir(const std::string& flag);
 /// Creates the directory; on failure returns false and says why.
 bool ensureDataDir(const std::filesystem::path& dir, std::string& error);
+/// A fresh, empty folder of this process's own, in memory where there is such a place (a run
+/// writes its save and analytics often); the caller removes it.
+std::filesystem::path makeScratchDir();
+
+/// A scratch folder (makeScratchDir) that is removed with everything in it when this goes.
+class ScratchDir {
+public:
+    ScratchDir() : path_(makeScratchDir()) {}
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 } // namespace rr
 

@@ -1,12 +1,10 @@
 #include "app/GameRuntime.h"
 
-#include <unistd.h>
-
-#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <system_error>
 
+#include "app/DataDir.h"
 #include "engine/services/ServicesConfigFile.h"
 #include "engine/ui/Button.h"
 #include "game/flow/GameController.h"
@@ -20,19 +18,6 @@ namespace {
 
 // Text is baked once at a size that stays crisp on a 1080-wide canvas.
 constexpr float kFontBakeHeight = 64.0f;
-
-// A scratch data folder in memory where there is one (runs write their save and analytics often).
-std::filesystem::path makeScratchDir() {
-    static std::atomic<int> counter{0};
-    std::error_code ec;
-    std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
-                                                                                 : std::filesystem::temp_directory_path(ec);
-    std::filesystem::path dir =
-        base / ("rampart-run-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)));
-    std::filesystem::remove_all(dir, ec);
-    std::filesystem::create_directories(dir, ec);
-    return dir;
-}
 
 std::unique_ptr<Log> quietLog() {
     auto log = std::make_unique<Log>();
@@ -115,6 +100,7 @@ GameRuntime::GameRuntime(const GameRuntimeDef& def)
     engine.provide(&store);
     engine.provide(&audio);
     engine.provide(physics.get());
+    engine.setWorld(physics.get());
     if (font) engine.provide(font);
     engine.provide(&fontCache);
     engine.provide<Network>(network);

@@ -6,31 +6,31 @@
 #include "app/Options.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/host/WindowHost.h"
+#include "app/SceneDrawer.h"
 #include "engine/render/BackgroundContext.h"
+#include "engine/render/FramebufferPixels.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/PngFile.h"
-#include "engine/render/Renderer.h"
-#include "engine/ui/UiDraw.h"
-#include "engine/ui/UiDrawList.h"
+#include "game/scenes/PauseScreen.h"
 
 namespace rr {
 
 bool runWindowed(GameRuntime& rt, const Options& o, const volatile std::sig_atomic_t& interrupted,
-                 long long& frames, std::string& error) {
-    Renderer renderer(rt.log);
-    UiDrawList ui;
-    ui.quads.reserve(4096);
+                 long long& frames, std::string& error, std::string& screenshotError) {
+    SceneDrawer drawer(rt.log);
     WindowHostCallbacks cb;
-    cb.initGraphics = [&](std::string& why) { return renderer.init(why); };
-    cb.render = [&](int w, int h) {
-        ui.clear();
-        buildDrawList(rt.engine, w, h, ui);
-        renderer.render(rt.engine, w, h, &ui);
-    };
-    cb.shutdownGraphics = [&] { renderer.shutdown(); };
-    // A paused game saves at once; closing the window saves on the way out (main).
+    cb.initGraphics = [&](std::string& why) { return drawer.init(why); };
+    cb.render = [&](int w, int h) { drawer.draw(rt.engine, w, h); };
+    cb.shutdownGraphics = [&] { drawer.shutdown(); };
+    // --screenshot: every frame's picture as the window shows it, so the last one is at hand when
+    // the window closes.
+    Image lastFrame;
+    if (!o.screenshot.empty()) cb.beforePresent = [&](int w, int h) { readBoundFramebuffer(w, h, lastFrame); };
+    // A paused game saves at once and waits for a tap; closing the window saves on the way out (main).
     cb.suspended = [&](bool suspended) {
-        if (suspended) rt.store.save();
+        if (!suspended) return;
+        rt.store.save();
+        pauseUntilTap(rt.engine);
     };
     WindowHost host(rt.log, cb);
     WindowHostOptions wo;
@@ -47,6 +47,12 @@ bool runWindowed(GameRuntime& rt, const Options& o, const volatile std::sig_atom
     }
     rt.share->setClipboard({});
     host.close();
+    if (!o.screenshot.empty()) {
+        if (lastFrame.width == 0)
+            screenshotError = "the window showed no frame";
+        else
+            writePng(lastFrame, o.screenshot, screenshotError);
+    }
     return true;
 }
 
@@ -62,31 +68,24 @@ bool runHeadlessWithScreenshot(GameRuntime& rt, const Options& o, long long fram
     OffscreenContext* context = early && early->started() ? early->take(error) : &own;
     if (!context || (context == &own && !own.create(o.width, o.height, error))) return false;
     OffscreenContext& gl = *context;
-    Renderer renderer(rt.log);
-    if (!renderer.init(error)) return false;
-    UiDrawList ui;
+    SceneDrawer drawer(rt.log);
+    if (!drawer.init(error)) return false;
     const long long last = frameLimit;
+    auto draw = [&] {
+        gl.bind();
+        drawer.draw(rt.engine, o.width, o.height);
+    };
     // Only the last frame is drawn: the picture is all a screenshot run wants.
     rt.engine.setRenderHook([&] {
-        if (static_cast<long long>(rt.engine.frameCount()) != last) return;
-        gl.bind();
-        ui.clear();
-        buildDrawList(rt.engine, o.width, o.height, ui);
-        renderer.render(rt.engine, o.width, o.height, &ui);
+        if (static_cast<long long>(rt.engine.frameCount()) == last) draw();
     });
     HeadlessHost host;
     frames = runHost(host, rt.engine, last, interrupted);
     rt.engine.setRenderHook({});
-    if (frames < last) {
-        // Interrupted or quit early: draw what there is now.
-        gl.bind();
-        ui.clear();
-        buildDrawList(rt.engine, o.width, o.height, ui);
-        renderer.render(rt.engine, o.width, o.height, &ui);
-    }
+    if (frames < last) draw();  // interrupted or quit early: what there is now
     gl.finish();
     Image picture = gl.readPixels();
-    renderer.shutdown();
+    drawer.shutdown();
     return writePng(picture, o.screenshot, error);
 }
 

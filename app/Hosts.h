@@ -12,9 +12,10 @@ class Engine;
 class GameRuntime;
 struct Options;
 
-/// Runs in an SDL window until closed or the frame limit. False (with the reason) when no window opens.
+/// Runs in an SDL window until closed or the frame limit. False (with the reason) when no window
+/// opens. With --screenshot the window's last frame is written there; screenshotError says why not.
 bool runWindowed(GameRuntime& rt, const Options& o, const volatile std::sig_atomic_t& interrupted,
-                 long long& frames, std::string& error);
+                 long long& frames, std::string& error, std::string& screenshotError);
 /// Runs frames headless at 1/60 s (HeadlessHost) until the frame limit, a quit request or an
 /// interrupt signal. Returns the number of frames run.
 long long runHeadless(Engine& engine, long long maxFrames, const volatile std::sig_atomic_t& interrupted);

@@ -53,4 +53,20 @@ struct ParseResult {
 ParseResult parseOptions(const std::vector<std::string>& args);
 const char* helpText();
 
+/// The browser page's options: its address, which the page turns into words, "?seed=3&offline"
+/// into "--seed 3 --offline".
+struct PageOptions {
+    Options options;
+    bool fixedStep = false;          ///< fixed 1/60 s steps of game time, however fast frames come
+    int stepsPerFrame = 1;           ///< fixed steps per animation frame, 1 to 100
+    std::vector<std::string> notes;  ///< each option left out and why, for the log
+};
+
+/// A shared link may carry anything: options the page does not know (what sites append, such as
+/// fbclid or utm_source), options it has no use for and bad values are left out with a note, and
+/// the game starts as without them. The page takes --autoplay, --stages, --seed, --scene,
+/// --offline, --size, --fixed-step and --frame-steps; a developer build also --set, --debug,
+/// --frames, --input and --now, which write the save, show developer tools or stop the page.
+PageOptions parsePageOptions(const std::vector<std::string>& args, bool developerBuild);
+
 } // namespace rr

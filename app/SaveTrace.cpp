@@ -1,6 +1,7 @@
 #include "app/SaveTrace.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,10 +14,23 @@ SaveTrace::~SaveTrace() {
 }
 
 bool SaveTrace::open(const std::filesystem::path& file, std::string& why) {
-    fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd_ < 0) {
-        why = "cannot open \"" + file.string() + "\": " + std::strerror(errno);
+    file_ = file.string();
+    struct stat st {};
+    auto refuse = [&] {
+        why = "\"" + file_ + "\" is not a regular file";
         return false;
+    };
+    if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return refuse();
+    // Not blocking: should a pipe take the file's place meanwhile, opening it waits for no reader.
+    fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd_ < 0) {
+        why = "cannot open \"" + file_ + "\": " + std::strerror(errno);
+        return false;
+    }
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        return refuse();
     }
     return true;
 }
@@ -38,7 +52,11 @@ void SaveTrace::record(KeyValueStore::SavePhase phase, const KeyValueStore& stor
     while (done < line_.size()) {
         const ssize_t n = ::write(fd_, line_.data() + done, line_.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
+        if (n <= 0) {
+            if (writeError_.empty())
+                writeError_ = "cannot write \"" + file_ + "\": " + (n < 0 ? std::strerror(errno) : "nothing written");
+            return;
+        }
         done += static_cast<std::size_t>(n);
     }
 }

@@ -7,7 +7,8 @@
 //   {"save":"failed"}                                  it was rolled back; the file is as before
 //
 // Each line goes out in one write() to a file opened for appending, so a killed process leaves
-// whole lines only.
+// whole lines only. Only a regular file is taken: a pipe or a device could hold the game up or
+// swallow the lines.
 
 #include <filesystem>
 #include <string>
@@ -23,14 +24,19 @@ public:
     SaveTrace(const SaveTrace&) = delete;
     SaveTrace& operator=(const SaveTrace&) = delete;
 
-    /// Opens (appends to) the file; false with the reason when it cannot be opened.
+    /// Opens (appends to) the file, made when missing; false with the reason when it cannot be
+    /// opened or is no regular file.
     bool open(const std::filesystem::path& file, std::string& why);
     /// Writes the line of one save phase.
     void record(KeyValueStore::SavePhase phase, const KeyValueStore& store);
+    /// Why a line could not be written, the first time one could not; empty while every line was.
+    const std::string& writeError() const { return writeError_; }
 
 private:
     int fd_ = -1;
+    std::string file_;
     std::string line_;
+    std::string writeError_;
 };
 
 } // namespace rr

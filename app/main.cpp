@@ -2,34 +2,30 @@
 
 #include <algorithm>
 #include <csignal>
-#include <optional>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/DataDir.h"
-#include "app/DemoScene.h"
 #include "app/GameRuntime.h"
 #include "app/Hosts.h"
-#include "app/InputScript.h"
-#include "app/SaveTrace.h"
-#include "engine/host/WindowHost.h"
 #include "app/Options.h"
 #include "app/ProgramRuntime.h"
-#include "engine/base/DateTime.h"
+#include "app/ProgramSetup.h"
+#include "app/SaveTrace.h"
 #include "engine/base/Log.h"
 #include "engine/base/PrintableText.h"
-#include "engine/render/BackgroundContext.h"
 #include "engine/core/Engine.h"
+#include "engine/host/WindowHost.h"
+#include "engine/render/BackgroundContext.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/flow/Autoplay.h"
 #include "game/flow/DumpLevel.h"
 #include "game/flow/GameController.h"
 #include "game/flow/RunTrace.h"
-#include "game/flow/RunStats.h"
 #include "game/level/ContentCheck.h"
 #include "game/scenes/Scenes.h"
-#include "game/shop/Values.h"
 
 namespace {
 
@@ -50,10 +46,15 @@ int usageError(const std::string& message) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // From the very start: a signal during set-up then ends the run at its first frame, saved.
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    std::signal(SIGHUP, onSignal);  // the terminal closed
+
     std::vector<std::string> args(argv + 1, argv + argc);
     rr::ParseResult parsed = rr::parseOptions(args);
     if (!parsed.error.empty()) return usageError(parsed.error);
-    const rr::Options& opt = parsed.options;
+    rr::Options& opt = parsed.options;
     if (opt.help) {
         std::fputs(rr::helpText(), stdout);
         return 0;
@@ -63,14 +64,14 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    std::optional<rr::InputScript> script;
-    if (!opt.inputFile.empty()) {
-        std::string why;
-        script = rr::InputScript::load(opt.inputFile, why);
-        if (!script) return usageError("--input " + why);
-    }
+    rr::ProgramSetup setup;
+    if (std::string why; !setup.prepare(opt, why)) return usageError(why);
 
-    std::filesystem::path dataDir = rr::resolveDataDir(opt.dataDir);
+    // The built-in player and the level dump try things out: unless told where, they leave the
+    // player's own save alone and use a folder of their own.
+    std::optional<rr::ScratchDir> throwaway;
+    if (opt.dataDir.empty() && (opt.autoplay || opt.dumpLevel)) throwaway.emplace();
+    std::filesystem::path dataDir = throwaway ? throwaway->path() : rr::resolveDataDir(opt.dataDir);
     std::string dirError;
     if (!rr::ensureDataDir(dataDir, dirError)) return usageError(dirError);
     rr::DataDirLock folderLock;
@@ -79,7 +80,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "rampart: %s\n", lockError.c_str());
         return 1;
     }
-
     // A headless screenshot's GL context takes longest to make: it is made on a thread of its own
     // while the game sets up.
     rr::BackgroundContext earlyContext;
@@ -100,26 +100,21 @@ int main(int argc, char** argv) {
     std::string traceError;
     if (!opt.traceSaves.empty() && !saveTrace.open(opt.traceSaves, traceError))
         return usageError("--trace-saves " + traceError);
+    // A trace that lost lines cannot be trusted: the run says so and fails.
+    auto finish = [&saveTrace](int code) {
+        if (saveTrace.writeError().empty()) return code;
+        std::fprintf(stderr, "rampart: --trace-saves %s\n", rr::printableText(saveTrace.writeError()).c_str());
+        return 1;
+    };
     auto store = rr::KeyValueStore::open(dataDir / "save.db", log);
     if (!opt.traceSaves.empty())
         store->setSaveObserver([&](rr::KeyValueStore::SavePhase phase, const rr::KeyValueStore& s) { saveTrace.record(phase, s); });
 
-    if (!opt.sets.empty()) {
-        for (const auto& s : opt.sets) {
-            if (s.isInt)
-                store->setInt(s.key, s.intValue);
-            else
-                store->setString(s.key, s.stringValue);
-        }
-        store->save();
-    }
+    setup.begin(*store, log);
     if (opt.dumpStore) {
         std::printf("%s\n", store->dumpJson().c_str());
-        return 0;
+        return finish(0);
     }
-
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
 
     rr::GameRuntimeDef runtimeDef = rr::programRuntimeDef(opt, dataDir, log, *store);
     // The fonts are baked at the first start and read back at every later one.
@@ -142,24 +137,10 @@ int main(int argc, char** argv) {
     std::string runTraceError;
     if (!opt.trace.empty() && !runTrace.open(opt.trace, runTraceError)) return usageError("--trace " + runTraceError);
     const bool tracing = !opt.trace.empty();
-
-    std::optional<rr::Autoplay> player;
-    if (opt.autoplay) {
-        rr::AutoplaySettings settings;
-        settings.stages = opt.stages.value_or(0);
-        player.emplace(settings, [](const std::string& line) {
-            std::printf("%s\n", line.c_str());
-            std::fflush(stdout);
-        });
-    }
-    if (script || player || tracing)
-        rt.engine.setFrameStartHook([&] {
-            // Before this frame's input: the line of the frame that has just ended.
-            if (tracing) runTrace.record(rt.engine, rt.engine.frameCount() - 1);
-            if (script) script->apply(rt.engine);
-            if (player) player->frameStart(rt.engine);
-        });
-    rr::registerDemoScene(rt.engine, rr::kDemoScene);
+    std::function<void()> traceFrame;
+    // Before this frame's input: the line of the frame that has just ended.
+    if (tracing) traceFrame = [&] { runTrace.record(rt.engine, rt.engine.frameCount() - 1); };
+    setup.drive(rt, traceFrame);
     if (opt.dumpLevel) {
         // One frame of the game scene runs its start-up and the level setup of the saved stage.
         rt.engine.loadSceneNow(rr::kGameScene);
@@ -169,15 +150,15 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf("%s\n", rr::dumpLevelJson(*rr::GameController::_instance).c_str());
-        return 0;
+        return finish(0);
     }
     rt.engine.loadSceneNow(opt.scene);
 
     long long frames = 0;
-    std::string hostError;
+    std::string hostError, screenshotError;
     bool ok = true;
     if (windowed) {
-        ok = rr::runWindowed(rt, opt, gInterrupted, frames, hostError);
+        ok = rr::runWindowed(rt, opt, gInterrupted, frames, hostError, screenshotError);
         if (!ok) {
             log.write("HOST", "cannot open a window (" + hostError + "); running headless");
             rt.ads->setPlayOutByThemselves(true);
@@ -191,7 +172,7 @@ int main(int argc, char** argv) {
             if (!rr::runHeadlessWithScreenshot(rt, opt, limit, gInterrupted, frames, hostError, &earlyContext)) {
                 store->save();
                 std::fprintf(stderr, "rampart: cannot write the screenshot: %s\n", hostError.c_str());
-                return 1;
+                return finish(1);
             }
         } else {
             frames = rr::runHeadless(rt.engine, limit, gInterrupted);
@@ -204,5 +185,9 @@ int main(int argc, char** argv) {
         if (!runTrace.flush()) std::fprintf(stderr, "rampart: the trace file could not be written in full\n");
     }
     if (!windowed || !ok) std::printf("%s\n", rr::summaryLine(frames, *store, rt.stats, log).c_str());
-    return 0;
+    if (!screenshotError.empty()) {
+        std::fprintf(stderr, "rampart: cannot write the screenshot: %s\n", screenshotError.c_str());
+        return finish(1);
+    }
+    return finish(0);
 }

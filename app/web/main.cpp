@@ -1,5 +1,6 @@
-// rampart in a browser: the page's address gives the command line (web/index.html turns
-// "?autoplay&stages=1" into "--autoplay --stages 1"), the save lives in /save (IndexedDB), and
+// rampart in a browser: the page's address gives the options (web/index.html turns
+// "?autoplay&stages=1" into "--autoplay --stages 1"; parsePageOptions says which count), the save
+// lives in /save (IndexedDB), and
 // the web host runs one frame per animation frame. main() returns at once; everything that lives
 // on is on the heap, as later browser callbacks reuse main's stack.
 
@@ -13,37 +14,37 @@
 
 #include <emscripten.h>
 
-#include "app/DemoScene.h"
 #include "app/GameRuntime.h"
-#include "app/InputScript.h"
 #include "app/Options.h"
 #include "app/ProgramRuntime.h"
+#include "app/ProgramSetup.h"
+#include "app/SceneDrawer.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/host/web/WebHost.h"
 #include "engine/host/web/WebPage.h"
-#include "engine/render/Renderer.h"
 #include "engine/store/KeyValueStore.h"
-#include "engine/ui/UiDraw.h"
-#include "engine/ui/UiDrawList.h"
-#include "game/flow/Autoplay.h"
+#include "game/scenes/PauseScreen.h"
 
 namespace {
 
 const char* const kSaveDir = "/save";      // mounted on IndexedDB by the page
 const char* const kContentDir = "/content";  // preloaded with the page
 
+// `make web DEVELOPER=1`: the page also takes the options that write the save or show developer tools.
+#ifdef RAMPART_PAGE_DEVELOPER
+constexpr bool kDeveloperBuild = true;
+#else
+constexpr bool kDeveloperBuild = false;
+#endif
+
 struct WebApp {
-    rr::Options options;
-    bool fixedStep = false;
-    int stepsPerFrame = 1;
+    rr::PageOptions page;
     rr::Log log;
     std::unique_ptr<rr::KeyValueStore> store;
+    rr::ProgramSetup setup;
     std::unique_ptr<rr::GameRuntime> rt;
-    std::optional<rr::Autoplay> player;
-    std::optional<rr::InputScript> script;
-    std::unique_ptr<rr::Renderer> renderer;
-    rr::UiDrawList ui;
+    std::unique_ptr<rr::SceneDrawer> drawer;
     std::unique_ptr<rr::WebHost> host;
     bool shown = false;
 };
@@ -77,31 +78,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE int rampart_page_shown(const char* path) {
 int main(int argc, char** argv) {
     auto* app = new WebApp;  // lives as long as the page
     gApp = app;
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) {
-        // The browser's own options: see WebHostOptions.
-        std::string a = argv[i];
-        if (a == "--fixed-step") {
-            app->fixedStep = true;
-        } else if (a == "--frame-steps" && i + 1 < argc) {
-            const std::string n = argv[++i];
-            app->stepsPerFrame = std::atoi(n.c_str());
-            if (app->stepsPerFrame < 1 || app->stepsPerFrame > 100) return fail("--frame-steps takes 1 to 100, got \"" + n + "\"");
-        } else {
-            args.push_back(a);
-        }
-    }
-    rr::ParseResult parsed = rr::parseOptions(args);
-    if (!parsed.error.empty()) return fail(parsed.error);
-    app->options = parsed.options;
-    const rr::Options& opt = app->options;
-    if (opt.autoplay) app->fixedStep = true;  // the built-in player's runs depend on game time only
+    app->page = rr::parsePageOptions(std::vector<std::string>(argv + 1, argv + argc), kDeveloperBuild);
+    rr::Options& opt = app->page.options;
+    if (opt.autoplay) app->page.fixedStep = true;  // the built-in player's runs depend on game time only
+    if (std::string why; !app->setup.prepare(opt, why)) return fail(why);
 
     setenv("RAMPART_CONTENT_DIR", kContentDir, 1);
     const std::filesystem::path dataDir = kSaveDir;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     app->log.openFile(dataDir / "log.txt");
+    if (kDeveloperBuild) app->log.write("PAGE", "a developer build: the address may write the save");
+    for (const std::string& note : app->page.notes) app->log.write("PAGE", note);
     app->store = rr::KeyValueStore::open(dataDir / "save.db", app->log);
     // Every save the store writes reaches IndexedDB.
     app->store->setSaveObserver([](rr::KeyValueStore::SavePhase phase, const rr::KeyValueStore&) {
@@ -109,13 +97,7 @@ int main(int argc, char** argv) {
     });
     if (!rr::pageSavesPersist())
         app->log.write("HOST", "no IndexedDB in this browser; the save lasts only while the page is open");
-    for (const auto& s : opt.sets) {
-        if (s.isInt)
-            app->store->setInt(s.key, s.intValue);
-        else
-            app->store->setString(s.key, s.stringValue);
-    }
-    if (!opt.sets.empty()) app->store->save();
+    app->setup.begin(*app->store, app->log);
 
     app->rt = std::make_unique<rr::GameRuntime>(rr::programRuntimeDef(opt, dataDir, app->log, *app->store));
     rr::GameRuntime& rt = *app->rt;
@@ -123,32 +105,15 @@ int main(int argc, char** argv) {
     rt.audio.open();  // the page resumes the browser's audio on the first tap
     rt.share->setClipboard([](const std::string& text) { return rr::pageShare(text); });
 
-    if (!opt.inputFile.empty()) {
-        std::string why;
-        app->script = rr::InputScript::load(opt.inputFile, why);
-        if (!app->script) return fail("--input " + why);
-    }
-    if (opt.autoplay) {
-        rr::AutoplaySettings settings;
-        settings.stages = opt.stages.value_or(0);
-        app->player.emplace(settings, [](const std::string& line) { std::printf("%s\n", line.c_str()); });
-    }
-    if (app->script || app->player)
-        rt.engine.setFrameStartHook([app] {
-            if (app->script) app->script->apply(app->rt->engine);
-            if (app->player) app->player->frameStart(app->rt->engine);
-        });
-    rr::registerDemoScene(rt.engine, rr::kDemoScene);
+    app->setup.drive(rt);
     rt.engine.loadSceneNow(opt.scene);
 
-    app->renderer = std::make_unique<rr::Renderer>(app->log);
-    app->ui.quads.reserve(4096);
+    app->drawer = std::make_unique<rr::SceneDrawer>(app->log);
     rr::WebHostCallbacks cb;
-    cb.initGraphics = [app](std::string& why) { return app->renderer->init(why); };
+    cb.initGraphics = [app](std::string& why) { return app->drawer->init(why); };
+    cb.contextLost = [app] { app->drawer->renderer().contextLost(); };
     cb.render = [app](int w, int h) {
-        app->ui.clear();
-        rr::buildDrawList(app->rt->engine, w, h, app->ui);
-        app->renderer->render(app->rt->engine, w, h, &app->ui);
+        app->drawer->draw(app->rt->engine, w, h);
         if (!app->shown) {
             app->shown = true;
             rr::pageGameShown();
@@ -156,9 +121,12 @@ int main(int argc, char** argv) {
                 rr::pageShowMessage("This browser keeps no saves here: progress lasts until the page closes.");
         }
     };
-    // A hidden page gets no frames, and a phone may end it unasked: save at once.
+    // A hidden page gets no frames, and a phone may end it unasked: save at once. Back on the
+    // page, the game waits for a tap.
     cb.suspended = [app](bool suspended) {
-        if (suspended) app->store->save();
+        if (!suspended) return;
+        app->store->save();
+        rr::pauseUntilTap(app->rt->engine);
     };
     cb.finished = [app](long long frames) {
         app->store->save();
@@ -166,8 +134,8 @@ int main(int argc, char** argv) {
     };
     app->host = std::make_unique<rr::WebHost>(app->log, std::move(cb));
     rr::WebHostOptions wo;
-    wo.fixedStep = app->fixedStep;
-    wo.stepsPerFrame = app->stepsPerFrame;
+    wo.fixedStep = app->page.fixedStep;
+    wo.stepsPerFrame = app->page.stepsPerFrame;
     if (opt.frames) wo.maxFrames = *opt.frames;
     std::string error;
     if (!app->host->open(wo, error)) return fail(error);

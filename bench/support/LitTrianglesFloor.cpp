@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "bench/support/FloorProgram.h"
+
 namespace rr::bench {
 
 namespace {
@@ -38,22 +40,6 @@ void main() {
 }
 )";
 
-unsigned compile(GLenum kind, const char* source, std::string& error) {
-    GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[512] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = std::string("floor shader: ") + log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 } // namespace
 
 LitTrianglesFloor::~LitTrianglesFloor() {
@@ -63,24 +49,8 @@ LitTrianglesFloor::~LitTrianglesFloor() {
 }
 
 bool LitTrianglesFloor::init(std::string& error) {
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
-    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
-    if (!fs) {
-        if (vs) glDeleteShader(vs);
-        return false;
-    }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        error = "floor shader did not link";
-        return false;
-    }
+    program_ = buildFloorProgram(kVertexShader, kFragmentShader, "floor", error);
+    if (!program_) return false;
     viewProjection_ = glGetUniformLocation(program_, "uViewProjection");
     lightDirection_ = glGetUniformLocation(program_, "uLightDirection");
     lightColor_ = glGetUniformLocation(program_, "uLightColor");

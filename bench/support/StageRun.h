@@ -98,6 +98,32 @@ public:
         return t;
     }
 
+    /// The same over whole runs: each run set up afresh and timed from its first Playing frame to
+    /// its end (cleared or failed), so every floor the built-in player reaches counts. frames is
+    /// the number of Playing frames timed.
+    Timing timeWholeRuns(int runs, int& frames) {
+        Timing t;
+        frames = 0;
+        constexpr int kLongestRun = 60 * 60 * 5;  // frames; a run that never ends stops here
+        for (int r = 0; r < runs; ++r) {
+            restart();
+            for (int n = 0; n < kLongestRun; ++n) {
+                const double bulletBefore = run_.physics->bulletSeconds(), playerBefore = playerSeconds_;
+                const Clock::time_point start = Clock::now();
+                const bool playing = frame();
+                if (!playing) break;
+                t.frameSeconds += secondsSince(start) - (playerSeconds_ - playerBefore);
+                t.bulletSeconds += run_.physics->bulletSeconds() - bulletBefore;
+                ++frames;
+            }
+        }
+        if (frames > 0) {
+            t.frameSeconds /= frames;
+            t.bulletSeconds /= frames;
+        }
+        return t;
+    }
+
     /// Takes the built-in player off (on: back at the controls) and every obstacle off the tower, so
     /// a run drives on untouched and the frames are the game's alone.
     void driveAlone() {
@@ -124,9 +150,11 @@ public:
     int lastStage() { return static_cast<int>(game().stagePatterns().size()) - 1; }
 
 private:
+    // The game's own restart, which also puts the car back at the start (a level setup alone
+    // leaves it where the last run ended).
     void restart() {
         run_.store.setInt(Values::stage, stage_);
-        game().InitializeGame();
+        game().TapToRestartClick();
         game().TapToPlayClick();
     }
 

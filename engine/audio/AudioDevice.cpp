@@ -16,6 +16,9 @@ namespace {
 bool gMixerHeld = false;
 
 constexpr int kChunkFrames = 1024;
+// SDL's audio thread waits one buffer per pass and two more when the device closes; where nobody
+// listens (the dummy driver) a short buffer keeps closing, and so leaving the game, quick.
+constexpr int kSilentChunkFrames = 256;
 
 int mixVolume(float volume) {
     float v = std::clamp(volume, 0.0f, 1.0f);
@@ -38,7 +41,9 @@ bool AudioDevice::open() {
         log_.write("AUDIO", std::string("no sound output (") + SDL_GetError() + "); running muted");
         return false;
     }
-    if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, kOutputChannels, kChunkFrames) != 0) {
+    const char* chosen = SDL_GetCurrentAudioDriver();
+    const bool silent = chosen && std::strcmp(chosen, "dummy") == 0;
+    if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, kOutputChannels, silent ? kSilentChunkFrames : kChunkFrames) != 0) {
         log_.write("AUDIO", std::string("no sound output (") + Mix_GetError() + "); running muted");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;

@@ -14,6 +14,9 @@ struct Image {
     /// Identifies the picture to GPU caches; bump version after changing the pixels.
     std::uint64_t id = nextId();
     std::uint32_t version = 0;
+    /// Non-zero while a background job paints the pixels (BackgroundJobs.h): read them only after
+    /// settlePixels().
+    mutable std::uint64_t paintJob = 0;
 
     Image() = default;
     Image(int w, int h) : width(w), height(h), rgba(static_cast<std::size_t>(w) * h * 4, 0) {}

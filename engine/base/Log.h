@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -26,8 +27,9 @@ public:
     /// Whether lines are echoed to stderr (default true).
     void setEcho(bool echo) { echo_ = echo; }
 
-    /// Writes "TAG: message".
+    /// Writes "TAG: message", the message cut at kMaxLineBytes. Safe from any thread.
     void write(std::string_view tag, std::string_view message);
+    static constexpr std::size_t kMaxLineBytes = 4096;
 
     /// The most recent lines (at most 256), for tests and the debug panel.
     const std::deque<std::string>& recent() const { return recent_; }
@@ -35,6 +37,9 @@ public:
     bool contains(std::string_view text) const;
 
 private:
+    static std::string capped(std::string_view message);
+
+    mutable std::mutex mutex_;
     RotatingFile file_;
     bool echo_ = true;
     std::deque<std::string> recent_;

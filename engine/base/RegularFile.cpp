@@ -13,6 +13,8 @@ namespace rr {
 
 namespace {
 
+constexpr const char* kLinkRefused = "is a symbolic link, which is not followed";
+
 std::string sizeText(std::size_t bytes) {
     if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MB";
     if (bytes >= (1u << 10) && bytes % (1u << 10) == 0) return std::to_string(bytes >> 10) + " kB";
@@ -100,15 +102,17 @@ bool readRegularFile(const std::filesystem::path& file, std::size_t maxBytes, st
 }
 
 std::FILE* openRegularFileToAppend(const std::filesystem::path& file, std::string& error) {
-    // Named for what it is when it is there; the check after opening is the one that holds.
-    if (struct stat before {}; ::stat(file.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
-        error = notRegular(file, before.st_mode);
+    // Named for what it is when it is there; the check after opening is the one that holds. A link
+    // is never followed: it could lead out of the data folder, and a dangling one would make its target.
+    if (struct stat before {}; ::lstat(file.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
+        error = S_ISLNK(before.st_mode) ? named(file, kLinkRefused) : notRegular(file, before.st_mode);
         return nullptr;
     }
     // Non-blocking: a FIFO without a reader fails at once (ENXIO), one with a reader is refused below.
-    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0644);
     if (fd < 0) {
-        error = named(file, std::string("cannot be opened for writing (") + std::strerror(errno) + ")");
+        error = errno == ELOOP ? named(file, kLinkRefused)
+                               : named(file, std::string("cannot be opened for writing (") + std::strerror(errno) + ")");
         return nullptr;
     }
     struct stat st {};

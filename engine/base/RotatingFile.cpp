@@ -20,21 +20,24 @@ bool RotatingFile::reopen() {
     std::error_code ec;
     size_ = std::filesystem::file_size(path_, ec);
     if (ec) size_ = 0;
-    if (size_ >= maxBytes_ && std::filesystem::is_regular_file(path_, ec)) {
+    if (size_ >= maxBytes_ && !rotationFailed_ && std::filesystem::is_regular_file(path_, ec)) {
         std::filesystem::rename(path_, path_.string() + ".1", ec);
-        if (!ec) size_ = 0;
+        // A rotation that fails (NAME.1 is a folder) is not tried again at every line.
+        if (ec) rotationFailed_ = true;
+        else size_ = 0;
     }
     file_ = openRegularFileToAppend(path_, error_);
     return file_ != nullptr;
 }
 
 void RotatingFile::writeLine(std::string_view text) {
-    if (!file_) return;
+    // Without a rotation the file stops at twice the size, the most the folder holds otherwise.
+    if (!file_ || (rotationFailed_ && size_ >= 2 * maxBytes_)) return;
     std::fwrite(text.data(), 1, text.size(), file_);
     std::fputc('\n', file_);
     std::fflush(file_);
     size_ += text.size() + 1;
-    if (size_ >= maxBytes_) reopen();
+    if (size_ >= maxBytes_ && !rotationFailed_) reopen();
 }
 
 } // namespace rr

@@ -23,7 +23,9 @@ public:
     /// Why the last open failed: "PATH: is a FIFO, not a regular file".
     const std::string& error() const { return error_; }
     bool isOpen() const { return file_ != nullptr; }
-    /// Appends the text and a newline, then flushes; starts a new file once the size is passed.
+    /// Appends the text and a newline, then flushes; starts a new file once the size is passed
+    /// (when moving the full one to NAME.1 fails, that is not tried again: the file goes on to twice
+    /// the size and stops there).
     void writeLine(std::string_view text);
 
 private:
@@ -33,6 +35,7 @@ private:
     std::uintmax_t maxBytes_ = 0;
     std::uintmax_t size_ = 0;
     std::FILE* file_ = nullptr;
+    bool rotationFailed_ = false;
     std::string error_;
 };
 

@@ -7,8 +7,13 @@ namespace rr {
 struct Clock {
     double time = 0.0;            ///< seconds of game time at the start of this frame
     double frameDelta = 0.0;      ///< elapsed time of this frame, seconds
-    double fixedStep = 0.02;      ///< physics step length, seconds
+    double fixedStep = 1.0 / 120.0;  ///< physics step length, seconds
     double physicsTime = 0.0;     ///< game time reached by the physics steps
+    /// Seconds the physics steps are ahead of the frame's time after the frame's steps: 0 up to
+    /// one step. Kept on its own so that it never drifts however long a session runs.
+    double physicsLead = 0.0;
+    /// How far through the last physics step the frame's time lies: (0, 1], 1 at a step's end.
+    double stepBlend = 1.0;
     std::uint64_t frame = 0;      ///< index of the frame being run (first frame is 1)
     std::uint64_t physicsSteps = 0;
     bool inPhysicsStep = false;

@@ -5,12 +5,13 @@
 namespace rr {
 
 namespace {
+// A frame whose time is this close to a step's end counts as reaching it (frame times are not exact in binary).
 constexpr double kStepSlack = 1e-9;
 }
 
 Engine::Engine(Log& log, EngineSettings settings)
     : log_(log), settings_(settings), random_(settings.seed), routines_(clock_) {
-    clock_.fixedStep = settings.fixedStep > 0 ? settings.fixedStep : 0.02;
+    clock_.fixedStep = settings.fixedStep > 0 ? settings.fixedStep : EngineSettings{}.fixedStep;
 }
 
 Engine::~Engine() {
@@ -21,7 +22,17 @@ Engine::~Engine() {
 }
 
 void Engine::setFixedStep(double seconds) {
-    if (seconds > 0) clock_.fixedStep = seconds;
+    if (!(seconds > 0)) return;
+    clock_.fixedStep = seconds;
+    clock_.physicsLead = std::min(clock_.physicsLead, seconds);
+}
+
+int Engine::physicsStepsDue() const {
+    int n = 0;
+    for (double lead = clock_.physicsLead - clock_.frameDelta; lead < -kStepSlack && n < settings_.maxPhysicsStepsPerFrame;
+         lead += clock_.fixedStep)
+        ++n;
+    return n;
 }
 
 void Engine::reserve(std::size_t objects, std::size_t routines) {
@@ -228,23 +239,39 @@ void Engine::runStarts() {
 
 void Engine::physicsSteps() {
     int steps = 0;
-    while (clock_.physicsTime + clock_.fixedStep <= clock_.time + kStepSlack) {
+    clock_.physicsLead -= clock_.frameDelta;
+    while (clock_.physicsLead < -kStepSlack) {
         if (steps == settings_.maxPhysicsStepsPerFrame) {
             // Too far behind: drop the backlog rather than spiral.
+            clock_.physicsLead = 0;
             clock_.physicsTime = clock_.time;
             break;
         }
         clock_.inPhysicsStep = true;
         clock_.physicsTime += clock_.fixedStep;
+        clock_.physicsLead += clock_.fixedStep;
         ++clock_.physicsSteps;
         forEachBehaviour(physicsStepHooks_, Behaviour::kPhysicsStepHook, [](Behaviour& b) { b.onPhysicsStep(); });
+        if (world_) {
+            if (!worldSteps_ || worldSteps_())
+                world_->step(clock_.fixedStep);
+            else
+                world_->holdStill();
+        }
         routines_.resumeAfterPhysicsStep();
         clock_.inPhysicsStep = false;
         ++steps;
     }
+    if (clock_.physicsLead < 0) clock_.physicsLead = 0;
+    clock_.stepBlend = 1.0 - clock_.physicsLead / clock_.fixedStep;
+    if (world_) world_->present(clock_.stepBlend);
 }
 
 void Engine::frame(double dt) {
+    if (held_) {
+        heldFrame();
+        return;
+    }
     if (dt < 0) dt = 0;
     ++clock_.frame;
     clock_.frameDelta = dt;
@@ -260,6 +287,16 @@ void Engine::frame(double dt) {
     if (render_) render_();
     routines_.resumeEndOfFrame();
     sweep();
+}
+
+void Engine::heldFrame() {
+    ++clock_.frame;
+    clock_.frameDelta = 0;
+    if (frameStart_) frameStart_();
+    input_.beginFrame();
+    for (int i = 0; i < input_.touchCount(); ++i)
+        if (input_.touch(i).phase == TouchPhase::Began) held_ = false;
+    if (render_) render_();
 }
 
 // ---- end of frame: destruction and scene loads ----------------------------------------------------

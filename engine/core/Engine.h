@@ -5,8 +5,10 @@
 // One frame:
 //   1. input becomes this frame's state
 //   2. onStart for behaviours that have not started
-//   3. every physics step due: onPhysicsStep, then routines waiting for the physics step
-//      (the physics world advances only when game code steps it)
+//   3. every physics step due: onPhysicsStep, then the world (setWorld) advances one step unless
+//      the world's step condition holds it still, then routines waiting for the physics step.
+//      Steps run until the physics time reaches the frame's time (it leads by less than a step);
+//      the world is then shown at the frame's time, between its last two steps
 //   4. onUpdate
 //   5. routines waiting for seconds or the next frame
 //   6. onLateUpdate
@@ -29,12 +31,16 @@
 #include "engine/core/Input.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/SteppedWorld.h"
 
 namespace rr {
 
 struct EngineSettings {
-    double fixedStep = 0.02;        ///< physics step length in seconds
-    int maxPhysicsStepsPerFrame = 8; ///< catch-up cap: a slow device slows down instead of locking up
+    /// Physics step length in seconds: 1/120 gives 2 steps in every frame at 60 Hz and 1 at 120 Hz;
+    /// at 90 Hz the world is shown between steps.
+    double fixedStep = 1.0 / 120.0;
+    /// Catch-up cap (20 steps: 1/6 s of game time): a slow device slows down instead of locking up.
+    int maxPhysicsStepsPerFrame = 20;
     std::uint64_t seed = 1;         ///< seed of the random source
 };
 
@@ -52,6 +58,11 @@ public:
 
     /// Runs one frame that lasted dt seconds.
     void frame(double dt);
+    /// Holds the game still until a touch begins: frames then only read input and draw, and game
+    /// time stands still; the touch that ends the hold goes no further. For a game back from a pause.
+    void holdUntilTap() { held_ = true; }
+    /// The game is held (see holdUntilTap).
+    bool held() const { return held_; }
 
     const Clock& clock() const { return clock_; }
     double time() const { return clock_.time; }
@@ -60,6 +71,8 @@ public:
     std::uint64_t frameCount() const { return clock_.frame; }
     double fixedStep() const { return clock_.fixedStep; }
     void setFixedStep(double seconds);
+    /// Physics steps the frame now starting will run; from the frame-start hook until the steps run.
+    int physicsStepsDue() const;
 
     /// Objects. New objects are active; their behaviours start in the next frame's start pass.
     SceneObject* create(std::string_view name, SceneObject* parent = nullptr);
@@ -114,6 +127,13 @@ public:
     bool keepScreenAwake() const { return keepScreenAwake_; }
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+
+    /// The world the frame loop steps once per physics step, after every onPhysicsStep; null: none.
+    void setWorld(SteppedWorld* world) { world_ = world; }
+    SteppedWorld* world() const { return world_; }
+    /// The world steps only on physics steps where this returns true (asked after the step's
+    /// onPhysicsStep hooks); empty: on every step.
+    void setWorldStepCondition(std::function<bool()> steps) { worldSteps_ = std::move(steps); }
 
     void setRenderHook(std::function<void()> hook) { render_ = std::move(hook); }
     /// Called at the very start of each frame, before input is read (scripted input queues there).
@@ -171,6 +191,8 @@ private:
     template <class Hook>
     void forEachBehaviour(std::vector<Behaviour*>& list, std::uint8_t idleHook, Hook hook);
     void sweep();
+    // A frame of a held game: input and drawing only.
+    void heldFrame();
     void disableForDestroy(SceneObject& object);
     SceneObject* findIn(std::string_view nameOrPath, bool activeOnly) const;
 
@@ -211,8 +233,11 @@ private:
     int targetFrameRate_ = 60;
     bool keepScreenAwake_ = false;
     bool quitRequested_ = false;
+    bool held_ = false;
     std::function<void()> render_;
     std::function<void()> frameStart_;
+    SteppedWorld* world_ = nullptr;
+    std::function<bool()> worldSteps_;
     std::vector<std::pair<std::uintptr_t, void*>> services_;
 };
 

@@ -25,9 +25,15 @@ void FrameTimes::add(double intervalSeconds, double workSeconds) {
     work_[next_] = workSeconds;
     next_ = (next_ + 1) % kCapacity;
     count_ = std::min(count_ + 1, kCapacity);
+    if (sawFirst_) longestAfterFirst_ = std::max(longestAfterFirst_, workSeconds);
+    sawFirst_ = true;
 }
 
-void FrameTimes::clear() { next_ = count_ = 0; }
+void FrameTimes::clear() {
+    next_ = count_ = 0;
+    sawFirst_ = false;
+    longestAfterFirst_ = 0;
+}
 
 FramePacing FrameTimes::summary(int targetFps) const {
     FramePacing p;
@@ -47,16 +53,18 @@ FramePacing FrameTimes::summary(int targetFps) const {
     p.workMedianMs = rank(work, 0.5) * 1e3;
     p.workP95Ms = rank(work, 0.95) * 1e3;
     p.workP99Ms = rank(work, 0.99) * 1e3;
+    p.workLongestMs = longestAfterFirst_ * 1e3;
     return p;
 }
 
 std::string describePacing(const FramePacing& p) {
-    char text[320];
+    char text[384];
     std::snprintf(text, sizeof text,
                   "pacing: %zu frames, target %d Hz; frame interval median %.2f ms, p95 %.2f ms, p99 %.2f ms; "
-                  "frame work median %.2f ms, p95 %.2f ms, p99 %.2f ms; %zu frames missed their slot",
+                  "frame work median %.2f ms, p95 %.2f ms, p99 %.2f ms, longest after the first %.2f ms; "
+                  "%zu frames missed their slot",
                   p.frames, p.targetFps, p.intervalMedianMs, p.intervalP95Ms, p.intervalP99Ms, p.workMedianMs,
-                  p.workP95Ms, p.workP99Ms, p.missed);
+                  p.workP95Ms, p.workP99Ms, p.workLongestMs, p.missed);
     return text;
 }
 

@@ -14,6 +14,7 @@ struct FramePacing {
     std::size_t frames = 0;  ///< frame intervals looked at
     double intervalMedianMs = 0, intervalP95Ms = 0, intervalP99Ms = 0;
     double workMedianMs = 0, workP95Ms = 0, workP99Ms = 0;
+    double workLongestMs = 0;  ///< the longest frame's work since clear(), the first frame left out
     std::size_t missed = 0;  ///< intervals longer than one and a half periods of the target rate
     int targetFps = 0;
 };
@@ -35,6 +36,8 @@ public:
 private:
     std::vector<double> intervals_, work_;
     std::size_t next_ = 0, count_ = 0;
+    bool sawFirst_ = false;
+    double longestAfterFirst_ = 0;
 };
 
 /// One line for people: "pacing: 600 frames, target 60 Hz; interval median 16.7 ms, ...".

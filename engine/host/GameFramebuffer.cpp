@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #define GL_GLES_PROTOTYPES 0
 #include <GLES3/gl3.h>
 
@@ -24,6 +26,10 @@ struct GameFramebuffer::Gl {
     PFNGLCOLORMASKPROC colorMask = nullptr;
     PFNGLCLEARCOLORPROC clearColor = nullptr;
     PFNGLCLEARPROC clear = nullptr;
+    PFNGLENABLEPROC enable = nullptr;
+    PFNGLSCISSORPROC scissor = nullptr;
+    PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVPROC attachmentParameter = nullptr;
+    PFNGLFINISHPROC finish = nullptr;
 };
 
 namespace {
@@ -40,7 +46,7 @@ bool lookUp(F& f, const char* name, std::string& missing) {
 GameFramebuffer::GameFramebuffer() = default;
 GameFramebuffer::~GameFramebuffer() = default;
 
-bool GameFramebuffer::load(std::string& error) {
+bool GameFramebuffer::load(std::string& error, bool direct) {
     auto gl = std::make_unique<Gl>();
     std::string missing;
     lookUp(gl->genFramebuffers, "glGenFramebuffers", missing);
@@ -58,10 +64,20 @@ bool GameFramebuffer::load(std::string& error) {
     lookUp(gl->colorMask, "glColorMask", missing);
     lookUp(gl->clearColor, "glClearColor", missing);
     lookUp(gl->clear, "glClear", missing);
+    lookUp(gl->enable, "glEnable", missing);
+    lookUp(gl->scissor, "glScissor", missing);
+    lookUp(gl->attachmentParameter, "glGetFramebufferAttachmentParameteriv", missing);
+    lookUp(gl->finish, "glFinish", missing);
     if (!missing.empty()) {
         error = "the OpenGL ES driver has no " + missing;
         return false;
     }
+    GLint depthBits = 0;
+    if (direct) {
+        gl->bindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl->attachmentParameter(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    }
+    direct_ = depthBits >= 16;
     gl_ = std::move(gl);
     return true;
 }
@@ -70,6 +86,11 @@ bool GameFramebuffer::resize(int width, int height, std::string& error) {
     if (!gl_) {
         error = "GL functions not loaded";
         return false;
+    }
+    if (direct_) {
+        width_ = std::max(width, 0);
+        height_ = std::max(height, 0);
+        return true;
     }
     if (width == width_ && height == height_ && framebuffer_) return true;
     destroy();
@@ -102,15 +123,42 @@ bool GameFramebuffer::resize(int width, int height, std::string& error) {
     return true;
 }
 
-void GameFramebuffer::bindForDrawing() {
-    if (!gl_ || !framebuffer_) return;
+void GameFramebuffer::bindForDrawing(const GameArea& area) {
+    if (!gl_) return;
+    if (direct_) {
+        gl_->bindFramebuffer(GL_FRAMEBUFFER, 0);
+        clearBars(area);
+        const PixelRect to = glViewportOf(area);
+        gl_->viewport(to.x, to.y, to.w, to.h);
+        return;
+    }
+    if (!framebuffer_) return;
     gl_->bindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     gl_->viewport(0, 0, width_, height_);
+}
+
+void GameFramebuffer::clearBars(const GameArea& area) {
+    const PixelRect game = glViewportOf(area);
+    gl_->colorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl_->clearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    // The strips of the window beside or above and below the game; the game clears its own area.
+    const PixelRect bars[] = {{0, 0, game.x, area.drawableH},
+                              {game.x + game.w, 0, area.drawableW - game.x - game.w, area.drawableH},
+                              {game.x, 0, game.w, game.y},
+                              {game.x, game.y + game.h, game.w, area.drawableH - game.y - game.h}};
+    gl_->enable(GL_SCISSOR_TEST);
+    for (const PixelRect& bar : bars) {
+        if (bar.w <= 0 || bar.h <= 0) continue;
+        gl_->scissor(bar.x, bar.y, bar.w, bar.h);
+        gl_->clear(GL_COLOR_BUFFER_BIT);
+    }
+    gl_->disable(GL_SCISSOR_TEST);
 }
 
 void GameFramebuffer::present(const GameArea& area) {
     if (!gl_) return;
     gl_->bindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (direct_ && width_ > 0 && height_ > 0) return;
     gl_->disable(GL_SCISSOR_TEST);
     gl_->colorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl_->viewport(0, 0, area.drawableW, area.drawableH);
@@ -123,6 +171,10 @@ void GameFramebuffer::present(const GameArea& area) {
     gl_->bindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void GameFramebuffer::finish() {
+    if (gl_) gl_->finish();
+}
+
 void GameFramebuffer::destroy() {
     if (gl_) {
         GLuint fb = framebuffer_, colour = colour_, depth = depth_;
@@ -130,6 +182,10 @@ void GameFramebuffer::destroy() {
         if (colour) gl_->deleteRenderbuffers(1, &colour);
         if (depth) gl_->deleteRenderbuffers(1, &depth);
     }
+    forget();
+}
+
+void GameFramebuffer::forget() {
     framebuffer_ = colour_ = depth_ = 0;
     width_ = height_ = 0;
 }

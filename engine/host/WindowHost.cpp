@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
@@ -65,6 +66,7 @@ bool WindowHost::open(const WindowHostOptions& options, std::string& error) {
         return false;
     }
     options_ = options;
+    if (const char* finish = std::getenv("RAMPART_FINISH_FRAMES")) options_.finishFrames = options_.finishFrames || std::strcmp(finish, "1") == 0;
     // Android's back key arrives as a key instead of closing the app.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -103,7 +105,7 @@ bool WindowHost::open(const WindowHostOptions& options, std::string& error) {
         log_.write("HOST", std::string("no vsync (") + SDL_GetError() + "); frames are paced by sleeping");
 
     updateGameArea();
-    if (!w_->framebuffer.load(error) || !w_->framebuffer.resize(gameArea().rect.w, gameArea().rect.h, error)) {
+    if (!w_->framebuffer.load(error, options.drawDirect) || !w_->framebuffer.resize(gameArea().rect.w, gameArea().rect.h, error)) {
         close();
         return false;
     }
@@ -129,7 +131,8 @@ bool WindowHost::open(const WindowHostOptions& options, std::string& error) {
     log_.write("HOST", "window " + std::to_string(a.windowW) + "x" + std::to_string(a.windowH) + " (" +
                            std::to_string(a.drawableW) + "x" + std::to_string(a.drawableH) + " pixels) on " +
                            SDL_GetCurrentVideoDriver() + ", OpenGL ES " + std::to_string(major) + "." +
-                           std::to_string(minor));
+                           std::to_string(minor) +
+                           (w_->framebuffer.direct() ? ", drawn straight into the window" : ", drawn through a copy"));
     return true;
 }
 
@@ -167,7 +170,7 @@ void WindowHost::drawFrame() {
         w_->warnedFramebuffer = true;
     }
     if (w_->framebuffer.width() > 0 && callbacks_.render) {
-        w_->framebuffer.bindForDrawing();
+        w_->framebuffer.bindForDrawing(a);
         callbacks_.render(w_->framebuffer.width(), w_->framebuffer.height());
     }
     w_->framebuffer.present(a);
@@ -183,6 +186,11 @@ void WindowHost::setSuspended(Engine& engine, bool suspended) {
     }
     log_.write("HOST", suspended ? "window in the background; game paused" : "window back; game goes on");
     if (callbacks_.suspended) callbacks_.suspended(suspended);
+    // A held game draws one more picture, of it waiting, for the window out of focus to show.
+    if (suspended && engine.held()) {
+        engine.frame(0);
+        SDL_GL_SwapWindow(w_->window);
+    }
 }
 
 bool WindowHost::isOpen() const { return w_->window != nullptr; }
@@ -240,6 +248,7 @@ HostStep WindowHost::step(Engine& engine) {
     if (w_->lastFrameStart >= 0) frameTimes_.add(start - w_->lastFrameStart, w_->lastWork);
     w_->lastFrameStart = start;
     engine.frame(dt);
+    if (options_.finishFrames) w_->framebuffer.finish();
     SDL_GL_SwapWindow(w_->window);
     w_->lastWork = w_->now() - start;
     w_->targetFrameRate = engine.targetFrameRate();

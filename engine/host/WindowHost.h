@@ -1,8 +1,8 @@
 #pragma once
 // The desktop (and phone) host: an SDL2 window with an OpenGL ES 3.0 context that runs the
 // engine's frames at the target frame rate, the game letterboxed to portrait 9:16. Drawing is the
-// app's business: it hands in callbacks, so the host knows no renderer. The game draws into a
-// framebuffer of the game area's size (GameFramebuffer.h), as it would on a phone screen.
+// app's business: it hands in callbacks, so the host knows no renderer. The game draws straight
+// into the window with the viewport on its area (GameFramebuffer.h).
 // SDL stays inside WindowHost.cpp.
 
 #include <functional>
@@ -25,13 +25,21 @@ struct WindowHostOptions {
     bool resizable = true;
     bool vsync = true;          ///< where the driver offers it
     double maxFrameTime = 0.1;  ///< seconds; longer frames reach the engine as this
+    /// Draw straight into the window where it has a depth buffer; false: into a framebuffer of
+    /// the game area's size, copied into the window every frame (the same picture).
+    bool drawDirect = true;
+    /// Wait for the driver to finish each frame before the swap, so a frame's work includes the
+    /// drawing where the swap does not wait for it (SDL's offscreen video); for timing. Also on
+    /// with RAMPART_FINISH_FRAMES=1 in the environment.
+    bool finishFrames = false;
 };
 
 struct WindowHostCallbacks {
     /// Once the GL context is current, from open(); false with a reason makes open() fail.
     std::function<bool(std::string& error)> initGraphics;
     /// Every frame, in the engine's render step: draws the game, width x height pixels, into the
-    /// bound framebuffer of the game area's size (viewport already set to all of it).
+    /// bound framebuffer within the viewport, which is already set to the game area (clears
+    /// scissored to it: the bars beside it are the host's).
     std::function<void(int width, int height)> render;
     /// Every frame once the game sits in the window between its black bars, before it is shown:
     /// the window's own framebuffer is bound and holds the final picture (screenshots).

@@ -151,6 +151,7 @@ void PhysicsWorld::step(double dt) {
     stepping_ = true;
     closeBodyGaps();
     for (RigidBody* b : bodies_) b->syncFromObject();
+    for (RigidBody* b : bodies_) b->rememberStepStart();
     for (Collider* c : statics_) c->syncStatic();
     // maxSubSteps 0: exactly one internal tick of dt, nothing carried over to later calls.
     const auto tickStart = std::chrono::steady_clock::now();
@@ -163,6 +164,24 @@ void PhysicsWorld::step(double dt) {
     contacts_.update(*dispatcher_, begun_);
     dispatch();
     stepping_ = false;
+}
+
+std::size_t PhysicsWorld::awakeBodyCount() const {
+    std::size_t n = 0;
+    for (const RigidBody* b : bodies_)
+        if (b && !b->isKinematic() && !b->isSleeping()) ++n;
+    return n;
+}
+
+void PhysicsWorld::holdStill() {
+    for (RigidBody* b : bodies_)
+        if (b) b->rememberStepStart();
+}
+
+void PhysicsWorld::present(double blend) {
+    const float f = blend >= 1.0 - 1e-6 ? 1.0f : static_cast<float>(blend);
+    for (RigidBody* b : bodies_)
+        if (b) b->showBetween(f);
 }
 
 namespace {

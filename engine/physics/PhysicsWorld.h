@@ -1,8 +1,11 @@
 #pragma once
 // The rigid-body world of a scene, on Bullet (with the broadphase of SweepBroadphase.h, so bodies and
-// colliders join and leave without allocating). It never steps by itself: game code calls step() once
-// per physics step. The host makes one and provides it: engine.provide<PhysicsWorld>(&world);
-// RigidBody and collider components find it there when they are enabled.
+// colliders join and leave without allocating). It never steps by itself: the host makes one,
+// provides it (RigidBody and collider components find it there when they are enabled) and gives
+// it to the frame loop, which steps it once per physics step and shows it between steps:
+//     engine.provide<PhysicsWorld>(&world);
+//     engine.setWorld(&world);
+// Code that drives a world of its own may call step() itself instead.
 //
 // One step:
 //   1. kinematic bodies take their object's pose; dynamic bodies whose object was moved by game
@@ -19,6 +22,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Math.h"
+#include "engine/core/SteppedWorld.h"
 #include "engine/physics/ContactTracker.h"
 
 class btDefaultCollisionConfiguration;
@@ -42,7 +46,7 @@ struct RaycastHit {
     float distance = 0;             ///< from the ray origin, world units
 };
 
-class PhysicsWorld {
+class PhysicsWorld : public SteppedWorld {
 public:
     /// An empty world with gravity (0, -9.81, 0); needs no window or GL.
     explicit PhysicsWorld(Log& log);
@@ -58,7 +62,12 @@ public:
 
     /// Advances exactly one tick of dt seconds (dt > 0), then dispatches contact and trigger events.
     /// A bad dt, or a call from inside an event handler, is logged and ignored.
-    void step(double dt);
+    void step(double dt) override;
+    /// A step passes and nothing moves: every body is shown where it is.
+    void holdStill() override;
+    /// Shows every dynamic body `blend` (0 to 1] of the way through the last step, on its object's
+    /// transform (its own pose stays as the step left it).
+    void present(double blend) override;
 
     /// The closest non-trigger collider along the ray from origin in direction (any length) within
     /// maxDistance world units; none for a zero direction or a non-positive distance. Sees poses as of
@@ -71,6 +80,8 @@ public:
     double bulletSeconds() const { return bulletSeconds_; }
     /// Bodies (dynamic and kinematic) now in the world.
     std::size_t bodyCount() const { return bodies_.size() - bodyGaps_; }
+    /// Dynamic bodies now simulated (awake); sleeping and kinematic ones cost the solver nothing.
+    std::size_t awakeBodyCount() const;
     /// Static colliders now in the world.
     std::size_t staticColliderCount() const { return statics_.size(); }
     /// Collider pairs touching after the last step.

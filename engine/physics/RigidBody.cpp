@@ -351,6 +351,8 @@ void RigidBody::setKinematic(bool kinematic) {
     world_->dynamics().addRigidBody(body_);
     applyGravity();
     rememberObjectPose();
+    rememberStepStart();
+    shownBetween_ = false;
     sweptMove_ = false;
 }
 
@@ -460,6 +462,8 @@ void RigidBody::setPosition(Vec3 world) {
     if (kinematic_ && body_->getActivationState() == ISLAND_SLEEPING) body_->forceActivationState(DISABLE_DEACTIVATION);
     body_->activate();
     rememberObjectPose();
+    stepStartPos_ = world;  // a teleport is shown at once, never blended into
+    shownBetween_ = false;
 }
 
 void RigidBody::setRotation(Quat world) {
@@ -473,6 +477,8 @@ void RigidBody::setRotation(Quat world) {
     if (kinematic_ && body_->getActivationState() == ISLAND_SLEEPING) body_->forceActivationState(DISABLE_DEACTIVATION);
     body_->activate();
     rememberObjectPose();
+    stepStartRot_ = world;
+    shownBetween_ = false;
 }
 
 void RigidBody::movePosition(Vec3 world) {
@@ -555,6 +561,32 @@ void RigidBody::syncToObject() {
     const btTransform& pose = body_->getWorldTransform();
     transform().setPosition(fromBt(pose.getOrigin()));
     transform().setRotation(fromBt(pose.getRotation()));
+    rememberObjectPose();
+    shownBetween_ = false;
+}
+
+void RigidBody::rememberStepStart() {
+    const btTransform& pose = body_->getWorldTransform();
+    stepStartPos_ = fromBt(pose.getOrigin());
+    stepStartRot_ = fromBt(pose.getRotation());
+}
+
+void RigidBody::showBetween(float blend) {
+    if (kinematic_) return;
+    const btTransform& pose = body_->getWorldTransform();
+    const Vec3 endPos = fromBt(pose.getOrigin());
+    const Quat endRot = fromBt(pose.getRotation());
+    if (blend >= 1.0f || (stepStartPos_ == endPos && stepStartRot_ == endRot)) {
+        if (!shownBetween_) return;
+        shownBetween_ = false;
+        transform().setPosition(endPos);
+        transform().setRotation(endRot);
+    } else {
+        shownBetween_ = true;
+        transform().setPosition(lerp(stepStartPos_, endPos, blend));
+        transform().setRotation(slerp(stepStartRot_, endRot, blend));
+    }
+    // The shown pose is the world's doing, not game code's: the next step must not take it as a move.
     rememberObjectPose();
 }
 

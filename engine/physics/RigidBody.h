@@ -7,6 +7,9 @@
 // object's scale changed meanwhile.
 // Dynamic bodies write their pose to the object after every step; kinematic bodies follow the
 // object's transform. Colliders on child objects are not part of the body.
+// Between steps the world may show a dynamic body part of the way from its pose before the last
+// step to its pose after it (PhysicsWorld::present): the object's transform then holds that shown
+// pose, while position() and rotation() always give the body's own.
 
 #include <cstdint>
 #include <memory>
@@ -140,6 +143,10 @@ private:
     void syncToObject();
     void capSpin();
     void rememberObjectPose();
+    /// Before the tick: the pose the shown pose starts from.
+    void rememberStepStart();
+    /// Puts the object at the pose `blend` of the way through the last step (1: the body's own).
+    void showBetween(float blend);
 
     /// A collider the shapes were made from, and its version then.
     struct ShapeSource {
@@ -174,6 +181,9 @@ private:
     Vec3 objectPos_;          ///< object pose as last read or written, to notice edits by game code
     Quat objectRot_;
     std::uint64_t objectStamp_ = 0;  ///< the transform's world stamp when objectPos_ was taken
+    Vec3 stepStartPos_;       ///< the body's pose before the last step (after a teleport: the new pose)
+    Quat stepStartRot_;
+    bool shownBetween_ = false;  ///< the object holds a pose between steps, not the body's own
 };
 
 } // namespace rr

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/base/BackgroundJobs.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
@@ -195,6 +196,7 @@ struct Renderer::Impl {
 
     Mat4 view, projection;
     Plane frustum[6];
+    GLint originX = 0, originY = 0;  // the game's corner in the bound framebuffer (bottom left)
     bool loggedBadMesh = false, loggedNoFont = false, loggedBadImage = false;
     GLenum loggedError = GL_NO_ERROR;
 
@@ -288,6 +290,7 @@ void Renderer::Impl::forget() {
 
 GLuint Renderer::Impl::texture(const Image* image) {
     if (!image) return 0;
+    settlePixels(*image);
     GLuint t = textures.use(*image, frame);
     if (!t && !loggedBadImage) {
         loggedBadImage = true;
@@ -725,7 +728,7 @@ void Renderer::Impl::drawUi(const UiDrawList& ui, int width, int height) {
             int y1 = std::clamp(static_cast<int>(std::ceil(b.clip[3])), 0, height);
             if (x1 <= x0 || y1 <= y0) continue;
             glEnable(GL_SCISSOR_TEST);
-            glScissor(x0, height - y1, x1 - x0, y1 - y0);
+            glScissor(originX + x0, originY + height - y1, x1 - x0, y1 - y0);
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
@@ -748,8 +751,14 @@ void Renderer::Impl::render(Engine& engine, int width, int height, const UiDrawL
     meshUniformsSet = worldUniformsSet = 0;
     currentProgram = 0;
 
-    glViewport(0, 0, width, height);
-    glDisable(GL_SCISSOR_TEST);
+    // The host's viewport places the game in the bound framebuffer (a window with bars).
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    originX = viewport[0];
+    originY = viewport[1];
+    glViewport(originX, originY, width, height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(originX, originY, width, height);
     glDisable(GL_BLEND);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
@@ -763,6 +772,7 @@ void Renderer::Impl::render(Engine& engine, int width, int height, const UiDrawL
     glClearColor(clear.r, clear.g, clear.b, 1);
     glClearDepthf(1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);  // draws keep to the viewport
 
     if (camera) {
         view = camera->viewMatrix();

@@ -27,8 +27,9 @@ public:
     /// case at the second frame at the latest, so a context that cannot draw meshes says so
     /// while the first frame is shown. Calling it again rebuilds everything (after contextLost()).
     bool init(std::string& error);
-    /// Draws the scene from the main camera into the bound framebuffer (width x height pixels),
-    /// then the ui quads in order on top (ui may be null). Without a camera only the ui is drawn
+    /// Draws the scene from the main camera into the bound framebuffer (width x height pixels
+    /// from the corner of the current viewport, nothing outside them), then the ui quads in order
+    /// on top (ui may be null). Without a camera only the ui is drawn
     /// over black; before a successful init() nothing happens.
     void render(Engine& engine, int width, int height, const UiDrawList* ui);
     /// Forgets every GL object without deleting it (the context went away); init() rebuilds.

@@ -14,8 +14,11 @@ namespace rr {
 namespace {
 
 constexpr Color kShade{0.04f, 0.05f, 0.08f, 0.96f};
-constexpr Color kBannerFace{0.97f, 0.97f, 0.93f, 1};
-constexpr Color kInk{0.1f, 0.1f, 0.14f, 1};
+// The stand-in banner is plainly an ad and plainly not the game's: grey, with an "AD" tag.
+constexpr Color kBannerFace{0.88f, 0.88f, 0.9f, 1};
+constexpr Color kBannerEdge{0.62f, 0.62f, 0.66f, 1};
+constexpr Color kBannerTag{0.42f, 0.42f, 0.47f, 1};
+constexpr Color kBannerInk{0.3f, 0.3f, 0.34f, 1};
 constexpr Color kCloseFace{0.35f, 0.35f, 0.4f, 1};
 constexpr Color kBarFace{1, 0.8f, 0.1f, 1};
 constexpr int kFillSteps = 10000;
@@ -179,10 +182,16 @@ void LocalAdService::Core::build() {
     builtFor = overlay.generation();
     shownSeconds = -1;
 
-    SceneObject* strip = overlay.node(root, "Banner", {0.5f, 0}, {0, 0}, {1080, 150});
-    auto* face = strip->addComponent<ui::Image>();
-    face->color = kBannerFace;
-    bannerText = overlay.label(strip, "Text", "", {0.5f, 0.5f}, {0, 0}, {1040, 120}, 40, kInk);
+    // The bottom edge, where the game's screens leave room, under their dialogs; a standard
+    // banner's size (320 x 50 at three canvas units a point).
+    SceneObject* strip = overlay.node(overlay.underRoot(), "Banner", {0.5f, 1}, {0, 0}, {1080, 150});
+    strip->addComponent<ui::Image>()->color = kBannerEdge;
+    SceneObject* face = overlay.node(strip, "Face", {0.5f, 1}, {0, 0}, {1080, 144});
+    face->addComponent<ui::Image>()->color = kBannerFace;
+    SceneObject* tag = overlay.node(face, "Tag", {0, 0.5f}, {30, 0}, {84, 52});
+    tag->addComponent<ui::Image>()->color = kBannerTag;
+    overlay.label(tag, "Text", "AD", {0.5f, 0.5f}, {0, 0}, {84, 52}, 34);
+    bannerText = overlay.label(face, "Text", "", {0.5f, 0.5f}, {50, 0}, {900, 120}, 36, kBannerInk);
     strip->setActive(false);
     bannerStrip = strip->handle();
 
@@ -226,7 +235,7 @@ void LocalAdService::Core::close(bool /*byPlayer*/) {
 void LocalAdService::Core::showBannerStrip(LocalAd* ad) {
     build();
     banner = ad ? ad->weak_from_this() : std::weak_ptr<LocalAd>{};
-    if (ad && bannerText) bannerText->setText("Ad  " + ad->unitId());
+    if (ad && bannerText) bannerText->setText("Banner ad  " + ad->unitId());
     if (SceneObject* s = overlay.engine().resolve(bannerStrip)) s->setActive(ad != nullptr);
 }
 

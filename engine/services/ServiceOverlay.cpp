@@ -32,6 +32,7 @@ ServiceOverlay::~ServiceOverlay() {
         if (auto* t = r->getComponent<OverlayTicker>()) t->overlay = nullptr;
         engine_.destroy(r);
     }
+    if (SceneObject* r = engine_.resolve(underRoot_)) engine_.destroy(r);
 }
 
 void ServiceOverlay::addTick(std::function<void(double)> tick) { ticks_.push_back(std::move(tick)); }
@@ -49,6 +50,16 @@ SceneObject* ServiceOverlay::root() {
     engine_.keepOnLoad(r);
     root_ = r->handle();
     ++generation_;
+    return r;
+}
+
+SceneObject* ServiceOverlay::underRoot() {
+    root();
+    if (SceneObject* r = engine_.resolve(underRoot_); r && !r->destroyPending()) return r;
+    SceneObject* r = engine_.create("ServicesUnder");
+    r->addComponent<ui::Canvas>()->sortingOrder = kUnderSortingOrder;
+    engine_.keepOnLoad(r);
+    underRoot_ = r->handle();
     return r;
 }
 

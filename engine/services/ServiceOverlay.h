@@ -1,7 +1,8 @@
 #pragma once
 // The screen the local services draw on: a canvas of their own above the game's ("Services"),
-// kept across scene loads, with a behaviour that gives each service its per-frame tick. When the
-// canvas is destroyed (the engine tearing every object down) it is made again on the next use.
+// kept across scene loads, with a behaviour that gives each service its per-frame tick, and one
+// under the game's interface ("ServicesUnder") for what must not cover the game's screens. When
+// a canvas is destroyed (the engine tearing every object down) it is made again on the next use.
 
 #include <functional>
 #include <string_view>
@@ -25,6 +26,8 @@ class ServiceOverlay {
 public:
     /// Draws above every canvas of the game.
     static constexpr int kSortingOrder = 1000;
+    /// Draws above the game's world and under its interface and dialogs.
+    static constexpr int kUnderSortingOrder = -10;
 
     explicit ServiceOverlay(Engine& engine);
     ~ServiceOverlay();
@@ -40,6 +43,8 @@ public:
 
     /// The canvas object, made when missing.
     SceneObject* root();
+    /// The canvas under the game's interface, made when missing (with root()).
+    SceneObject* underRoot();
     /// Bumped each time the canvas is made again: widgets built on an older one are gone.
     int generation() const { return generation_; }
 
@@ -56,6 +61,7 @@ public:
 private:
     Engine& engine_;
     ObjectHandle root_{};
+    ObjectHandle underRoot_{};
     int generation_ = 0;
     std::vector<std::function<void(double)>> ticks_;
 };

@@ -37,6 +37,11 @@ void KeyValueStore::attach() {
                              std::string(kNotKept));
         return;
     }
+    if (std::filesystem::is_symlink(path_, ec)) {
+        // It could lead out of the data folder, and a dangling one would create its target.
+        log_.write(kTag, "save file " + name + " is a symbolic link, which is not followed" + std::string(kNotKept));
+        return;
+    }
     if (std::filesystem::exists(path_, ec) || ec) {
         SaveFile::Opened opened = SaveFile::openExisting(path_, log_);
         if (opened.readable) {
@@ -136,7 +141,7 @@ int KeyValueStore::savedInt(std::string_view key) const {
     return it->second.savedInt;
 }
 
-bool KeyValueStore::unsavedChanges() const { return anyDirty_ || pendingDeleteAll_; }
+bool KeyValueStore::unsavedChanges() const { return anyDirty_ || pendingDeleteAll_ || !pendingRemoves_.empty(); }
 
 bool KeyValueStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
@@ -171,14 +176,22 @@ void KeyValueStore::setString(std::string_view key, std::string_view value) {
     markDirty(it->second);
 }
 
+void KeyValueStore::remove(std::string_view key) {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return;
+    values_.erase(it);
+    if (!pendingDeleteAll_) pendingRemoves_.emplace(key);
+}
+
 void KeyValueStore::deleteAll() {
     values_.clear();
     anyDirty_ = false;
     pendingDeleteAll_ = true;
+    pendingRemoves_.clear();
 }
 
 void KeyValueStore::save() {
-    if (!anyDirty_ && !pendingDeleteAll_) return;
+    if (!unsavedChanges()) return;
     if (!file_ && retrySaves_) {
         std::string why;
         file_ = SaveFile::openForSaving(path_, why);
@@ -198,6 +211,7 @@ void KeyValueStore::save() {
     if (observer_) observer_(SavePhase::Writing, *this);
     bool ok = file_->begin();
     if (ok && pendingDeleteAll_) ok = file_->eraseAll();
+    for (auto it = pendingRemoves_.begin(); ok && it != pendingRemoves_.end(); ++it) ok = file_->erase(*it);
     for (auto it = values_.begin(); ok && it != values_.end(); ++it)
         if (it->second.dirty) ok = file_->put(it->first, it->second.value);
     if (ok) ok = file_->commit();
@@ -222,6 +236,7 @@ void KeyValueStore::save() {
     }
     anyDirty_ = false;
     pendingDeleteAll_ = false;
+    pendingRemoves_.clear();
     if (observer_) observer_(SavePhase::Written, *this);
 }
 

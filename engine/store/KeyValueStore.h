@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,8 @@ public:
     /// True when some change has not reached the file.
     bool unsavedChanges() const;
 
+    /// Removes the key; the file loses it at the next save.
+    void remove(std::string_view key);
     /// Removes every key; the file loses them at the next save.
     void deleteAll();
 
@@ -116,6 +119,7 @@ private:
     Map values_;
     bool anyDirty_ = false;
     bool pendingDeleteAll_ = false;
+    std::set<std::string, std::less<>> pendingRemoves_;
     bool saveFailing_ = false;
     bool toldNotSaving_ = false;
     bool retrySaves_ = false;  ///< the file was read but could not be opened for saves; try at each save

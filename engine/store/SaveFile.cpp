@@ -109,6 +109,13 @@ bool checkTable(sqlite3* db, bool& empty, Failure& f) {
     if (empty) return true;
     std::string kind;
     if (!queryText(db, "SELECT type FROM sqlite_master WHERE name = 'kv'", kind, f)) return false;
+    std::string extra;
+    if (!queryText(db,
+                   "SELECT type || ' ' || name FROM sqlite_master WHERE NOT (type = 'table' AND name = 'kv') "
+                   "AND NOT (type = 'index' AND name = 'sqlite_autoindex_kv_1') LIMIT 1",
+                   extra, f))
+        return false;
+    if (!extra.empty()) return contentFailed("it holds a " + extra + ", which a save never has", f);
     if (kind != "table") return contentFailed(kind.empty() ? "it has no kv table" : "its kv is a " + kind + ", not a table", f);
     Statement info;
     if (!prepare(db, "PRAGMA table_info(kv)", &info.s, f)) return false;
@@ -215,6 +222,9 @@ std::string fileUri(const std::filesystem::path& path, const char* query) {
     return out + "?" + query;
 }
 
+/// The absolute path: a name like "file:x" is then never taken for a URI.
+std::string plainPath(const std::filesystem::path& path) { return std::filesystem::absolute(path).string(); }
+
 bool busyCode(int code) {
     const int primary = code & 0xff;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
@@ -236,7 +246,7 @@ SaveFile::Opened SaveFile::openExisting(const std::filesystem::path& path, Log& 
     std::error_code walError;
     const auto walBytes = std::filesystem::file_size(path.string() + "-wal", walError);
     Failure f;
-    sqlite3* db = openConnection(path.string(), SQLITE_OPEN_READWRITE, f);
+    sqlite3* db = openConnection(plainPath(path), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, f);
     int failedCode = SQLITE_OK;
     if (db) {
         // Closing must not fold a -wal file into a file we are about to move aside.
@@ -307,7 +317,7 @@ std::unique_ptr<SaveFile> SaveFile::create(const std::filesystem::path& path, st
 
 std::unique_ptr<SaveFile> SaveFile::openAndSetUp(const std::filesystem::path& path, int flags, std::string& why) {
     Failure f;
-    sqlite3* db = openConnection(path.string(), flags, f);
+    sqlite3* db = openConnection(plainPath(path), flags | SQLITE_OPEN_NOFOLLOW, f);
     if (!db) {
         why = f.why;
         return nullptr;
@@ -318,7 +328,7 @@ std::unique_ptr<SaveFile> SaveFile::openAndSetUp(const std::filesystem::path& pa
 }
 
 SaveFile::~SaveFile() {
-    for (sqlite3_stmt* s : {begin_, commit_, rollback_, eraseAll_, put_}) sqlite3_finalize(s);
+    for (sqlite3_stmt* s : {begin_, commit_, rollback_, eraseAll_, erase_, put_}) sqlite3_finalize(s);
     sqlite3_close(db_);
 }
 
@@ -336,6 +346,7 @@ bool SaveFile::setUp(std::string& why) {
                 why) &&
            prepare(db_, "BEGIN IMMEDIATE", &begin_, why) && prepare(db_, "COMMIT", &commit_, why) &&
            prepare(db_, "ROLLBACK", &rollback_, why) && prepare(db_, "DELETE FROM kv", &eraseAll_, why) &&
+           prepare(db_, "DELETE FROM kv WHERE key = ?1", &erase_, why) &&
            prepare(db_,
                    "INSERT OR REPLACE INTO kv (key, type, int_value, text_value) VALUES (?1, ?2, ?3, ?4)",
                    &put_, why);
@@ -353,6 +364,13 @@ bool SaveFile::begin() { return run(begin_); }
 
 bool SaveFile::eraseAll() { return run(eraseAll_); }
 
+bool SaveFile::erase(std::string_view key) {
+    sqlite3_bind_text64(erase_, 1, key.data() ? key.data() : "", key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    const bool ok = run(erase_);
+    sqlite3_clear_bindings(erase_);
+    return ok;
+}
+
 bool SaveFile::put(std::string_view key, const StoredValue& value) {
     const std::string_view type = value.isInt ? kIntType : kStringType;
     sqlite3_bind_text64(put_, 1, key.data() ? key.data() : "", key.size(), SQLITE_STATIC, SQLITE_UTF8);
@@ -369,7 +387,14 @@ bool SaveFile::put(std::string_view key, const StoredValue& value) {
     return ok;
 }
 
-bool SaveFile::commit() { return run(commit_); }
+bool SaveFile::commit() {
+    if (!run(commit_)) return false;
+    // The write-ahead log is folded into the file and emptied after every save, so it never grows
+    // past one save (the browser copies every changed file whole). When a reader keeps it from
+    // finishing, the next save tries again.
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    return true;
+}
 
 void SaveFile::rollback() {
     if (!sqlite3_get_autocommit(db_)) run(rollback_);

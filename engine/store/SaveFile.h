@@ -58,6 +58,7 @@ public:
     /// A write transaction: begin, then eraseAll and put as needed, then commit (or rollback on failure).
     bool begin();
     bool eraseAll();
+    bool erase(std::string_view key);
     bool put(std::string_view key, const StoredValue& value);
     bool commit();
     void rollback();
@@ -76,6 +77,7 @@ private:
     sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* rollback_ = nullptr;
     sqlite3_stmt* eraseAll_ = nullptr;
+    sqlite3_stmt* erase_ = nullptr;
     sqlite3_stmt* put_ = nullptr;
     std::string error_;
 };

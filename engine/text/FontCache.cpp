@@ -49,6 +49,11 @@ std::filesystem::path FontCache::fileFor(const std::filesystem::path& ttf, float
 std::unique_ptr<Font> FontCache::load(const std::filesystem::path& ttf, float bakePixelHeight, Log& log) const {
     if (dir_.empty()) return Font::load(ttf, bakePixelHeight, log);
     std::error_code ec;
+    if (std::filesystem::is_symlink(dir_, ec)) {
+        // A linked folder could lead anywhere: nothing is read from it or kept in it.
+        log.write("TEXT", dir_.string() + " is a symbolic link, which is not followed; the font is baked at every start");
+        return Font::load(ttf, bakePixelHeight, log);
+    }
     const std::string stamp = sourceStamp(ttf, bakePixelHeight, ec);
     if (stamp.empty()) return Font::load(ttf, bakePixelHeight, log);  // it says why the font is missing
 

@@ -1,6 +1,7 @@
 #include "game/flow/Autoplay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/Engine.h"
@@ -24,6 +25,11 @@ constexpr const char* kRestart = "Canvas/Fail/Restart";
 constexpr int kRevealFrames = 40;
 // While a side is still being revealed, a jump is made only for a crash this close, physics steps.
 constexpr int kUrgentSteps = 25;
+
+// Physics steps in a frame as long as this one (a tap can only land on a frame's first step).
+std::uint64_t stepsPerFrame(const Engine& engine) {
+    return static_cast<std::uint64_t>(std::max(1.0, std::round(engine.clock().frameDelta / engine.fixedStep())));
+}
 
 std::string oneDecimal(double s) {
     char buf[32];
@@ -243,10 +249,13 @@ void Autoplay::drive(Engine& engine, GameController& game, CharacterControl& car
         Outcome untouched = planner_.judge(snapshot_, feels, fixed, autoplay::Demands{});
         hold = !untouched.crashed || untouched.crashStep > kUrgentSteps;
     }
-    if (!hold && !plan_.empty() && plan_.front() == base + static_cast<unsigned>(first)) {
+    // A tap lands on the first step of a frame, so a jump planned for a later step of the next
+    // frame goes at that frame's first step.
+    const std::uint64_t jumpStep = base + static_cast<unsigned>(first);
+    if (!hold && !plan_.empty() && plan_.front() >= jumpStep && plan_.front() < jumpStep + stepsPerFrame(engine)) {
         Input& in = engine.input();
         in.queueTap({static_cast<float>(in.screenWidth()) * 0.5f, static_cast<float>(in.screenHeight()) * 0.5f});
-        issued_.push_back(plan_.front());
+        issued_.push_back(jumpStep);
         plan_.erase(plan_.begin());
         ++taps_;
         tapFrames_.push_back(engine.frameCount());

@@ -18,13 +18,13 @@ namespace rr::autoplay {
 namespace {
 
 // How the car answers each buff (none, boost, slow), measured on the car with the default tuning
-// (radius 0.5): its speed up the ramp at each spin cap, how fast it gets there, and the speed a
+// (radius 0.4875 at 120 steps a second, which rolls as 0.5 did at 50): its speed up the ramp at each spin cap, how fast it gets there, and the speed a
 // landing leaves it with. A second jump's landing comes down hard and nearly stops the car.
 constexpr float kRollSpeed[3] = {11.6f, 23.1f, 2.2f};
 constexpr float kRollAccel[3] = {16.0f, 36.0f, 15.0f};
 constexpr float kLandSingle[3] = {3.3f, 8.6f, 1.35f};
 constexpr float kLandDouble[3] = {0.3f, 0.5f, 0.3f};
-constexpr float kMeasuredRadius = 0.5f;
+constexpr float kMeasuredRadius = 0.4875f;
 constexpr float kSlowJumpFactor = 0.5f;
 constexpr float kJumpUpPerAlong = 3.0f;  // jump direction: travel + 3 up
 const float kSlopeCos = std::cos(std::atan(5.0f / 20.0f));
@@ -237,15 +237,6 @@ bool look(const Engine& engine, const GameController& game, const CharacterContr
     return true;
 }
 
-int stepsThisFrame(const Engine& engine) {
-    const Clock& c = engine.clock();
-    int n = 0;
-    double t = c.physicsTime;
-    while (t + c.fixedStep <= c.time + 1e-9 && n < 8) {
-        t += c.fixedStep;
-        ++n;
-    }
-    return n;
-}
+int stepsThisFrame(const Engine& engine) { return engine.physicsStepsDue(); }
 
 } // namespace rr::autoplay

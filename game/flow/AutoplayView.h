@@ -28,7 +28,7 @@ Feels feelsOf(const Engine& engine, const CharacterControl& car);
 bool look(const Engine& engine, const GameController& game, const CharacterControl& car, float buffLeft,
           Snapshot& out);
 
-/// Physics steps the frame now starting will run (headless: 0 or 1 at 60 frames and 50 steps a second).
+/// Physics steps the frame now starting will run (headless: 2 at 60 frames and 120 steps a second).
 int stepsThisFrame(const Engine& engine);
 
 } // namespace autoplay

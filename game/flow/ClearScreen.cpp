@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/flow/ClearRules.h"
 #include "game/flow/GameController.h"
+#include "game/flow/OwedClear.h"
 #include "game/flow/Widgets.h"
 #include "game/services/MyAdManager.h"
 #include "game/shop/Values.h"
@@ -43,7 +44,7 @@ void GameController::ClearScreenStep() {
         resetClearPanel(panel);
         if (isClearDebugmode && s) {
             s->setInt(Values::USER_GET_GEMS, DebugNumber);
-            s->save();
+            changeOwedGems(*s, DebugNumber);
         }
         CLEAR_UI_STATUS = ClearUI_STATUS::SHOW_DIALOG;
         break;
@@ -103,15 +104,15 @@ void GameController::resetClearPanel(SceneObject* panel) {
 }
 
 // The stored balance is the balance before the reward plus the reward, once, however many of the
-// flying images have reached the counter (on a slow frame rate some are still on their way).
+// flying images have reached the counter (on a slow frame rate some are still on their way). The
+// reward and the stage advance the clear saved as owed are one save.
 void GameController::payStageReward() {
     KeyValueStore* s = store();
     if (m_rewardPaid || !s) return;
     m_rewardPaid = true;
     const int reward = s->getInt(Values::USER_GET_GEMS);
-    s->addInt(Values::gem, reward);
     AddEarnedGems(reward);
-    s->save();
+    settleOwedClear(*s, reward);
 }
 
 void GameController::advanceStage() {

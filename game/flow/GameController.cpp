@@ -35,13 +35,17 @@ void GameController::onWake() {
     }
     _instance = this;
     sceneLoad_ = engine().sceneLoads();
+    // The physics world moves only while a run is being played; in every other state it stands still.
+    engine().setWorldStepCondition([this] { return m_gameState == GameState::Playing; });
     engine().setKeepScreenAwake(true);
     SocialInit();
     engine().keepOnLoad(&object());
 }
 
 void GameController::onDestroy() {
-    if (_instance == this) _instance = nullptr;
+    if (_instance != this) return;
+    _instance = nullptr;
+    engine().setWorldStepCondition([] { return false; });  // no run without a controller
 }
 
 KeyValueStore* GameController::store() const { return engine().service<KeyValueStore>(); }

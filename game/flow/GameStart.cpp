@@ -4,12 +4,14 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/base/DecimalText.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LocalClock.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/flow/DayCounter.h"
 #include "game/flow/GameController.h"
+#include "game/flow/OwedClear.h"
 #include "game/level/BonusPatternFile.h"
 #include "game/level/ObstaclePatternFile.h"
 #include "game/scenes/StaticScenery.h"
@@ -110,6 +112,14 @@ void GameController::onStart() {
     startRoutine("fixedCoroutine", fixedCoroutine());
 
     KeyValueStore* s = store();
+    if (s && hasOwedClear(*s)) {
+        // The last session ended on the clear screen: its clear is paid its collected gems, once.
+        const int gems = s->getInt(Values::OWED_GEM);
+        e.log().write("GAME", "the last session ended on a cleared stage: paid its " + intText(gems) +
+                                  " gems and moved on to stage " + intText(s->getInt(Values::OWED_STAGE)));
+        AddEarnedGems(gems);
+        settleOwedClear(*s, gems);
+    }
     game_stage = s ? s->getInt(Values::stage) : 0;
     carNumber = s ? s->getInt(Values::characterIndex) : 0;
     SceneObject* body = live(m_character);

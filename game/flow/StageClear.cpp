@@ -15,6 +15,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/flow/ClearRules.h"
 #include "game/flow/GameController.h"
+#include "game/flow/OwedClear.h"
 #include "game/flow/RunStats.h"
 #include "game/flow/Widgets.h"
 #include "game/shop/Values.h"
@@ -49,6 +50,7 @@ void setPortalSize(SceneObject* portal, int i, float size) {
 void GameController::GameEndSuccess() {
     if (m_gameState == GameState::EndSuccess) return;
     m_gameState = GameState::EndSuccess;
+    if (KeyValueStore* s = store()) recordOwedClear(*s, stageAfterClear(game_stage), s->getInt(Values::USER_GET_GEMS));
     if (auto* stats = engine().service<RunStats>()) ++stats->stagesCleared;
     publishState();
 }

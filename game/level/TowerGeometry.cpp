@@ -61,12 +61,17 @@ Vec3 towerTextIconPosition(int length) {
     return {-0.2f * len - 3.9f, -0.015f * len + 0.64f, 0};
 }
 
-float towerTextAlongOnWall(float along, float textHalfWidth, float iconReach) {
+Vec2 towerTextSpanOnWall(float textHalfWidth, float iconReach) {
     constexpr float kWall = 20.0f;   // the tower body's side
     constexpr float kMargin = 0.5f;  // kept clear of the corner
     const float lo = kMargin + iconReach, hi = kWall - kMargin - textHalfWidth;
-    if (lo > hi) return (lo + hi) * 0.5f;
-    return std::clamp(along, lo, hi);
+    if (lo > hi) return {(lo + hi) * 0.5f, (lo + hi) * 0.5f};
+    return {lo, hi};
+}
+
+float towerTextAlongOnWall(float along, float textHalfWidth, float iconReach) {
+    const Vec2 span = towerTextSpanOnWall(textHalfWidth, iconReach);
+    return std::clamp(along, span.x, span.y);
 }
 
 bool towerGemOn(int stage, int piece, int side) {

@@ -41,9 +41,12 @@ TowerTextPlacement towerTextPlacement(int side, int piece, float along, int rise
 Vec3 towerTextIconPosition(int length);
 /// Half the width of a label's icon, in the label's local units.
 inline constexpr float kTowerTextIconHalfWidth = 1.2f;
-/// The distance along its side at which a label is centred so that it stays on its side's wall:
-/// its text reaches textHalfWidth (world units) on the far side of `along`, its icon iconReach on
-/// the near side. A label that fits is moved the least; one wider than the wall is centred on it.
+/// Where along its side a label's centre may stand so that it stays on its side's wall: its text
+/// reaches textHalfWidth (world units) on the far side of the centre, its icon iconReach on the
+/// near side. x is the lowest place, y the highest; both the wall's middle for a label wider than the wall.
+Vec2 towerTextSpanOnWall(float textHalfWidth, float iconReach);
+/// The distance along its side at which a label is centred so that it stays on its side's wall
+/// (see towerTextSpanOnWall). A label that fits is moved the least; one wider than the wall is centred on it.
 float towerTextAlongOnWall(float along, float textHalfWidth, float iconReach);
 
 /// Whether the tower gem of side `side` of piece `piece` shows on stage `stage` (the shown number).

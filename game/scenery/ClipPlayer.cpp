@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/BackgroundJobs.h"
 #include "engine/core/Engine.h"
 
 namespace rr {
@@ -23,6 +24,7 @@ void ClipPlayer::Stop() {
 
 void ClipPlayer::show(int frame) {
     const Image& src = clip->frames[static_cast<std::size_t>(frame)];
+    settlePixels(src);
     frame_ = frame;
     if (target_.width != src.width || target_.height != src.height) {
         target_ = Image(src.width, src.height);

@@ -32,7 +32,7 @@ bool parseHexColor(const std::string& s, Color& out) {
 // One colour field of a theme.
 ContentValue::Field colorField(std::string_view key, Color& out) {
     return {key,
-            [key, &out](const ContentValue& v) {
+            [&out](const ContentValue& v) {
                 std::string text;
                 if (v.isString() && v.text(text) && parseHexColor(text, out)) return true;
                 return v.fail("must be a colour \"#rrggbb\" or \"#rrggbbaa\", found " + v.shown());

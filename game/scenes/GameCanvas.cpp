@@ -306,13 +306,14 @@ void stageSlider(UiKit& kit, SceneObject* canvas) {
 
 void debugPanel(UiKit& kit, SceneObject* canvas) {
     Engine& e = kit.engine;
-    SceneObject* o = kit.node(canvas, "Debug", anchor::left, {30, 120}, {480, 820});
+    // Below the title, which draws after it, and above the shop button.
+    SceneObject* o = kit.node(canvas, "Debug", anchor::left, {30, 330}, {480, 700});
     kit.panel(o, pill(withAlpha(pal::uiInk, 0.8f), 30), true);
 
-    ui::InputField* level = inputField(kit, o, "LevelInput", {0, 60}, "stage");
+    ui::InputField* level = inputField(kit, o, "LevelInput", {0, 30}, "stage");
     level->onEndEdit.addListener([&e](const std::string&) { controllerCall(e, RR_HANDLER(DebugLevelInputEndEdit))(); });
 
-    SceneObject* group = kit.node(o, "TestGroup", anchor::top, {0, 190}, {420, 120});
+    SceneObject* group = kit.node(o, "TestGroup", anchor::top, {0, 140}, {420, 120});
     SceneObject* box = kit.node(group, "Box", anchor::left, {10, 0}, {80, 80});
     kit.panel(box, pill(pal::white, 16), true);
     SceneObject* check = kit.picture(box, "Check", icon::check, anchor::centre, {0, 0}, {64, 64}, pal::uiGreen);
@@ -326,15 +327,15 @@ void debugPanel(UiKit& kit, SceneObject* canvas) {
     toggle->setCheckmark(check);
     toggle->setIsOnWithoutNotify(false);
 
-    ui::InputField* diff = inputField(kit, o, "DifficultyInput", {0, 320}, "group");
+    ui::InputField* diff = inputField(kit, o, "DifficultyInput", {0, 280}, "group");
     diff->onEndEdit.addListener([&e](const std::string&) { controllerCall(e, RR_HANDLER(DebugPatternDiffInputEnd))(); });
-    ui::InputField* index = inputField(kit, o, "IndexInput", {0, 440}, "pattern");
+    ui::InputField* index = inputField(kit, o, "IndexInput", {0, 390}, "pattern");
     index->onEndEdit.addListener([&e](const std::string&) { controllerCall(e, RR_HANDLER(DebugPatternIndexInputEnd))(); });
 
-    SceneObject* money = kit.button(o, "GetMoney", anchor::top, {0, 580}, {420, 100}, pal::uiYellow, pal::uiYellowDark,
+    SceneObject* money = kit.button(o, "GetMoney", anchor::top, {0, 500}, {420, 90}, pal::uiYellow, pal::uiYellowDark,
                                     "+100 GEMS", 44);
     UiKit::onClick(money, controllerCall(e, RR_HANDLER(DebugGetMoneyClick)));
-    SceneObject* reset = kit.button(o, "Reset", anchor::top, {0, 700}, {420, 100}, pal::uiPink, pal::uiPinkDark,
+    SceneObject* reset = kit.button(o, "Reset", anchor::top, {0, 600}, {420, 90}, pal::uiPink, pal::uiPinkDark,
                                     "RESET SAVE", 44);
     UiKit::onClick(reset, controllerCall(e, RR_HANDLER(DebugReset)));
     // Shown from the start with --debug: the controller reads it at its scene start.

@@ -105,6 +105,42 @@ void addStoneCourses(MeshBatch& b) {
     }
 }
 
+} // namespace
+
+// Windows: arched slits on every face, kept away from the roads and the name labels.
+std::vector<TowerWallFeature> towerWindows() {
+    std::vector<TowerWallFeature> windows;
+    const float top = tower::kStoneHeight;
+    for (int piece = 0; piece < 2; ++piece)
+        for (int s = 0; s < 4; ++s) {
+            const float base = tower::kPieceHeight * static_cast<float>(piece);
+            for (float along : {4.0f, 10.0f, 16.0f}) {
+                const float road = base + roadHeightOnSide(s, along);
+                for (float y = road + 9.0f; y < base + 20 + roadHeightOnSide(s, along) - 3.5f && y < top - 2; y += 5.5f)
+                    windows.push_back({s, piece, 0, {along, y}, {along - 0.65f, y - 1.1f}, {along + 0.65f, y + 0.9f}});
+            }
+        }
+    return windows;
+}
+
+// Banners between the window columns of every floor, clear of the battlements.
+std::vector<TowerWallFeature> towerBanners() {
+    std::vector<TowerWallFeature> banners;
+    for (int piece = 0; piece < 2; ++piece)
+        for (int s = 0; s < 4; ++s) {
+            const float base = tower::kPieceHeight * static_cast<float>(piece);
+            int k = 0;
+            for (float along : {7.0f, 13.0f}) {
+                const float y = base + roadHeightOnSide(s, along) + 13.0f;
+                if (y + 2.2f > tower::kStoneHeight - 1) continue;
+                banners.push_back({s, piece, k++, {along, y}, {along - 0.95f, y - 2.2f}, {along + 0.95f, y + 1.98f}});
+            }
+        }
+    return banners;
+}
+
+namespace {
+
 // Battlements, windows, stone courses and blocks and a flag on top of the tower body.
 Mesh stoneworkMesh() {
     MeshBatch b;
@@ -123,19 +159,11 @@ Mesh stoneworkMesh() {
     b.box({0.15f, 3.2f, 0.15f}, {10, top + 9.2f, -10}, pal::uiInk);
     b.box({1.8f, 1.0f, 0.08f}, {10.95f, top + 10.2f, -10}, pal::uiYellow);
 
-    // Windows: arched slits on every face, kept away from the roads and the name labels.
-    for (int piece = 0; piece < 2; ++piece)
-        for (int s = 0; s < 4; ++s) {
-            const float base = tower::kPieceHeight * static_cast<float>(piece);
-            for (float along : {4.0f, 10.0f, 16.0f}) {
-                const float road = base + roadHeightOnSide(s, along);
-                for (float y = road + 9.0f; y < base + 20 + roadHeightOnSide(s, along) - 3.5f && y < top - 2; y += 5.5f) {
-                    const float yaw = tower::kSideYaw[s] - 90;
-                    b.box({0.9f, 1.8f, 0.12f}, wallPoint(s, along, y, 0.04f), pal::towerWindow, {0, yaw, 0});
-                    b.box({1.3f, 0.2f, 0.2f}, wallPoint(s, along, y - 1.0f, 0.08f), kTrim, {0, yaw, 0});
-                }
-            }
-        }
+    for (const TowerWallFeature& w : towerWindows()) {
+        const float yaw = tower::kSideYaw[w.side] - 90;
+        b.box({0.9f, 1.8f, 0.12f}, wallPoint(w.side, w.anchor.x, w.anchor.y, 0.04f), pal::towerWindow, {0, yaw, 0});
+        b.box({1.3f, 0.2f, 0.2f}, wallPoint(w.side, w.anchor.x, w.anchor.y - 1.0f, 0.08f), kTrim, {0, yaw, 0});
+    }
 
     // Scattered stone blocks give the walls some texture.
     Random random(7);
@@ -175,20 +203,13 @@ Mesh bannersMesh() {
     const Vec2 cloth[] = {{-0.7f, 1.8f}, {0.7f, 1.8f}, {0.7f, -1.4f}, {0, -2.2f}, {-0.7f, -1.4f}};
     const Mesh pennant = art::makePrism(cloth, 0.06f);
     const Color colours[2] = {pal::towerRoof, art::hex(0x3b5bb5)};
-    for (int piece = 0; piece < 2; ++piece)
-        for (int s = 0; s < 4; ++s) {
-            const float yaw = tower::kSideYaw[s] - 90;
-            const float base = tower::kPieceHeight * static_cast<float>(piece);
-            int k = 0;
-            for (float along : {7.0f, 13.0f}) {
-                const float y = base + roadHeightOnSide(s, along) + 13.0f;
-                if (y + 2.2f > tower::kStoneHeight - 1) continue;
-                b.add(pennant, wallPoint(s, along, y, 0.08f), {0, yaw, 0}, {1, 1, 1}, colours[(s + k + piece) % 2]);
-                b.box({1.6f, 0.18f, 0.1f}, wallPoint(s, along, y + 1.1f, 0.13f), pal::gold, {0, yaw, 0});
-                b.box({1.9f, 0.16f, 0.16f}, wallPoint(s, along, y + 1.9f, 0.12f), pal::uiInk, {0, yaw, 0});
-                ++k;
-            }
-        }
+    for (const TowerWallFeature& f : towerBanners()) {
+        const float yaw = tower::kSideYaw[f.side] - 90;
+        const float along = f.anchor.x, y = f.anchor.y;
+        b.add(pennant, wallPoint(f.side, along, y, 0.08f), {0, yaw, 0}, {1, 1, 1}, colours[(f.side + f.column + f.piece) % 2]);
+        b.box({1.6f, 0.18f, 0.1f}, wallPoint(f.side, along, y + 1.1f, 0.13f), pal::gold, {0, yaw, 0});
+        b.box({1.9f, 0.16f, 0.16f}, wallPoint(f.side, along, y + 1.9f, 0.12f), pal::uiInk, {0, yaw, 0});
+    }
     Mesh m = b.build();
     std::vector<Color> colors = m.colors();
     for (std::size_t i = 0; i < colors.size(); ++i) colors[i] = shadedByHeight(colors[i], m.vertices()[i].y);

@@ -3,6 +3,10 @@
 // the "Background Towers", the sea and its wave surface, the car body "Character" with its effect
 // holders, the car models, the follow camera, the two lights and the effects that follow the car.
 
+#include <vector>
+
+#include "engine/base/Math.h"
+
 namespace rr {
 
 class Engine;
@@ -27,6 +31,20 @@ struct GameWorldParts {
 inline constexpr float kCarStart[3] = {-0.5f, 1.35f, -20.5f};
 /// Jump effects under each effect holder's effect parent (children 1 to 16; child 0 the buff).
 inline constexpr int kJumpEffectCount = 16;
+
+/// A window or a banner on the tower's outer wall, in wall coordinates (along its side's travel,
+/// height; world units): where it is drawn from and the corners of what it covers.
+struct TowerWallFeature {
+    int side = 0;
+    int piece = 0;
+    int column = 0;  ///< banners: the first or second on its floor
+    Vec2 anchor;
+    Vec2 low, high;
+};
+/// The tower body's windows, each with the ledge below it, in the order the stonework draws them.
+std::vector<TowerWallFeature> towerWindows();
+/// The banners between the window columns, tip to rod, in the order they are drawn.
+std::vector<TowerWallFeature> towerBanners();
 
 /// Builds the world objects (without their game behaviours, which the scene adds after).
 GameWorldParts buildGameWorld(Engine& engine, SceneArt& art);

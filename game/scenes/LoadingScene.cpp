@@ -72,8 +72,9 @@ void buildLoadingScene(Engine& engine, SceneArt& art) {
         Vec2 at;
         float size, alpha;
     };
-    for (const Cloud& c : {Cloud{{-330, 170}, 300, 0.8f}, Cloud{{300, 330}, 380, 0.7f}, Cloud{{-320, 900}, 260, 0.5f},
-                           Cloud{{330, 1050}, 320, 0.45f}})
+    // Clear of the tagline, whose thin white letters vanish on a cloud.
+    for (const Cloud& c : {Cloud{{-330, 170}, 300, 0.8f}, Cloud{{300, 330}, 380, 0.7f}, Cloud{{-330, 1160}, 230, 0.5f},
+                           Cloud{{340, 1130}, 290, 0.45f}})
         kit.picture(canvas, "Cloud", icon::cloud, anchor::top, c.at, {c.size, c.size}, withAlpha(pal::white, c.alpha));
     SceneObject* logo = kit.picture(canvas, "Castle", icon::castle, anchor::centre, {0, -420}, {300, 300});
     logo->addComponent<Pulse>()->amount = 0.04f;

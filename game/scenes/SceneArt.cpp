@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "engine/audio/Synth.h"
+#include "engine/base/BackgroundJobs.h"
 #include "game/scenes/Icons.h"
 #include "game/scenes/Painter.h"
 
@@ -23,6 +25,19 @@ constexpr float kPanelResolution = 0.5f;  // picture pixels per canvas unit
 } // namespace
 
 struct SceneArt::Pictures {
+    // Every synthesized clip, started on the background worker when the first art is made (the
+    // loading scene), so the game scene finds them ready.
+    struct Clip {
+        std::string name;
+        BackgroundJobs::Ticket job = 0;
+        AudioClipPtr made;
+    };
+    Pictures() {
+        clips.reserve(synthClips().size());
+        for (const SynthClipInfo& info : synthClips()) clips.push_back({std::string(info.name), 0, nullptr});
+        for (Clip& c : clips) c.job = BackgroundJobs::program().submit([&c] { c.made = synthesizeClip(c.name); });
+    }
+    std::vector<Clip> clips;
     SpriteLibrary sprites;
     bool painted = false;
     bool boldTried = false;
@@ -30,8 +45,9 @@ struct SceneArt::Pictures {
 };
 
 SceneArt::Pictures& SceneArt::programPictures() {
-    static Pictures pictures;
-    return pictures;
+    // Never destroyed: the background worker may still be painting into it while the program ends.
+    static Pictures* pictures = new Pictures;
+    return *pictures;
 }
 
 SceneArt::SceneArt() : sprites(programPictures().sprites), pictures_(programPictures()) {}
@@ -53,22 +69,23 @@ const Image* SceneArt::panel(const PanelStyle& s) {
     const float k = kPanelResolution;
     const int w = std::max(4, static_cast<int>(s.width * k + 0.5f));
     const int h = std::max(4, static_cast<int>(s.height * k + 0.5f));
-    Image image(w, h);
-    art::Painter p(image);
-    const float r = s.radius * k, lip = s.lipHeight * k, bw = s.borderWidth * k;
-    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-    const float inset = (s.border.a > 0 && bw > 0) ? bw : 0.0f;
-    if (inset > 0) {
-        // The outline as a ring, so a see-through face does not show it through.
-        p.fill([=](Vec2 q) {
-            return art::opSubtract(art::sdRoundRect(q, 0, 0, fw, fh, r),
-                                   art::sdRoundRect(q, inset, inset, fw - inset, fh - inset, std::max(r - inset, 0.0f)));
-        }, s.border);
-    }
-    if (s.lip.a > 0 && lip > 0) p.roundRect(inset, inset + lip, fw - inset, fh - inset, r - inset, s.lip);
-    const float faceBottom = fh - inset - ((s.lip.a > 0) ? lip : 0.0f);
-    p.roundRectGradient(inset, inset, fw - inset, faceBottom, r - inset, s.top, s.bottom);
-    return sprites.add(key, std::move(image));
+    return sprites.addPaintedInBackground(key, w, h, [s](Image& image) {
+        const float k = kPanelResolution;
+        art::Painter p(image);
+        const float r = s.radius * k, lip = s.lipHeight * k, bw = s.borderWidth * k;
+        const float fw = static_cast<float>(image.width), fh = static_cast<float>(image.height);
+        const float inset = (s.border.a > 0 && bw > 0) ? bw : 0.0f;
+        if (inset > 0) {
+            // The outline as a ring, so a see-through face does not show it through.
+            p.fill([=](Vec2 q) {
+                return art::opSubtract(art::sdRoundRect(q, 0, 0, fw, fh, r),
+                                       art::sdRoundRect(q, inset, inset, fw - inset, fh - inset, std::max(r - inset, 0.0f)));
+            }, s.border);
+        }
+        if (s.lip.a > 0 && lip > 0) p.roundRect(inset, inset + lip, fw - inset, fh - inset, r - inset, s.lip);
+        const float faceBottom = fh - inset - ((s.lip.a > 0) ? lip : 0.0f);
+        p.roundRectGradient(inset, inset, fw - inset, faceBottom, r - inset, s.top, s.bottom);
+    });
 }
 
 const Image* SceneArt::badge(std::string_view iconName, Color bg, Color fg) {
@@ -77,13 +94,13 @@ const Image* SceneArt::badge(std::string_view iconName, Color bg, Color fg) {
     paintSprites();
     const Image* glyph = sprites.find(iconName);
     constexpr int kSize = 128;
-    Image image(kSize, kSize);
-    art::Painter p(image);
-    const Color lip{bg.r * 0.72f, bg.g * 0.72f, bg.b * 0.72f, bg.a};
-    p.circle({64, 68}, 58, lip);
-    p.circle({64, 62}, 58, bg);
-    p.circle({64, 62}, 50, Color{1, 1, 1, 0.10f});
-    if (glyph && glyph->width > 0) {
+    return sprites.addPaintedInBackground(key, kSize, kSize, [glyph, bg, fg](Image& image) {
+        art::Painter p(image);
+        const Color lip{bg.r * 0.72f, bg.g * 0.72f, bg.b * 0.72f, bg.a};
+        p.circle({64, 68}, 58, lip);
+        p.circle({64, 62}, 58, bg);
+        p.circle({64, 62}, 50, Color{1, 1, 1, 0.10f});
+        if (!glyph || glyph->width <= 0) return;
         // The glyph scaled to 60 % of the face, sampled bilinearly and tinted.
         const float size = 76, x0 = 64 - size / 2, y0 = 62 - size / 2;
         for (int y = 0; y < kSize; ++y)
@@ -100,8 +117,7 @@ const Image* SceneArt::badge(std::string_view iconName, Color bg, Color fg) {
                                 (alphaAt(ix, jy) * (1 - fx) + alphaAt(jx, jy) * fx) * fy;
                 if (a > 0) p.blend(x, y, Color{fg.r, fg.g, fg.b, fg.a * a});
             }
-    }
-    return sprites.add(key, std::move(image));
+    });
 }
 
 const Font* SceneArt::boldFont(Log& log, const FontCache* cache) {
@@ -114,11 +130,12 @@ const Font* SceneArt::boldFont(Log& log, const FontCache* cache) {
 }
 
 AudioClipPtr SceneArt::clip(std::string_view name) {
-    for (const auto& c : clips_)
-        if (c.first == name) return c.second;
-    AudioClipPtr made = synthesizeClip(name);
-    clips_.emplace_back(std::string(name), made);
-    return made;
+    for (Pictures::Clip& c : pictures_.clips)
+        if (c.name == name) {
+            if (c.job) BackgroundJobs::program().finish(std::exchange(c.job, 0));
+            return c.made;
+        }
+    return synthesizeClip(name);
 }
 
 std::shared_ptr<Mesh> SceneArt::mesh(std::string_view key, const std::function<Mesh()>& make) {

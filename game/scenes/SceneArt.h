@@ -40,7 +40,8 @@ public:
     SceneArt& operator=(const SceneArt&) = delete;
 
     /// The pictures are painted once per program and shared by every art of it (they never
-    /// change once painted), so each new game in a test or tool skips the painting.
+    /// change once painted), so each new game in a test or tool skips the painting. Widget
+    /// backgrounds and round button faces are painted on the background worker.
     SpriteLibrary& sprites;
 
     /// Paints the icons and markers into the library once.
@@ -53,7 +54,7 @@ public:
     /// The bold heading font, from the cache's kept bake when there is one (cache may be null);
     /// null when it cannot be read (labels then use the engine's font).
     const Font* boldFont(Log& log, const FontCache* cache);
-    /// A synthesized sound clip by name (see engine/audio/Synth.h), made once.
+    /// A synthesized sound clip by name (see engine/audio/Synth.h), made once per program.
     AudioClipPtr clip(std::string_view name);
     /// A mesh made once under a key.
     std::shared_ptr<Mesh> mesh(std::string_view key, const std::function<Mesh()>& make);
@@ -68,7 +69,6 @@ private:
     struct Pictures;
     static Pictures& programPictures();
     Pictures& pictures_;
-    std::vector<std::pair<std::string, AudioClipPtr>> clips_;
     std::vector<std::pair<std::string, std::shared_ptr<Mesh>>> meshes_;
     std::vector<std::pair<std::string, std::shared_ptr<Material>>> materials_;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/base/BackgroundJobs.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
@@ -161,9 +162,8 @@ void buildFairy(Engine& e, SceneArt& art) {
 }
 
 // One frame of the clip: a tower on the right, a block on the road and a car hopping over it.
-Image promoFrame(int k, int count) {
-    constexpr int W = 192, H = 96;
-    Image image(W, H);
+void paintPromoFrame(Image& image, int k, int count) {
+    const float W = static_cast<float>(image.width), H = static_cast<float>(image.height);
     art::Painter p(image);
     const float t = static_cast<float>(k) / static_cast<float>(count);
     p.roundRectGradient(0, 0, W, H, 0, pal::skyTop, pal::skyBottom);
@@ -179,7 +179,6 @@ Image promoFrame(int k, int count) {
     p.roundRect(x - 6, y - 14, x + 6, y - 7, 3, pal::carBody[0]);
     p.circle({x - 8, y + 3}, 4, pal::uiInk);
     p.circle({x + 8, y + 3}, 4, pal::uiInk);
-    return image;
 }
 
 } // namespace
@@ -193,11 +192,19 @@ void buildSceneryProps(Engine& engine, SceneArt& art, SceneObject* ocean) {
 }
 
 std::shared_ptr<const VideoClip> makePromoClip() {
-    auto clip = std::make_shared<VideoClip>();
-    constexpr int kFrames = 24;
-    clip->frameRate = 12;
-    for (int k = 0; k < kFrames; ++k) clip->frames.push_back(promoFrame(k, kFrames));
-    return clip;
+    // Painted once per program on the background worker; never destroyed, as the worker may
+    // still be painting it while the program ends.
+    static const auto* clip = [] {
+        auto* made = new std::shared_ptr<VideoClip>(std::make_shared<VideoClip>());
+        constexpr int kFrames = 24;
+        (*made)->frameRate = 12;
+        (*made)->frames.reserve(kFrames);
+        for (int k = 0; k < kFrames; ++k) (*made)->frames.emplace_back(192, 96);
+        for (int k = 0; k < kFrames; ++k)
+            paintInBackground((*made)->frames[static_cast<std::size_t>(k)], [k](Image& image) { paintPromoFrame(image, k, kFrames); });
+        return made;
+    }();
+    return *clip;
 }
 
 } // namespace rr

@@ -22,6 +22,7 @@
 #include "game/shop/SavedRanges.h"
 #include "game/shop/ShopController.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/vehicle/CarTuning.h"
 #include "game/vehicle/CharacterControl.h"
 #include "game/vehicle/SmoothFollow.h"
 
@@ -71,6 +72,7 @@ void buildGameScene(Engine& engine, SceneArt& art, SceneSettings settings) {
 
     // Game behaviours go on last, once every object they look up exists.
     auto* car = world.character->addComponent<CharacterControl>();
+    car->m_torque = car::kSpinImpulsePerSecond * static_cast<float>(engine.fixedStep());
     car->gameLight_1 = world.sun;
     car->characterLight = world.carLight;
     car->explosionParent = world.explosion;
@@ -128,6 +130,7 @@ void registerScenes(Engine& engine, SceneSettings settings) {
     // The art lives as long as the engine keeps these builders, so pictures and meshes handed to
     // objects stay valid across scene loads and are made only once.
     auto art = std::make_shared<SceneArt>();
+    engine.provide<SceneArt>(art.get());  // the pause screen's widgets are made when first needed
     if (KeyValueStore* store = engine.service<KeyValueStore>()) setSavedValueRanges(*store);
     registerGameTemplates(engine, art);
     engine.registerScene(kLoadingScene, "Loading", [art](Engine& e) { buildLoadingScene(e, *art); });

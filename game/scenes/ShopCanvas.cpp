@@ -57,7 +57,6 @@ struct Wiring {
         auto* action = o->addComponent<ShopButtonAction>();
         action->shopLogicObject = shopLogic;
         action->scrollGroupParent = lists;
-        action->buttonList = buttons;
         UiKit::onClick(o, [action, handler] { (action->*handler)(); });
     }
 };
@@ -221,16 +220,20 @@ void bottomButtons(const Wiring& w, ShopCanvasParts& parts) {
     w.bind(purchase, &ShopButtonAction::itemPurchased);
     purchase->setActive(false);
 
-    SceneObject* video = iconButton(w, "WatchVideo", pal::uiPurple, pal::uiPurpleDark, icon::video, "WATCH VIDEO", 60,
+    SceneObject* video = iconButton(w, "WatchVideo", pal::uiPurple, pal::uiPurpleDark, icon::video, "WATCH VIDEO", 50,
                                     &ShopButtonAction::showRewardvideo);
     video->setActive(false);
     SceneObject* play = iconButton(w, "Play", pal::uiYellow, pal::uiYellowDark, icon::play, "PLAY", 76,
                                    &ShopButtonAction::playGameScene);
     play->addComponent<AudioSource>(kit.art.clip("start"), 0.8f);
+    SceneObject* equip = iconButton(w, "Equip", pal::uiGreen, pal::uiGreenDark, icon::check, "EQUIP", 76,
+                                    &ShopButtonAction::itemEquip);
+    equip->setActive(false);
 
     parts.purchase = purchase;
     parts.watchVideo = video;
     parts.play = play;
+    parts.equip = equip;
 }
 
 void debugButtons(const Wiring& w, SceneObject* canvas, SceneObject* adManager, ShopCanvasParts& parts) {

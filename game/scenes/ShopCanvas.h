@@ -1,7 +1,7 @@
 #pragma once
 // The shop screen: the canvas "ShopCanvas" with the gem counter, the three category tabs with
 // their badges, the three car lists whose entries keep their parts at fixed child indices (see
-// ShopController::EntryChild), the purchase, watch-video and play buttons, the debug buttons and
+// ShopController::EntryChild), the purchase, watch-video, play and equip buttons, the debug buttons and
 // the network dialog. The upper third is left clear for the 3D preview.
 
 #include <array>
@@ -25,6 +25,7 @@ struct ShopCanvasParts {
     SceneObject* purchase = nullptr;
     SceneObject* watchVideo = nullptr;
     SceneObject* play = nullptr;
+    SceneObject* equip = nullptr;
     SceneObject* debug = nullptr;                  ///< the debug buttons' panel
     SceneObject* networkDialog = nullptr;
 };

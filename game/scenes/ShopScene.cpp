@@ -135,6 +135,7 @@ ObjectHandle buildShopScene(Engine& engine, SceneArt& art) {
     shop->purchaseBtn = screen.purchase;
     shop->adsBtn = screen.watchVideo;
     shop->startPlayBtn = screen.play;
+    shop->equipBtn = screen.equip;
     shop->buttonImage = entryBackgrounds(art);
     shop->catbuttonList = screen.tabs;
     for (int car = 0; car < kShopCarCount && car < preview->childCount(); ++car) {

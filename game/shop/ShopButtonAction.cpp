@@ -55,7 +55,6 @@ void ShopButtonAction::itemSelect() {
             kv->save();
         }
     }
-    shop->isSelectedCatBtn = false;
     // While the preview swaps cars the tap is ignored, equipping included: carNumber still names
     // the car being swapped in, which need not be owned.
     if (shop->SELECT_STATUS != ShopController::SELECT::NONE) return;
@@ -69,7 +68,6 @@ void ShopButtonAction::itemSelect() {
         shop->setEquipNumber(car);
         if (shop->startPlayBtn) shop->startPlayBtn->setActive(true);
         shop->isPurchasedAndEquip = false;
-        shop->isSelectedCatBtn = false;
         kv->setInt(Values::characterIndex, shop->carNumber);
         kv->save();
     } else {
@@ -81,7 +79,6 @@ void ShopButtonAction::itemPurchased() {
     ShopController* shop = controller();
     KeyValueStore* kv = store();
     if (!shop || !kv) return;
-    shop->isSelectedCatBtn = false;
     const int car = shop->carNumber;
     // Only priced cars that are not owned yet can be bought: never charge twice for one car.
     if (car < 1 || car > kUniqueLimitNumber || isCarOwned(*kv, car)) return;
@@ -106,7 +103,6 @@ void ShopButtonAction::itemEquip() {
     if (!shop || !kv) return;
     shop->equipSoundOn();
     shop->isPurchasedAndEquip = false;
-    shop->isSelectedCatBtn = false;
     kv->setInt(Values::characterIndex, shop->carNumber);
     kv->save();
 }
@@ -124,15 +120,11 @@ void ShopButtonAction::showRewardvideo() {
     }
 }
 
+// The bottom button stays: it belongs to the selected car, whichever list is open.
 void ShopButtonAction::allCanvasHide() {
-    ShopController* shop = controller();
     if (scrollGroupParent)
         for (int i = 0; i < 3; ++i) hideWhenShown(scrollGroupParent->child(i));
-    if (buttonList)
-        for (int i = 0; i < buttonList->childCount(); ++i) hideWhenShown(buttonList->child(i));
-    if (!shop) return;
-    shop->selectSoundOn();
-    shop->isSelectedCatBtn = true;
+    if (ShopController* shop = controller()) shop->selectSoundOn();
 }
 
 void ShopButtonAction::openCategory(int list) {

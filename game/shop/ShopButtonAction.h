@@ -28,7 +28,6 @@ public:
     int productNumber = 0;                    ///< car of the last accepted selection
     float nomalOffset = 0, uniqueOffset = 0.5f, adsOffset = 1;
     SceneObject* scrollGroupParent = nullptr; ///< scene: the three category lists
-    SceneObject* buttonList = nullptr;        ///< scene: parent of the bottom buttons
     std::array<int, 10> priceSet = kCarPrices;
 
     /// A car entry: the car number is the entry's name.

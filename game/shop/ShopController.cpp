@@ -165,7 +165,7 @@ Routine ShopController::bgmController() {
 }
 
 void ShopController::onUpdate() {
-    if (engine().input().backHeld()) engine().loadScene(kGameScene);
+    if (engine().input().backPressed()) engine().loadScene(kGameScene);
     drawBadges();
     drawSpecialCounters();
     drawPrices();
@@ -237,16 +237,17 @@ void ShopController::itemSpriteStatusLogic() {
 
 void ShopController::buttonPriceLogic() {
     for (int n = 1; n < kShopCarCount; ++n) unlockChar[static_cast<std::size_t>(n)] = store_->getInt(unlockKey(n));
-    if (isSelectedCatBtn) return;
     const int selected = validCarOr0(selectNumber);
     if (unlockChar[static_cast<std::size_t>(selected)] == kOwnedValue) {
         setActive(startPlayBtn, equipNumber == carNumber);
+        setActive(equipBtn, equipNumber != carNumber);
         setActive(purchaseBtn, false);
         setActive(adsBtn, false);
     } else if (carCategory(selected) == CarCategory::Special) {
         setActive(purchaseBtn, false);
         setActive(adsBtn, true);
         setActive(startPlayBtn, false);
+        setActive(equipBtn, false);
     } else {
         if (purchaseBtn && !purchaseBtn->activeSelf()) {
             purchaseBtn->setActive(true);
@@ -263,6 +264,7 @@ void ShopController::buttonPriceLogic() {
             setActive(purchaseBtn->child(1), affordable);
         }
         setActive(startPlayBtn, false);
+        setActive(equipBtn, false);
         setActive(adsBtn, false);
     }
 }

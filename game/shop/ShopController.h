@@ -54,7 +54,6 @@ public:
     AudioSource* purchasedSound = nullptr;
     AudioSource* selectItem = nullptr;
     SceneObject* ShopAdManager = nullptr;          ///< scene: holds the shop's rewarded videos
-    bool isSelectedCatBtn = false;                 ///< a category was opened; bottom buttons stay hidden
     SceneObject* networkDialog = nullptr;          ///< scene
     SceneObject* currentGem = nullptr;             ///< scene: the gem counter's text
     const Image* unlockImage = nullptr;            ///< scene: status icon of an owned car
@@ -78,6 +77,7 @@ public:
     SceneObject* purchaseBtn = nullptr;            ///< scene: label child 0, decoration child 1, an Animation
     SceneObject* adsBtn = nullptr;                 ///< scene
     SceneObject* startPlayBtn = nullptr;           ///< scene
+    SceneObject* equipBtn = nullptr;               ///< scene: drives an owned car not yet equipped (a video unlock)
     std::array<const Image*, kShopCarCount> carUnlockedSprite{};  ///< scene: pictures of owned cars
     std::array<const Image*, kShopCarCount> carLockedSprite{};   ///< scene: pictures of locked cars
     std::array<const Image*, 2> buttonImage{};     ///< scene: entry background [0] owned, [1] locked

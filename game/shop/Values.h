@@ -36,6 +36,9 @@ struct Values {
     static constexpr std::string_view NOADS_REWARD = "NOADS_REWARD";
     static constexpr std::string_view ADS_COUNT = "VC_"; // + 0 or 1, videos watched toward car 10 or 11
     static constexpr std::string_view USER_GET_GEMS = "GET_GEM";
+    /// A cleared stage not yet paid: the stage to play next and the run's gems, saved at the clear.
+    static constexpr std::string_view OWED_STAGE = "OWED_STAGE";
+    static constexpr std::string_view OWED_GEM = "OWED_GEM";
 };
 
 /// A key made of a prefix and a number in plain decimal: ("UNLOCK_C", 10) -> "UNLOCK_C10", ("D", -1) -> "D-1".

@@ -6,13 +6,13 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/flow/GameController.h"
 #include "game/shop/Values.h"
 #include "game/vehicle/CarController.h"
+#include "game/vehicle/CarTuning.h"
 #include "game/vehicle/PathSides.h"
 
 namespace rr {
@@ -159,14 +159,15 @@ void CharacterControl::InitializeCharacter() {
 
 // ---- the physics step ----------------------------------------------------------------------------
 
+float CharacterControl::extraGravity() const {
+    return DEBUFF == DebuffState::SLOW_DEBUFFED ? gravitySlow : DEBUFF == DebuffState::BOOST ? gravityBoost : kNormalGravity;
+}
+
 void CharacterControl::onPhysicsStep() {
     GameController* game = GameController::_instance;
     if (!game || game->m_gameState != GameState::Playing || !m_rigidBody) return;
 
-    const float lift = DEBUFF == DebuffState::SLOW_DEBUFFED ? gravitySlow
-                       : DEBUFF == DebuffState::BOOST       ? gravityBoost
-                                                            : kNormalGravity;
-    m_rigidBody->addForce({0, lift, 0}, ForceMode::Acceleration);
+    m_rigidBody->addForce({0, extraGravity(), 0}, ForceMode::Acceleration);
 
     if (m_awakeStart && m_jumpState == JumpState::Ground) {
         m_awakeStart = false;
@@ -178,7 +179,7 @@ void CharacterControl::onPhysicsStep() {
 
     if (path::pastEndCorner(m_section, m_rigidBody->position())) {
         const bool stageCleared = m_section == Section::Left && CheckStageClear();
-        if (stageCleared) return;  // the run is over: no floor advance and no world step
+        if (stageCleared) return;  // the run is over: no floor advance, and the world holds still
         cornerTurn(*game);
     } else {
         if (m_section == Section::Right) {
@@ -194,8 +195,6 @@ void CharacterControl::onPhysicsStep() {
     }
 
     m_remainingDistance = path::remainingDistance(m_section, m_rigidBody->position());
-
-    if (auto* world = engine().service<PhysicsWorld>()) world->step(engine().deltaTime());
 }
 
 void CharacterControl::cornerTurn(GameController& game) {
@@ -259,6 +258,8 @@ void CharacterControl::Jump(Vec3 direction) {
                              : DEBUFF == DebuffState::BOOST       ? boostJumpOffset
                                                                   : 1.0f;
         m_rigidBody->addForce(direction * (m_jumpForce * factor), ForceMode::Impulse);
+        const float step = static_cast<float>(engine().fixedStep());
+        m_rigidBody->addForce({0, extraGravity() * (car::kTunedStep - step) * 0.5f, 0}, ForceMode::VelocityChange);
     }
 
     if (soundOn())

@@ -2,8 +2,9 @@
 // The player's car body: a rigid body that rolls by itself along the four sides of the tower,
 // turns at the corners and jumps on taps (CharacterControl.cpp), lands on ramps, picks up speed
 // boxes and crashes into obstacles (CarContacts.cpp), with timed speed buffs and a coloured trail
-// (CarBuffs.cpp). It acts only while the game controller's run is Playing, and it steps the physics
-// world itself, once at the end of each of its physics steps.
+// (CarBuffs.cpp). It acts only while the game controller's run is Playing; the frame loop steps the
+// physics world after every script's physics step, and only while the run is Playing (the game
+// controller's step condition), so the world stands still in every other state.
 
 #include <span>
 #include <string>
@@ -61,7 +62,7 @@ public:
 private:
     RigidBody* m_rigidBody = nullptr;
 public:
-    float m_torque = 30;                       ///< angular impulse per physics step while rolling
+    float m_torque = 30;                       ///< angular impulse per physics step while rolling (the scene sets it from CarTuning.h)
     float m_jumpForce = 6;                     ///< jump impulse scale
     Section m_section = Section::Back;         ///< the side the car is on
 private:
@@ -108,7 +109,7 @@ public:
     void onWake() override;
     /// Scene start, second phase: sounds, body, the start corner and the jump directions.
     void onStart() override;
-    /// While Playing: extra gravity, the spin along the side, jumps, corner turns, then one world step.
+    /// While Playing: extra gravity, the spin along the side, jumps and corner turns (the world's step follows).
     void onPhysicsStep() override;
     /// While Playing: the first touch's Began phase becomes a pending jump (unless waiting at a corner).
     void onUpdate() override;
@@ -177,6 +178,8 @@ private:
     /// The crash sound, 2 seconds after the crash.
     Routine CodeadlySound();
 
+    /// The vertical acceleration of the speed buff in force, units/s^2.
+    float extraGravity() const;
     void cornerTurn(GameController& game);
     void endBuff();
     void land();

@@ -70,7 +70,12 @@ TEST_F(CommandLineTest, BadFlagsAndValuesExitWithTwo) {
     for (const char* bad : {"--bogus", "--frames", "--frames -1", "--frames ten", "--scene 3", "--seed x",
                             "--set =5", "--set noequals", "--set Gem=99999999999",
                             "--set Gem=-2147483649", "--now 2026-02-30", "--now '9999-12-31 23:59:50'", "--now '9999-01-01 00:00:00'",
-                            "--size 10x", "--stages 3"}) {
+                            "--size 10x", "--stages 3",
+                            // a key the game counts in takes a number
+                            "--set Stage=abc", "--set Gem=", "--set UNLOCK_C3=yes", "--set D-1=x",
+                            // a path left out: the next option is not taken for it
+                            "--data-dir --headless", "--screenshot --frames", "--input --autoplay",
+                            "--trace-saves --headless", "--trace --autoplay"}) {
         EXPECT_EQ(run(std::string(bad) + " " + dataDir()).code, 2) << bad;
     }
 }
@@ -88,7 +93,7 @@ TEST_F(CommandLineTest, SavedNumbersAtTheirLimitsStillPlayAndSaveInRange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.set);
         std::filesystem::remove_all(dir);
-        Result r = run("--headless --autoplay --stages 1 --set " + std::string(c.set) + " " + dataDir());
+        Result r = run("--headless --autoplay --stages 1 --seed 1 --set " + std::string(c.set) + " " + dataDir());
         EXPECT_EQ(r.code, 0) << r.out;
         EXPECT_NE(r.out.find(c.summary), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("\"stagesCleared\":1,"), std::string::npos) << r.out;
@@ -115,7 +120,7 @@ TEST_F(CommandLineTest, HeadlessScreenshotWritesAPictureOfTheScene) {
 TEST_F(CommandLineTest, AScreenshotDoesNotChangeHowLongAnAutoplayRunLasts) {
     std::filesystem::create_directories(dir);
     const auto png = dir / "last.png";
-    Result r = run("--headless --autoplay --stages 1 --size 54x96 --screenshot '" + png.string() + "' " + dataDir());
+    Result r = run("--headless --autoplay --stages 1 --seed 1 --size 54x96 --screenshot '" + png.string() + "' " + dataDir());
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("\"stagesCleared\":1,"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("{\"frames\":600,"), std::string::npos) << r.out;

@@ -110,7 +110,8 @@ TEST_F(OutsideFiles, SpecialFilesInTheDataFolderAreLeftOutAndLogged) {
         {"services.json", "folder", "services.json: is a folder, not a file; using the game's own settings"},
         {"log.txt", "fifo", "log.txt: is a FIFO, not a regular file; logging to stderr only"},
         {"analytics.jsonl", "fifo", "analytics.jsonl: is a FIFO, not a regular file; events go to the log only"},
-        {"analytics.jsonl", "zero", "analytics.jsonl: is a character device, not a regular file"},
+        {"analytics.jsonl", "zero", "analytics.jsonl: is a symbolic link, which is not followed"},
+        {"log.txt", "zero", "log.txt: is a symbolic link, which is not followed; logging to stderr only"},
     };
     for (const Case& c : cases) {
         const fs::path file = data / c.file;

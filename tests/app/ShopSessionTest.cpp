@@ -26,7 +26,7 @@ TEST(ShopSession, BuysCarOneEquipsItAndStartsARunWithIt) {
                              "180 press Canvas/TapToPlay\n";
     const std::string data = "--data-dir '" + (dir / "data").string() + "'";
     const std::string summary =
-        run("--headless --scene 1 --frames 200 --set Gem=70 --input '" + script.string() + "' " + data);
+        run("--headless --scene 1 --seed 1 --frames 200 --set Gem=70 --input '" + script.string() + "' " + data);
     EXPECT_NE(summary.find("\"gem\":0"), std::string::npos) << summary;
     EXPECT_NE(summary.find("\"state\":\"Playing\""), std::string::npos) << summary;
 

@@ -25,6 +25,7 @@ inline const char* outputName(Output o) {
     }
     return "?";
 }
+inline void PrintTo(Output o, std::ostream* os) { *os << outputName(o); }
 
 /// A quiet engine at the headless frame time, with an audio device opened as the test asks.
 struct AudioEngine {

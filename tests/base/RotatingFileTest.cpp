@@ -60,5 +60,29 @@ TEST_F(RotatingFileTest, ALongSessionKeepsTwoFilesOfAboutTheSize) {
     EXPECT_EQ(files, 2u);
 }
 
+TEST_F(RotatingFileTest, ARotationThatFailsIsNotRetriedAndTheFileStopsAtTwiceTheSize) {
+    std::filesystem::create_directory(file.string() + ".1");  // NAME.1 cannot be replaced
+    Log log;
+    log.setEcho(false);
+    ASSERT_TRUE(log.openFile(file, 200));
+    for (int i = 0; i < 100; ++i) log.write("T", "line " + std::to_string(i));
+    EXPECT_LE(std::filesystem::file_size(file), 400u + 20u);
+    EXPECT_GE(std::filesystem::file_size(file), 400u);
+    EXPECT_TRUE(std::filesystem::is_directory(file.string() + ".1"));
+}
+
+TEST_F(RotatingFileTest, AHugeMessageIsCutToOneBoundedLine) {
+    Log log;
+    log.setEcho(false);
+    ASSERT_TRUE(log.openFile(file));
+    log.write("STORE", "saved key holds \"" + std::string(10 << 20, 'x') + "\"");
+    log.write("T", "after");
+    const auto lines = linesOf(file);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_LE(lines[0].size(), Log::kMaxLineBytes + 64);
+    EXPECT_NE(lines[0].find("more bytes left out"), std::string::npos);
+    EXPECT_EQ(lines[1], "T: after");
+}
+
 } // namespace
 } // namespace rr

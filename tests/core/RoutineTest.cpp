@@ -80,8 +80,8 @@ TEST_F(RoutineTest, SecondsWaitOnGameTimeAcrossFrames) {
 
 TEST_F(RoutineTest, PhysicsStepWaitsResumeAfterEachStep) {
     host->startRoutine("p", host->physicsWaiter());
-    frames(6);
-    EXPECT_EQ(host->trace.joined(), "p1 p2 p3 p4 p5");
+    frames(3);  // two steps of 1/120 s in each frame of 1/60 s
+    EXPECT_EQ(host->trace.joined(), "p1 p2 p3 p4 p5 p6");
 }
 
 TEST_F(RoutineTest, EndOfFrameWaitFromAnEndOfFramePassResumesNextFrame) {

@@ -222,5 +222,86 @@ TEST(SaveCrash, EveryKillLeavesTheValuesOfARealSave) {
     fs::remove_all(root);
 }
 
+/// The moment a run's clear is saved as owed: the trace shows that save written.
+bool waitForOwedClear(const fs::path& trace, std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+        std::ifstream in(trace);
+        bool owedWriting = false;
+        for (std::string line; std::getline(in, line);) {
+            if (owedWriting && line.find("\"written\"") != std::string::npos) return true;
+            owedWriting = line.find("\"writing\"") != std::string::npos && line.find("OWED_STAGE") != std::string::npos;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return false;
+}
+
+/// A kill or SIGTERM between the clear and the claim loses nothing and pays nothing twice: the
+/// next start pays the clear's gems once and starts on the next stage, or (when the claim's save
+/// had gone through) finds it paid.
+TEST(SaveCrash, AKillOnTheClearScreenLosesNothingAndPaysOnce) {
+    const fs::path root = fs::temp_directory_path() / ("rampart-clear-kill-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    Log log;
+    log.setEcho(false);
+    Random random(kSeed);
+    int beforeClaim = 0;
+    for (const int signal : {SIGKILL, SIGTERM}) {
+        for (int i = 0; i < 4; ++i) {
+            const fs::path dir = root / (std::to_string(signal) + "-" + std::to_string(i));
+            fs::create_directories(dir);
+            const fs::path trace = dir / "trace.jsonl";
+            const int stage = 3 + i, gems = 1000;
+            std::vector<std::string> args = runArgs(dir, trace, i);
+            for (const std::string& set : {"Stage=" + std::to_string(stage), "Gem=" + std::to_string(gems)}) {
+                args.push_back("--set");
+                args.push_back(set);
+            }
+            const pid_t pid = launch(args);
+            ASSERT_GT(pid, 0);
+            ASSERT_TRUE(waitForOwedClear(trace, std::chrono::seconds(120))) << dir << ": no clear was saved as owed";
+            // Half the kills at once, the others a little later on the clear screen.
+            if (i % 2) std::this_thread::sleep_for(std::chrono::milliseconds(random.range(1, 150)));
+            ::kill(pid, signal);
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+
+            // What the clear owed, and whether the claim's save made it before the end.
+            int owed = -1;
+            std::optional<Snapshot> claimed;
+            nlohmann::json pending;
+            std::ifstream in(trace);
+            for (std::string line; std::getline(in, line);) {
+                const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+                if (j.is_discarded() || !j.contains("save")) continue;
+                if (j["save"] == "writing") pending = j["values"];
+                if (j["save"] != "written" || pending.is_null()) continue;
+                if (pending.contains("OWED_GEM"))
+                    owed = pending["OWED_GEM"].get<int>();
+                else if (owed >= 0 && pending.value("Stage", 0) == stage + 1)
+                    claimed = fromJson(pending);
+            }
+            ASSERT_GE(owed, 0);
+            if (!claimed) ++beforeClaim;
+            const int paid = claimed ? claimed->at("Gem") : gems + owed;
+
+            // Two starts after the end: the first settles what was owed, the second finds nothing.
+            for (int start = 0; start < 2; ++start) {
+                const pid_t again = launch({"--headless", "--scene", "1", "--frames", "3", "--data-dir", dir.string()});
+                bool killed = false;
+                ASSERT_TRUE(endedWell(again, killed) && !killed);
+                auto store = KeyValueStore::open(dir / "save.db", log);
+                EXPECT_EQ(store->getInt("Stage"), stage + 1) << dir << " start " << start;
+                EXPECT_EQ(store->getInt("Gem"), paid) << dir << " start " << start;
+                EXPECT_FALSE(store->hasKey("OWED_STAGE")) << dir;
+            }
+        }
+    }
+    std::printf("%d of 8 ends fell before the claim's save\n", beforeClaim);
+    EXPECT_GT(beforeClaim, 0) << "no end fell in the clear window, so nothing was tested";
+    fs::remove_all(root);
+}
+
 } // namespace
 } // namespace rr

@@ -181,7 +181,7 @@ TEST_F(BonusReach, EveryShippedGemIsWithinReachOfTheRealCarsJumps) {
     const auto top = std::max_element(single.begin(), single.end(), [](Vec2 a, Vec2 b) { return a.y < b.y; });
     EXPECT_NEAR(top->y, 3.9f, 0.1f);
     EXPECT_NEAR(single.back().x, 4.9f, 0.15f);
-    EXPECT_NEAR(lift, 0.515f, 0.01f);
+    EXPECT_NEAR(lift, car::kRadius / std::cos(std::atan(0.25f)), 0.01f);
     // The second jump follows the first one's path again from where it is taken.
     std::size_t second = 0;
     while (second < single.size() && std::abs(twice[second].y - single[second].y) < 0.01f) ++second;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "game/vehicle/CarTuning.h"
 #include "game/vehicle/PathSides.h"
 #include "tests/game/CarFixture.h"
 
@@ -33,7 +34,7 @@ TEST_F(CarMovement, FirstPhysicsStepTurnsOntoTheStartSideAndEntersFloorOne) {
 
     play();
     physicsStep();
-    EXPECT_EQ(physics.stepCount(), 1u);
+    EXPECT_EQ(physics.stepCount(), 2u) << "the run's first frame holds two steps";
     EXPECT_EQ(game->GetCurrentFloor(), 1);
     EXPECT_EQ(car->m_section, Section::Back);
     EXPECT_TRUE(car->IsWaitingAfterCorner());
@@ -79,9 +80,11 @@ TEST_F(CarMovement, ASecondTapJumpsAgainAndAThirdDoesNothing) {
     ASSERT_TRUE(rollOff());
     tap();
     ASSERT_TRUE(runUntil([&] { return car->m_jumpState == JumpState::FirstJumping; }, 3));
-    // The jump replaces the rolling velocity by the impulse (6, 18, 0), less one step of gravity.
+    // The jump replaces the rolling velocity by the impulse (6, 18, 0), less the gravity of the
+    // frame's two steps and half a step of 1/50 s less half a step of 1/120 s given up at take-off.
+    const float h = static_cast<float>(engine.fixedStep());
     EXPECT_NEAR(body->velocity().x, 6, 0.01f);
-    EXPECT_NEAR(body->velocity().y, 18 + CharacterControl::kNormalGravity * 0.02f, 0.05f);
+    EXPECT_NEAR(body->velocity().y, 18 + CharacterControl::kNormalGravity * (2 * h + (car::kTunedStep - h) / 2), 0.05f);
     frames(15);
     ASSERT_LT(body->velocity().y, 10);
     tap();

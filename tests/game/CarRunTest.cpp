@@ -24,8 +24,8 @@ namespace rr::test {
 namespace {
 
 /// Frames (counted from the frame after tap-to-play) at which the plan taps.
-constexpr std::array<int, 16> kPlannedTaps = {63, 75, 229, 241, 384, 396, 546, 558,
-                                              707, 719, 862, 874, 1019, 1031, 1173, 1185};
+constexpr std::array<int, 16> kPlannedTaps = {64, 76, 225, 237, 377, 389, 533, 545,
+                                              688, 700, 839, 851, 992, 1004, 1144, 1156};
 constexpr int kRunFrames = 1400;
 
 std::vector<ObstaclePatternGroup> planContent() {

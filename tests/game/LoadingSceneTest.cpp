@@ -1,7 +1,9 @@
 // The loading scene, run headless: its bar fills over the wait and the game scene follows 1.5 s
 // (90 frames at 60 per second) after it starts.
 
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/services/LoadingController.h"
 #include "tests/game/SceneTestKit.h"
 
@@ -14,6 +16,33 @@ ui::Slider* loadingBar(const Engine& engine) {
     SceneObject* o = engine.find("LoadingController");
     auto* controller = o ? o->getComponent<LoadingController>() : nullptr;
     return controller && controller->slider ? controller->slider->getComponent<ui::Slider>() : nullptr;
+}
+
+// The thin lines of text (no outline) stand on the sky, never on a white cloud.
+TEST_F(LoadingScene, ItsPlainTextLinesKeepOffTheClouds) {
+    engine.loadSceneNow(kLoadingScene);
+    frames(1);
+    SceneObject* canvas = at("LoadingCanvas");
+    int clouds = 0;
+    for (const char* line : {"Tagline", "Tip"}) {
+        SceneObject* o = at(canvas, line);
+        const auto* text = o->getComponent<ui::Text>();
+        ASSERT_EQ(text->hAlign, ui::HAlign::Centre);
+        const ui::UiRect box = o->getComponent<ui::RectTransform>()->rect();
+        const Vec2 size = text->preferredSize(rt.font);
+        const ui::UiRect drawn{box.centre().x - size.x / 2, box.centre().y - size.y / 2, box.centre().x + size.x / 2,
+                               box.centre().y + size.y / 2};
+        clouds = 0;
+        for (int i = 0; i < canvas->childCount(); ++i) {
+            SceneObject* cloud = canvas->child(i);
+            if (cloud->name() != "Cloud") continue;
+            ++clouds;
+            const ui::UiRect c = cloud->getComponent<ui::RectTransform>()->rect();
+            EXPECT_FALSE(c.x0 < drawn.x1 && drawn.x0 < c.x1 && c.y0 < drawn.y1 && drawn.y0 < c.y1)
+                << line << " on the cloud at (" << c.x0 << ", " << c.y0 << ")";
+        }
+    }
+    EXPECT_GE(clouds, 3);
 }
 
 TEST_F(LoadingScene, ReachesTheGameSceneOneAndAHalfSecondsAfterItStarts) {

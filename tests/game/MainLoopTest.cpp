@@ -143,9 +143,10 @@ TEST_F(MainLoop, AReleasedObstacleSlidesOntoTheDrivingLineAndBecomesFree) {
     EXPECT_TRUE(pop(o).m_isPopped);
     EXPECT_TRUE(sawBetween);
     Vec3 at = live(o.gameObject)->transform().position();
+    // Held on the line's plane; free, it may have moved for the rest of the frame's steps.
     EXPECT_EQ(at.x, 20.5f);
-    EXPECT_EQ(at.y, 5.4f);
-    EXPECT_EQ(at.z, -20.0f);
+    EXPECT_NEAR(at.y, 5.4f, 0.02f);
+    EXPECT_NEAR(at.z, -20.0f, 0.01f);
     EXPECT_EQ(pop(o).target, 20.5f);
     EXPECT_FALSE(body->isKinematic());
 

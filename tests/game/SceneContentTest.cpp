@@ -28,6 +28,7 @@
 #include "game/scenes/CarModels.h"
 #include "game/scenes/ControllerLink.h"
 #include "game/scenes/GameCanvas.h"
+#include "game/vehicle/CarTuning.h"
 #include "game/vehicle/CharacterControl.h"
 #include "game/vehicle/SmoothFollow.h"
 #include "tests/game/SceneTestKit.h"
@@ -216,7 +217,7 @@ TEST_F(SceneContent, WorldObjectsCarryWhatTheGameUses) {
     auto* ball = car->getComponent<SphereCollider>();
     EXPECT_TRUE(car->getComponent<RigidBody>());
     ASSERT_TRUE(ball);
-    EXPECT_FLOAT_EQ(ball->radius(), 0.5f);
+    EXPECT_FLOAT_EQ(ball->radius(), car::kRadius);
     std::vector<AudioSource*> sounds;
     car->getComponents(sounds);
     EXPECT_GE(sounds.size(), 5u);

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/render/ParticleSystem.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/ui/Text.h"
 #include "game/flow/ClearRules.h"
 #include "game/scenes/GameCanvas.h"
@@ -281,6 +283,75 @@ TEST_F(StageClear, AtTenFramesASecondThePayoutIsStillTheWholeReward) {
     EXPECT_EQ(store->getInt("Gem"), 42);
     EXPECT_EQ(balance(), "42");
     EXPECT_EQ(store->getInt("Stage"), 7);
+}
+
+/// What the save file holds now, read through a connection of its own.
+std::map<std::string, int> fileHolds(const std::filesystem::path& dir) {
+    Log quiet;
+    quiet.setEcho(false);
+    std::map<std::string, int> out;
+    for (const auto& e : KeyValueStore::open(dir / "save.db", quiet)->entries())
+        if (e.isInt) out[e.key] = e.intValue;
+    return out;
+}
+
+TEST_F(StageClear, TheClearIsSavedAsOwedAtOnceAndItsPayoutAndAdvanceAreOneSave) {
+    std::vector<std::map<std::string, int>> written;
+    std::map<std::string, int> writing;
+    store->setSaveObserver([&](KeyValueStore::SavePhase phase, const KeyValueStore& s) {
+        if (phase == KeyValueStore::SavePhase::Writing) {
+            writing.clear();
+            for (const auto& e : s.entries())
+                if (e.isInt) writing[e.key] = e.intValue;
+        } else if (phase == KeyValueStore::SavePhase::Written) {
+            written.push_back(writing);
+        }
+    });
+    clearStage(7, 30, 12);
+    // The moment the car reaches the portal, before any clear screen: the stage and its gems are owed.
+    auto now = fileHolds(dir);
+    EXPECT_EQ(now["OWED_STAGE"], 8);
+    EXPECT_EQ(now["OWED_GEM"], 12);
+    EXPECT_EQ(now["Stage"], 7);
+    EXPECT_EQ(now["Gem"], 30);
+
+    ASSERT_TRUE(until([&] { return claim()->activeSelf(); }, 400));
+    ASSERT_TRUE(press(claim()));
+    claimAndFinish();
+    now = fileHolds(dir);
+    EXPECT_EQ(now["Gem"], 42);
+    EXPECT_EQ(now["Stage"], 8);
+    EXPECT_EQ(now["AchievementGem"], 12);
+    EXPECT_EQ(now.count("OWED_STAGE") + now.count("OWED_GEM"), 0u) << "settled";
+    // No save ever held the reward without the advance, or the advance without the reward.
+    for (const auto& save : written) {
+        const bool paid = save.at("Gem") == 42, advanced = save.at("Stage") == 8;
+        EXPECT_EQ(paid, advanced) << "a save with Gem " << save.at("Gem") << " and Stage " << save.at("Stage");
+        if (paid) {
+            EXPECT_EQ(save.count("OWED_STAGE"), 0u);
+        }
+    }
+}
+
+TEST_F(StageClear, AStartAfterASessionEndedOnTheClearScreenPaysTheClearOnce) {
+    store->setInt("Stage", 7);
+    store->setInt("Gem", 30);
+    store->setInt("AchievementGem", 100);
+    store->setInt("OWED_STAGE", 8);
+    store->setInt("OWED_GEM", 12);
+    store->setInt("GET_GEM", 24);  // a doubling was granted: the clear still pays its own gems
+    store->save();
+    ASSERT_TRUE(start());
+    EXPECT_EQ(game->game_stage, 8);
+    EXPECT_EQ(textOf(at("Canvas/Score")), "8");
+    auto now = fileHolds(dir);
+    EXPECT_EQ(now["Gem"], 42);
+    EXPECT_EQ(now["Stage"], 8);
+    EXPECT_EQ(now["AchievementGem"], 112);
+    EXPECT_EQ(now.count("OWED_STAGE") + now.count("OWED_GEM"), 0u);
+    ASSERT_TRUE(start());  // the next start finds nothing owed
+    EXPECT_EQ(fileHolds(dir)["Gem"], 42);
+    EXPECT_EQ(game->game_stage, 8);
 }
 
 TEST(ClearRules, TheStageAfterAClearIsTheNextOneWithoutEnd) {

@@ -11,6 +11,7 @@
 #include "game/level/ObstacleController.h"
 #include "game/level/TowerGeometry.h"
 #include "game/scenery/RandomName.h"
+#include "game/scenes/GameWorld.h"
 #include "game/scenes/SpriteLibrary.h"
 #include "tests/game/GameFixture.h"
 
@@ -166,6 +167,71 @@ TEST_F(TowerBuild, NameLabelsStayOnTheirOwnWall) {
         }
     }
     EXPECT_GE(checked, 40);
+}
+
+// What a name label draws (every glyph and its icon), in a frame tilted with it on its wall.
+struct DrawnLabel {
+    std::string name;
+    int side = 0;
+    Vec2 low{1e9f, 1e9f}, high{-1e9f, -1e9f};          // in the tilted frame
+    Vec2 wallLow{1e9f, 1e9f}, wallHigh{-1e9f, -1e9f};  // upright, along and height
+};
+
+DrawnLabel drawnLabel(SceneObject* label) {
+    DrawnLabel d;
+    const Vec3 at = label->transform().position();
+    d.side = std::abs(at.z + 20.01f) < 1e-3f ? 0 : std::abs(at.x - 20.01f) < 1e-3f ? 1 : std::abs(at.z - 0.01f) < 1e-3f ? 2 : 3;
+    const auto* text = label->getComponent<TextMesh>();
+    d.name = text->text();
+    std::vector<WorldVertex> drawn;
+    text->buildQuads(drawn);
+    GameFixture::at(label, "Icon")->getComponent<SpriteRenderer>()->buildQuad(drawn);
+    const auto onWall = [&](Vec3 p) { return Vec2{alongWall(p, d.side), p.y}; };
+    Vec2 tilt = onWall(at + label->transform().right()) - onWall(at);
+    tilt = tilt * (1.0f / std::sqrt(tilt.x * tilt.x + tilt.y * tilt.y));
+    for (const WorldVertex& v : drawn) {
+        const Vec2 w = onWall(v.position);
+        const Vec2 f{w.x * tilt.x + w.y * tilt.y, w.y * tilt.x - w.x * tilt.y};
+        d.low = {std::min(d.low.x, f.x), std::min(d.low.y, f.y)};
+        d.high = {std::max(d.high.x, f.x), std::max(d.high.y, f.y)};
+        d.wallLow = {std::min(d.wallLow.x, w.x), std::min(d.wallLow.y, w.y)};
+        d.wallHigh = {std::max(d.wallHigh.x, w.x), std::max(d.wallHigh.y, w.y)};
+    }
+    return d;
+}
+
+bool boxesCross(Vec2 lowA, Vec2 highA, Vec2 lowB, Vec2 highB) {
+    return lowA.x < highB.x && lowB.x < highA.x && lowA.y < highB.y && lowB.y < highA.y;
+}
+
+TEST_F(TowerBuild, NameLabelsNeverOverlapEachOtherAWindowOrABanner) {
+    GameController* g = startGame();
+    ASSERT_TRUE(g);
+    std::vector<TowerWallFeature> features = towerWindows();
+    const std::vector<TowerWallFeature> banners = towerBanners();
+    features.insert(features.end(), banners.begin(), banners.end());
+    ASSERT_GT(features.size(), 40u);
+    int labels = 0;
+    for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+        engine.random().reseed(seed);
+        g->TapToRestartClick();
+        std::vector<DrawnLabel> shown;
+        for (SceneObject* label : live(g->towerTextPool()))
+            if (label->activeSelf()) shown.push_back(drawnLabel(label));
+        ASSERT_GE(shown.size(), 8u) << "seed " << seed;
+        labels += static_cast<int>(shown.size());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const DrawnLabel& a = shown[i];
+            ASSERT_LT(a.low.x, a.high.x) << a.name << " draws nothing";
+            for (std::size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(a.side == shown[j].side && boxesCross(a.low, a.high, shown[j].low, shown[j].high))
+                    << "seed " << seed << ": \"" << a.name << "\" over \"" << shown[j].name << "\" on side " << a.side;
+            for (const TowerWallFeature& f : features)
+                EXPECT_FALSE(f.side == a.side && boxesCross(a.wallLow, a.wallHigh, f.low, f.high))
+                    << "seed " << seed << ": \"" << a.name << "\" over a window or banner at " << f.anchor.x << ", " << f.anchor.y;
+        }
+    }
+    EXPECT_GT(labels, 300 * 12);
 }
 
 TEST(TowerTextPlace, ALabelIsMovedTheLeastOntoItsWall) {

@@ -2,6 +2,8 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "game/flow/CanvasChild.h"
 #include "engine/ui/Text.h"
 #include "tests/gameservices/ServicesFixture.h"
 
@@ -34,6 +36,22 @@ struct DebugPanel : ServicesFixture {
         return t ? t->text() : "";
     }
 };
+
+// Every widget of the ready screen that draws after the panel (on top of it) keeps off it.
+TEST_F(DebugPanel, NothingDrawnLaterCoversItOnTheReadyScreen) {
+    frames(30);
+    SceneObject* canvas = at("Canvas");
+    const ui::UiRect box = panel()->getComponent<ui::RectTransform>()->rect();
+    for (int i = static_cast<int>(CanvasChild::Debug) + 1; i < canvas->childCount(); ++i) {
+        SceneObject* w = canvas->child(i);
+        if (!w->activeInHierarchy()) continue;
+        auto* rt = w->getComponent<ui::RectTransform>();
+        const ui::UiRect r = rt ? rt->rect() : ui::UiRect{};
+        const bool covers = r.x0 < box.x1 && box.x0 < r.x1 && r.y0 < box.y1 && box.y0 < r.y1;
+        EXPECT_FALSE(covers) << w->name() << " (" << r.x0 << ", " << r.y0 << ")-(" << r.x1 << ", " << r.y1
+                             << ") over the panel (" << box.x0 << ", " << box.y0 << ")-(" << box.x1 << ", " << box.y1 << ")";
+    }
+}
 
 TEST_F(DebugPanel, IsShownFromTheStartWithDebug) {
     EXPECT_TRUE(panel()->activeSelf());

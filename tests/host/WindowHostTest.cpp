@@ -16,6 +16,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/host/WindowHost.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/MeshBuilders.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UiDrawList.h"
 
 namespace rr {
 namespace {
@@ -52,6 +58,10 @@ struct TestGl {
     PFNGLCLEARCOLORPROC clearColor = reinterpret_cast<PFNGLCLEARCOLORPROC>(SDL_GL_GetProcAddress("glClearColor"));
     PFNGLCLEARPROC clear = reinterpret_cast<PFNGLCLEARPROC>(SDL_GL_GetProcAddress("glClear"));
     PFNGLREADPIXELSPROC readPixels = reinterpret_cast<PFNGLREADPIXELSPROC>(SDL_GL_GetProcAddress("glReadPixels"));
+    PFNGLGETINTEGERVPROC getIntegerv = reinterpret_cast<PFNGLGETINTEGERVPROC>(SDL_GL_GetProcAddress("glGetIntegerv"));
+    PFNGLSCISSORPROC scissor = reinterpret_cast<PFNGLSCISSORPROC>(SDL_GL_GetProcAddress("glScissor"));
+    PFNGLENABLEPROC enable = reinterpret_cast<PFNGLENABLEPROC>(SDL_GL_GetProcAddress("glEnable"));
+    PFNGLDISABLEPROC disable = reinterpret_cast<PFNGLDISABLEPROC>(SDL_GL_GetProcAddress("glDisable"));
     Pixel at(int x, int y) const {
         Pixel p;
         readPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &p);
@@ -72,13 +82,18 @@ TEST(WindowHost, RunsFramesInAnOffscreenWindow) {
         return gl->readPixels != nullptr;
     };
     callbacks.render = [&](int w, int h) {
-        // Like a renderer that owns the whole screen: clear everything to orange.
+        // Like the renderer: clear all of the game's area (the viewport) to orange.
+        GLint viewport[4] = {};
+        gl->getIntegerv(GL_VIEWPORT, viewport);
+        gl->enable(GL_SCISSOR_TEST);
+        gl->scissor(viewport[0], viewport[1], w, h);
         gl->clearColor(1.0f, 0.5f, 0.0f, 1.0f);
         gl->clear(GL_COLOR_BUFFER_BIT);
+        gl->disable(GL_SCISSOR_TEST);
         Frame f;
         f.w = w;
         f.h = h;
-        f.drawn = gl->at(w / 2, h / 2);
+        f.drawn = gl->at(viewport[0] + w / 2, viewport[1] + h / 2);
         frames.push_back(f);
     };
     callbacks.beforePresent = [&](int w, int h) {
@@ -136,6 +151,87 @@ TEST(WindowHost, RunsFramesInAnOffscreenWindow) {
     host.close();
 }
 
+// The renderer's picture of a small scene (a lit ramp under the sky, a clipped interface
+// quad) in a window with bars beside the game, read back whole from the window.
+std::vector<unsigned char> windowPicture(bool direct, int& width, int& height, bool& drewDirect) {
+    Log log;
+    log.setEcho(false);
+    Engine engine(log);
+    SceneObject* cam = engine.create("Main Camera");
+    cam->setTag("MainCamera");
+    cam->transform().setPosition({0, 4, -14});
+    cam->transform().lookAt({0, 0, 0});
+    cam->addComponent<Camera>();
+    engine.create("Sun")->addComponent<DirectionalLight>()->transform().setLocalEulerAngles({40, 20, 0});
+    auto material = std::make_shared<Material>();
+    material->color = {0.9f, 0.6f, 0.2f, 1};
+    engine.create("Ramp")->addComponent<MeshRenderer>(std::make_shared<Mesh>(makeRamp(8, 6, 2)), material);
+    UiDrawList ui;
+    UiQuad clipped{20, 20, 300, 120};
+    clipped.color = {0.2f, 0.4f, 1, 0.8f};
+    clipped.clipX0 = 40;
+    clipped.clipY0 = 30;
+    clipped.clipX1 = 200;
+    clipped.clipY1 = 100;
+    ui.quads.push_back(clipped);
+
+    Renderer renderer(log);
+    std::unique_ptr<TestGl> gl;
+    std::vector<unsigned char> picture;
+    WindowHostCallbacks callbacks;
+    callbacks.initGraphics = [&](std::string& why) {
+        gl = std::make_unique<TestGl>();
+        return renderer.init(why);
+    };
+    callbacks.render = [&](int w, int h) { renderer.render(engine, w, h, &ui); };
+    callbacks.beforePresent = [&](int w, int h) {
+        width = w;
+        height = h;
+        picture.resize(static_cast<std::size_t>(w) * h * 4);
+        gl->readPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, picture.data());
+    };
+    callbacks.shutdownGraphics = [&] { renderer.shutdown(); };
+    WindowHost host(log, callbacks);
+    WindowHostOptions options;
+    options.width = 700;
+    options.height = 960;
+    options.drawDirect = direct;
+    std::string error;
+    if (!host.open(options, error)) {
+        ADD_FAILURE() << error;
+        return {};
+    }
+    keepGlDriversLoaded();
+    drewDirect = log.contains("drawn straight into the window");
+    volatile std::sig_atomic_t interrupted = 0;
+    runHost(host, engine, 2, interrupted);
+    host.close();
+    return picture;
+}
+
+TEST(WindowHost, DrawingStraightIntoTheWindowGivesThePictureOfTheCopiedFramebuffer) {
+    ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+    if (!displayAvailable()) GTEST_SKIP() << "SDL's offscreen video driver is unavailable";
+    int w = 0, h = 0, copiedW = 0, copiedH = 0;
+    bool direct = false, copiedDirect = true;
+    const std::vector<unsigned char> straight = windowPicture(true, w, h, direct);
+    const std::vector<unsigned char> copied = windowPicture(false, copiedW, copiedH, copiedDirect);
+    EXPECT_TRUE(direct);
+    EXPECT_FALSE(copiedDirect);
+    ASSERT_EQ(w, 700);
+    ASSERT_EQ(h, 960);
+    ASSERT_EQ(copiedW, w);
+    ASSERT_FALSE(straight.empty());
+    EXPECT_TRUE(straight == copied);
+    // Rows from the bottom: the bars (80 pixels each side) are black, the game is drawn.
+    auto at = [&](int x, int y) { return &straight[(static_cast<std::size_t>(y) * w + x) * 4]; };
+    for (int x : {0, 79, 620, 699}) EXPECT_EQ(at(x, 480)[0] + at(x, 480)[1] + at(x, 480)[2], 0) << "bar at x " << x;
+    EXPECT_GT(at(350, 950)[2], 0) << "the sky at the top of the game";
+    // The interface quad shows only inside its clip: (40..200, 30..100) from the game's top left.
+    const unsigned char *inside = at(80 + 100, 960 - 60), *outside = at(80 + 250, 960 - 60);
+    EXPECT_GT(std::abs(inside[0] - outside[0]) + std::abs(inside[2] - outside[2]), 40) << "the clipped quad over the sky";
+}
+
 void pushWindowEvent(Uint8 what) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
@@ -177,6 +273,42 @@ TEST(WindowHost, LosingFocusPausesGameTimeAndTellsTheApp) {
     // The frame after the pause advances one frame period, not the time away.
     ASSERT_EQ(timeAtRender.size(), 3u);
     EXPECT_NEAR(timeAtRender[1] - timeAtRender[0], 1.0 / 60.0, 1e-9);
+    host.close();
+}
+
+TEST(WindowHost, AGameHeldAsTheFocusGoesDrawsItsWaitingPictureAtOnce) {
+    ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+    Log log;
+    log.setEcho(false);
+    Engine engine(log);
+    int renders = 0, rendersAtPause = -1, rendersAtReturn = -1;
+    WindowHostCallbacks callbacks;
+    callbacks.initGraphics = [](std::string&) { return true; };
+    callbacks.render = [&](int, int) {
+        if (++renders == 1) pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    };
+    callbacks.suspended = [&](bool suspended) {
+        if (!suspended) {
+            rendersAtReturn = renders;
+            return;
+        }
+        engine.holdUntilTap();  // as the game does: it waits for a tap, showing so
+        rendersAtPause = renders;
+        pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    };
+    WindowHost host(log, callbacks);
+    std::string error;
+    if (!host.open({}, error)) {
+        if (error.rfind("cannot start video", 0) == 0)
+            GTEST_SKIP() << "SDL's offscreen video driver is unavailable: " << error;
+        FAIL() << error;
+    }
+    keepGlDriversLoaded();
+    volatile std::sig_atomic_t interrupted = 0;
+    runHost(host, engine, 3, interrupted);
+    EXPECT_EQ(rendersAtPause, 1);
+    EXPECT_EQ(rendersAtReturn, 2) << "one picture drawn while the window was away";
+    EXPECT_EQ(engine.time(), 1.0 / 60.0) << "held frames keep game time still";
     host.close();
 }
 

@@ -71,5 +71,13 @@ TEST_F(InstallTest, TheInstalledGameHasItsFilesAndRunsFromThePrefix) {
         << log;
 }
 
+// `make install` is the README's `cmake --install` of the release build, into PREFIX.
+TEST(MakeInstall, InstallsTheReleaseBuildIntoThePrefix) {
+    const Result r = shell("make -n -C " + shellQuoted(RAMPART_SOURCE_DIR) + " install PREFIX=/opt/rampart-test");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("cmake --build build/release"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("cmake --install build/release --prefix \"/opt/rampart-test\""), std::string::npos) << r.out;
+}
+
 } // namespace
 } // namespace rr

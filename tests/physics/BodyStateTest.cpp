@@ -14,6 +14,7 @@ struct ForceCase {
     const char* name;
     ForceMode mode;
     float expectedSpeed;  // after one step, for 3 units along x on a 2 kg body
+    friend void PrintTo(const ForceCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ForceModes : public PhysicsFixture, public ::testing::WithParamInterface<ForceCase> {};
@@ -68,6 +69,7 @@ struct LockCase {
     const char* name;
     AxisLocks locks;
     Vec3 axis;  // the locked axis, pushed along
+    friend void PrintTo(const LockCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PositionLocks : public PhysicsFixture, public ::testing::WithParamInterface<LockCase> {};

@@ -43,6 +43,7 @@ TEST_F(PhysicsFixture, RollingAlongAFloorIsOneTouch) {
 struct TriggerCase {
     const char* name;
     bool movingBodyIsTrigger;  // else the static box is the trigger
+    friend void PrintTo(const TriggerCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Triggers : public PhysicsFixture, public ::testing::WithParamInterface<TriggerCase> {};
@@ -107,6 +108,7 @@ struct DispatchCase {
     Actor actor;
     Action action;
     int events;  // handed out in that step
+    friend void PrintTo(const DispatchCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class UnsafeHandlers : public PhysicsFixture, public ::testing::WithParamInterface<DispatchCase> {};

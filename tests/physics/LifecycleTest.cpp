@@ -366,6 +366,7 @@ struct BadMesh {
     std::vector<Vec3> vertices;
     std::vector<std::uint32_t> triangles;
     const char* message;
+    friend void PrintTo(const BadMesh& c, std::ostream* os) { *os << c.name; }
 };
 
 class MeshData : public PhysicsFixture, public ::testing::WithParamInterface<BadMesh> {};

@@ -1,6 +1,7 @@
 #pragma once
-// A headless engine with a physics world stepped the way the game steps it: a behaviour calls
-// world.step(engine.fixedStep()) from its physics step, once per frame of one fixed step.
+// A headless engine with a physics world stepped by a behaviour of its own: it calls
+// world.step(engine.fixedStep()) from its physics step, once per frame of one fixed step. The
+// figures of these tests are worked out for steps of 0.02 s.
 
 #include <functional>
 #include <string>
@@ -45,7 +46,10 @@ struct PhysicsFixture : EngineFixture {
     PhysicsWorld world{log};
     WorldStepper* stepper = nullptr;
 
+    static constexpr double kStep = 0.02;
+
     PhysicsFixture() {
+        engine.setFixedStep(kStep);
         engine.provide<PhysicsWorld>(&world);
         stepper = engine.create("Physics")->addComponent<WorldStepper>();
         stepper->world = &world;

@@ -190,10 +190,10 @@ TEST_F(AdFixture, TheBannerIsAStripThatShowsAndHides) {
     seconds(1.1);
     banner->show();
     EXPECT_TRUE(ads->bannerVisible());
-    EXPECT_NE(engine.find("Services/Banner"), nullptr);
+    EXPECT_NE(engine.find("ServicesUnder/Banner"), nullptr);
     banner->hide();
     EXPECT_FALSE(ads->bannerVisible());
-    EXPECT_EQ(engine.find("Services/Banner"), nullptr);
+    EXPECT_EQ(engine.find("ServicesUnder/Banner"), nullptr);
     EXPECT_EQ(ads->testUnitId(AdKind::Rewarded), "test/3");
 }
 

@@ -65,21 +65,26 @@ TEST_F(ShopFixture, SelectingAnOwnedCarEquipsItAndATapDuringTheSwapIsIgnored) {
     EXPECT_FALSE(purchaseShown());
 }
 
-TEST_F(ShopFixture, CategoryTabsShowTheirListAndKeepTheBottomButtonsHidden) {
+TEST_F(ShopFixture, EveryTabShowsItsListAndKeepsTheSelectedCarsBottomButton) {
     ShopController& shop = openShop();
+    ASSERT_TRUE(playShown());
     ASSERT_TRUE(press(shop.catbuttonList[1]));
     frames(1);
     EXPECT_TRUE(shop.uniqueGroup->activeSelf());
     EXPECT_FALSE(shop.nomalGroup->activeSelf());
-    EXPECT_FALSE(playShown()) << "hidden until a car is chosen";
+    EXPECT_TRUE(playShown()) << "car 0 is still the one chosen";
     EXPECT_TRUE(press(shop.catbuttonList[2]));
     frames(1);
     EXPECT_TRUE(shop.specialGroup->activeSelf());
     EXPECT_EQ(key("VVIP_CLICK"), 1);
     EXPECT_FALSE(at(shop.catbuttonList[2], "Badge")->activeSelf());
+    EXPECT_TRUE(playShown());
     tapCar(10);
     EXPECT_TRUE(videoShown());
     EXPECT_FALSE(playShown());
+    EXPECT_TRUE(press(shop.catbuttonList[0]));
+    frames(1);
+    EXPECT_TRUE(videoShown()) << "the chosen car's button, whichever list is open";
 }
 
 TEST_F(ShopFixture, SpecialBadgesAreStoredOnceAndStayHiddenOnLaterVisits) {

@@ -1,4 +1,5 @@
 // The shop screen drawn from the saved data: a fresh store, prices and affordability, the preview.
+#include "engine/ui/RectTransform.h"
 #include "game/shop/Catalogue.h"
 #include "tests/shop/ShopFixture.h"
 
@@ -138,6 +139,23 @@ TEST_F(ShopFixture, ASavedCarNumberThatNamesNoCarShowsPlayAndTheEquippedMarkOnCa
         EXPECT_TRUE(playShown());
         EXPECT_FALSE(purchaseShown());
         EXPECT_EQ(sprite(part(0, ShopController::kStatusIcon)), shop.selectImage) << "car 0 carries the equipped mark";
+    }
+}
+
+TEST_F(ShopFixture, BottomButtonCaptionsKeepClearOfTheirIcons) {
+    ShopController& shop = openShop();
+    for (SceneObject* button : {shop.adsBtn, shop.startPlayBtn, shop.equipBtn}) {
+        SCOPED_TRACE(button->name());
+        const ui::UiRect icon = at(button, "Icon")->getComponent<ui::RectTransform>()->rect();
+        SceneObject* caption = at(button, "Caption");
+        const ui::UiRect box = caption->getComponent<ui::RectTransform>()->rect();
+        const auto* text = caption->getComponent<ui::Text>();
+        ASSERT_EQ(text->hAlign, ui::HAlign::Centre);
+        const float width = text->preferredSize(rt.font).x;
+        ASSERT_GT(width, 0);
+        const float left = box.centre().x - width / 2, right = box.centre().x + width / 2;
+        EXPECT_GE(left - icon.x1, 20) << "the caption's first letter against the icon";
+        EXPECT_LE(right, button->getComponent<ui::RectTransform>()->rect().x1 - 30) << "and inside the button";
     }
 }
 

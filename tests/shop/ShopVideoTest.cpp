@@ -56,6 +56,14 @@ TEST_F(ShopVideoTest, CarTenUnlocksOnTheSecondRewardAndItsCounterStaysAtOne) {
     EXPECT_FALSE(part(10, ShopController::kAffordableMarker)->activeSelf());
     EXPECT_FALSE(videoShown());
     EXPECT_EQ(key("CharacterIndex"), 0) << "unlocked, not equipped";
+    // Right away the car offers to be driven: one press equips it, then PLAY is there.
+    ASSERT_TRUE(shop()->equipBtn->activeSelf());
+    EXPECT_FALSE(playShown());
+    ASSERT_TRUE(press(shop()->equipBtn));
+    EXPECT_EQ(key("CharacterIndex"), 10);
+    frames(1);
+    EXPECT_TRUE(playShown());
+    EXPECT_FALSE(shop()->equipBtn->activeSelf());
 }
 
 TEST_F(ShopVideoTest, CarElevenUnlocksOnTheThirdRewardAndItsCounterStaysAtTwo) {

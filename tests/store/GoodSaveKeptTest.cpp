@@ -116,7 +116,7 @@ TEST_F(GoodSaveKeptTest, LockedByAnotherConnectionIsLeftAsItIsAndNotWritten) {
 TEST_F(GoodSaveKeptTest, AGameOnALockedSavePlaysWithoutItAndItsSummaryShowsOnlyWhatWasSaved) {
     sqlite3* other = holdExclusiveLock();
     ASSERT_NE(other, nullptr);
-    const auto [code, out] = test::runProgram(RAMPART_BINARY, "--headless --autoplay --stages 1 --data-dir " + test::shellQuoted(dir.path),
+    const auto [code, out] = test::runProgram(RAMPART_BINARY, "--headless --autoplay --stages 1 --seed 1 --data-dir " + test::shellQuoted(dir.path),
                                               test::ErrorOutput::Merged);
     EXPECT_EQ(code, 0) << out;
     sqlite3_close(other);

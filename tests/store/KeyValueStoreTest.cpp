@@ -123,6 +123,26 @@ TEST_F(KeyValueStoreTest, DeleteAllEmptiesTheFileAtTheNextSave) {
     EXPECT_EQ(store->entries().size(), 1u);
 }
 
+TEST_F(KeyValueStoreTest, ARemovedKeyLeavesTheFileAtTheNextSaveAndCanComeBack) {
+    {
+        auto store = openStore();
+        for (const char* key : {"Gem", "Stage", "Owed"}) store->setInt(key, 5);
+        store->save();
+        store->remove("Owed");
+        store->remove("Stage");
+        store->remove("Never");  // absent: nothing to do
+        EXPECT_FALSE(store->hasKey("Owed"));
+        EXPECT_TRUE(store->unsavedChanges());
+        store->setInt("Stage", 6);  // set again before the save: it stays
+        store->save();
+        EXPECT_FALSE(store->unsavedChanges());
+    }
+    auto store = openStore();
+    EXPECT_FALSE(store->hasKey("Owed"));
+    EXPECT_EQ(store->getInt("Stage"), 6);
+    EXPECT_EQ(store->getInt("Gem"), 5);
+}
+
 TEST_F(KeyValueStoreTest, WithoutAWritablePlaceTheStoreWorksInMemoryAndSaysSo) {
     // A regular file where the data directory should be: nothing can be created below it.
     test::writeBytes(dir.path / "blocker", "not a directory");

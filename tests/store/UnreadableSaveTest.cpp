@@ -167,13 +167,18 @@ TEST_F(UnreadableSaveTest, OnlyTheLastThreeMovedAsideSavesAreKept) {
 TEST_F(UnreadableSaveTest, AWriteAheadLogReadAtOpenIsLogged) {
     const std::filesystem::path copy = dir.path / "copy";
     std::filesystem::create_directories(copy);
+    openStore()->setInt("Stage", 1);
     {
-        auto store = openStore();
-        store->setInt("Gem", 9);
-        store->save();
-        // While the store is open its last save is still in the -wal file: a copy is what a kill leaves.
+        // The store empties its log after every save; a connection that does not leaves one, and a
+        // copy taken while it is open is what a kill leaves.
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "PRAGMA wal_autocheckpoint=0; INSERT OR REPLACE INTO kv VALUES ('Gem', 'int', 9, NULL)",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
         std::filesystem::copy_file(file, copy / "save.db");
         std::filesystem::copy_file(file.string() + "-wal", copy / "save.db-wal");
+        sqlite3_close(other);
     }
     EXPECT_FALSE(log.contains("write-ahead log"));
     auto store = KeyValueStore::open(copy / "save.db", log);

@@ -82,7 +82,7 @@ function meanDifference(a, b) {
 }
 
 async function readyScreen(browser) {
-  const page = await openGame(browser, '', { touch: true });
+  const page = await openGame(browser, 'seed=1', { touch: true });  // the desktop's picture is of seed 1
   check(page.shownAfterMs < 30000, `the page drew its first frame (${page.shownAfterMs} ms after opening)`);
   await waitFor(page, () => { const s = window.rampartStatus(); return s && s.state === 'Ready'; }, 30000);
   await new Promise((r) => setTimeout(r, 1500));  // the title's entrance settles
@@ -189,6 +189,95 @@ async function autoplay(browser, seed) {
   return page;
 }
 
+// The browser takes the WebGL context away (a phone reclaiming memory) and gives it back: the
+// game pauses (saving as when the page is hidden), then draws its ready screen again and plays on
+// a tap; a loss while playing stops the run until the context is back.
+async function contextLossAndRestore(browser) {
+  const page = await openGame(browser, '', { touch: true });
+  await waitFor(page, () => { const s = window.rampartStatus(); return s && s.state === 'Ready'; }, 30000);
+  await new Promise((r) => setTimeout(r, 1500));
+  const before = await pixels(page, await page.screenshot({ encoding: 'base64' }), 27, 48);
+  const lose = () => page.evaluate(() => {
+    const ext = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+    window.rampartLoseContext = ext;
+    if (ext) ext.loseContext();
+    return !!ext;
+  });
+  const restore = async () => {
+    const f = (await status(page)).frames;
+    await page.evaluate(() => window.rampartLoseContext.restoreContext());
+    return waitFor(page, (n) => window.rampartStatus().frames > n + 10, 20000, f).then(() => true, () => false);
+  };
+  check(await lose(), 'the browser offers WEBGL_lose_context');
+  await new Promise((r) => setTimeout(r, 300));
+  const paused = page.lines.some((l) => l.includes('WebGL context lost; game paused'));
+  const f1 = (await status(page)).frames;
+  await new Promise((r) => setTimeout(r, 500));
+  check(paused && (await status(page)).frames === f1, 'a lost context pauses the game: no frames run without it');
+  const back = await restore();
+  check(back && page.lines.some((l) => l.includes('WebGL context back; game goes on')), 'frames run again once the context is back');
+  const after = await pixels(page, await page.screenshot({ encoding: 'base64' }), 27, 48);
+  check((await status(page)).state === 'Ready', `the game is where it was (state ${(await status(page)).state})`);
+  check(distinctColours(after) > 200 && meanDifference(before, after) < 20,
+        `the ready screen draws again (mean difference ${meanDifference(before, after).toFixed(1)} of 255)`);
+  await page.touchscreen.tap(WIDTH / 2, HEIGHT * 0.65);
+  let played = true;
+  await waitFor(page, () => window.rampartStatus().state === 'Playing', 20000).catch(() => { played = false; });
+  check(played, 'a tap plays after the context came back');
+
+  // Lost while playing (the save is already up to date: progress is saved when earned).
+  await lose();
+  await new Promise((r) => setTimeout(r, 300));
+  const f2 = (await status(page)).frames;
+  await new Promise((r) => setTimeout(r, 500));
+  check((await status(page)).frames === f2 && !(await page.evaluate(() => Module.rampartSaves.busy)),
+        'a context lost while playing stops the run with nothing left to save');
+  check(await restore(), 'and the run goes on once the context is back');
+  await page.close();
+}
+
+// A shared link opens the game whatever it carries: options the page does not know (what sites
+// append) and bad values of its own are left out, each noted in the console, and a link never
+// writes the save or shows the debug panel.
+async function addressOptions() {
+  const links = [
+    ['fbclid=IwAR3x&gclid=Cj0K&ref=home&utm_source=news&utm_medium=social&unknown=1',
+     ['--fbclid', '--gclid', '--ref', '--unknown']],
+    ['stages=abc&seed=-1&frame-steps=0&scene=9&size=1x1&frames=5',
+     ['--stages', '--seed', '--frame-steps', '--scene', '--size', '--frames']],
+    ['set=Stage=1&set=Gem=0&set=Gem=99999&debug', ['--set', '--debug']],
+  ];
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'rampart-browser-'));
+  const browser = await launch(profile);
+  try {
+    for (const [query, names] of links) {
+      let page = null, ready = true;
+      try {
+        page = await openGame(browser, query, { touch: true });
+        await waitFor(page, () => { const s = window.rampartStatus(); return s && s.state === 'Ready'; }, 30000);
+        const f = (await status(page)).frames;
+        await waitFor(page, (n) => window.rampartStatus().frames > n + 30, 10000, f);
+      } catch (e) {
+        ready = false;
+      }
+      check(ready, `?${query}: the game reaches its ready screen and runs on`);
+      if (!page) continue;
+      const unnoted = names.filter((n) => !page.lines.some((l) => l.includes('left out ' + n + ':')));
+      check(unnoted.length === 0, `?${query}: each option left out is noted in the console` +
+        (unnoted.length ? ` (not: ${unnoted.join(' ')})` : ''));
+      if (query.startsWith('set=')) {
+        const s = await status(page);
+        check(s && s.stage === 0 && s.gem === 0, `a link stores nothing in the save (stage ${s && s.stage}, gems ${s && s.gem})`);
+        check(!(await page.evaluate(() => window.rampartShown('Canvas/Debug'))), 'and shows no debug panel');
+      }
+      await page.close();
+    }
+  } finally {
+    await browser.close().catch(() => {});
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
 async function main() {
   fs.mkdirSync(OUT, { recursive: true });
   const started = Date.now();
@@ -196,6 +285,7 @@ async function main() {
   let browser = await launch(profile);
   try {
     await readyScreen(browser);
+    await contextLossAndRestore(browser);
     await noIndexedDb(browser);
     // Seed 1 in the same profile; seeds 2 and 3 each in a fresh one, starting at stage 1.
     const page = await autoplay(browser, 1);
@@ -223,6 +313,7 @@ async function main() {
       fs.rmSync(fresh, { recursive: true, force: true });
     }
     browser = null;
+    await addressOptions();
   } finally {
     if (browser) await browser.close().catch(() => {});
     fs.rmSync(profile, { recursive: true, force: true });

@@ -58,6 +58,7 @@ void FloorTrials::renewPhysics() {
     for (SceneObject* o : roots_) o->setActive(false);
     auto fresh = std::make_unique<PhysicsWorld>(rt_->log);
     rt_->engine.provide<PhysicsWorld>(fresh.get());
+    rt_->engine.setWorld(fresh.get());
     rt_->physics = std::move(fresh);
     for (SceneObject* o : roots_) o->setActive(true);
 }

@@ -176,13 +176,14 @@ std::string taps(const std::vector<int>& frames) {
 
 std::string windowsText(const rr::HumanFigures& h) {
     std::string s = h.planned ? "windows" : "not cleared after windows";
+    // Appended piece by piece: a literal + a temporary string trips g++ 12's -Wrestrict.
     for (const rr::TapWindow& w : h.taps) {
-        s += " " + std::to_string(w.first) + "-" + std::to_string(w.last);
-        if (w.secondDelay > 0) s += "+" + std::to_string(w.secondDelay);
+        s.append(" ").append(std::to_string(w.first)).append("-").append(std::to_string(w.last));
+        if (w.secondDelay > 0) s.append("+").append(std::to_string(w.secondDelay));
     }
     s += ", warnings";
-    for (int w : h.warnings) s += " " + std::to_string(w);
-    return s + " (" + std::to_string(h.trials) + " trials)";
+    for (int w : h.warnings) s.append(" ").append(std::to_string(w));
+    return s.append(" (").append(std::to_string(h.trials)).append(" trials)");
 }
 
 // Starts `jobs` copies of this program, each measuring every jobs-th pattern, and gathers their
@@ -193,8 +194,9 @@ std::vector<rr::PatternReport> measureInWorkers(const Args& args, int tries) {
     const std::filesystem::path file = args.patterns.empty() ? rr::obstaclePatternFile() : std::filesystem::path(args.patterns);
     std::vector<std::FILE*> pipes;
     for (int j = 0; j < args.jobs; ++j) {
-        std::string cmd = "'" + self.string() + "' --patterns '" + file.string() + "' --tries " + std::to_string(tries) + " --worker " +
-                          std::to_string(j) + "/" + std::to_string(args.jobs);
+        std::string cmd = "'";
+        cmd.append(self.string()).append("' --patterns '").append(file.string()).append("' --tries ");
+        cmd.append(std::to_string(tries)).append(" --worker ").append(std::to_string(j)).append("/").append(std::to_string(args.jobs));
         if (args.group >= 0) cmd += " --group " + std::to_string(args.group);
         if (args.index >= 0) cmd += " --index " + std::to_string(args.index);
         if (args.verbose) cmd += " --verbose";

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
@@ -17,6 +18,16 @@ constexpr double kFixedStep = 1.0 / 60.0;
 SDL_Window* asWindow(void* w) { return static_cast<SDL_Window*>(w); }
 
 WebHost* gRunning = nullptr;  // the host the page's calls below reach
+
+// True: the event's default is prevented, which a lost context needs to be restored at all.
+EM_BOOL onContextLost(int, const void*, void* host) {
+    static_cast<WebHost*>(host)->setContextLost(true);
+    return EM_TRUE;
+}
+EM_BOOL onContextRestored(int, const void*, void* host) {
+    static_cast<WebHost*>(host)->setContextLost(false);
+    return EM_TRUE;
+}
 
 } // namespace
 
@@ -66,6 +77,8 @@ bool WebHost::open(const WebHostOptions& options, std::string& error) {
     if (!framebuffer_.load(error) || !framebuffer_.resize(translator_.gameArea().rect.w, translator_.gameArea().rect.h, error))
         return false;
     if (callbacks_.initGraphics && !callbacks_.initGraphics(error)) return false;
+    emscripten_set_webglcontextlost_callback("#canvas", this, EM_FALSE, onContextLost);
+    emscripten_set_webglcontextrestored_callback("#canvas", this, EM_FALSE, onContextRestored);
     const GameArea& a = translator_.gameArea();
     log_.write("HOST", "canvas " + std::to_string(a.windowW) + "x" + std::to_string(a.windowH) + " (" +
                            std::to_string(a.drawableW) + "x" + std::to_string(a.drawableH) + " pixels), WebGL 2" +
@@ -106,7 +119,7 @@ void WebHost::drawFrame() {
     std::string error;
     if (!framebuffer_.resize(a.rect.w, a.rect.h, error)) return;
     if (framebuffer_.width() > 0 && callbacks_.render) {
-        framebuffer_.bindForDrawing();
+        framebuffer_.bindForDrawing(a);
         callbacks_.render(framebuffer_.width(), framebuffer_.height());
     }
     framebuffer_.present(a);
@@ -115,16 +128,44 @@ void WebHost::drawFrame() {
 void WebHost::setHidden(bool hidden) {
     if (hidden == hidden_ || finished_ || !engine_) return;
     hidden_ = hidden;
-    if (hidden) translator_.cancelTouches(engine_->input());
+    log_.write("HOST", hidden ? "page hidden; game paused" : "page shown; game goes on");
+    updatePaused();
+}
+
+void WebHost::setContextLost(bool lost) {
+    if (lost == contextLost_ || finished_) return;
+    contextLost_ = lost;
+    if (lost) {
+        log_.write("HOST", "WebGL context lost; game paused");
+        framebuffer_.forget();
+        if (callbacks_.contextLost) callbacks_.contextLost();
+    } else {
+        std::string error;
+        framebuffer_.forget();
+        if (!framebuffer_.load(error) || !framebuffer_.resize(translator_.gameArea().rect.w, translator_.gameArea().rect.h, error) ||
+            (callbacks_.initGraphics && !callbacks_.initGraphics(error))) {
+            log_.write("HOST", "WebGL context back but the game cannot draw on it: " + error);
+            contextLost_ = true;  // stays paused: the next restore tries again
+            return;
+        }
+        log_.write("HOST", "WebGL context back; game goes on");
+    }
+    updatePaused();
+}
+
+void WebHost::updatePaused() {
+    const bool paused = hidden_ || contextLost_;
+    if (paused == paused_ || !engine_) return;
+    paused_ = paused;
+    if (paused) translator_.cancelTouches(engine_->input());
     if (AudioDevice* audio = engine_->service<AudioDevice>()) {
-        if (hidden)
+        if (paused)
             audio->pauseAll();
         else
             audio->resumeAll();
     }
-    log_.write("HOST", hidden ? "page hidden; game paused" : "page shown; game goes on");
     lastFrameStart_ = -1.0;
-    if (callbacks_.suspended) callbacks_.suspended(hidden);
+    if (callbacks_.suspended) callbacks_.suspended(paused);
 }
 
 void WebHost::back() { backPending_ = true; }
@@ -156,7 +197,7 @@ HostStep WebHost::step(Engine& engine) {
         HostSignal signal = translator_.handle(event, engine.input());
         if (signal == HostSignal::Resized) updateGameArea();
     }
-    if (hidden_) return HostStep::Idle;
+    if (paused_) return HostStep::Idle;
     if (backPending_) {
         engine.input().queueBackDown();
         engine.input().queueBackUp();

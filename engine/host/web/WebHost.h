@@ -3,7 +3,9 @@
 // engine frame per animation frame, never a blocking call. Like the window host it letterboxes the
 // game to 9:16 at the device's pixel ratio and hands drawing to the app's callbacks. The page tells
 // it when it is hidden (no animation frames reach a hidden tab, so the game pauses and saves at
-// once) and when the back key was pressed.
+// once) and when the back key was pressed. When the browser takes the WebGL context away the game
+// pauses and saves as when hidden, and when it gives the context back every GL object is made
+// again and the game goes on where it was.
 
 #include <functional>
 #include <string>
@@ -32,10 +34,14 @@ struct WebHostOptions {
 struct WebHostCallbacks {
     /// Once the WebGL 2 context is current; false with a reason makes open() fail.
     std::function<bool(std::string& error)> initGraphics;
-    /// Every frame: draws the game, width x height pixels, into the bound game-area framebuffer.
+    /// Every frame: draws the game, width x height pixels, into the bound framebuffer within the
+    /// viewport, which is set to the game area (clears scissored to it).
     std::function<void(int width, int height)> render;
     /// The page was hidden (true) or shown again (false); game time stands still while hidden.
     std::function<void(bool suspended)> suspended;
+    /// The WebGL context was lost (a phone reclaimed its memory): every GL object is gone; forget
+    /// them without deleting. Once the browser restores it, initGraphics runs again.
+    std::function<void()> contextLost;
     /// The run ended (the game quit or the frame limit): the page keeps showing the last frame.
     std::function<void(long long frames)> finished;
 };
@@ -63,6 +69,8 @@ public:
     void setHidden(bool hidden);
     /// The browser's back key (or gesture): reaches the game as the back key.
     void back();
+    /// The WebGL context was lost (true) or restored (false).
+    void setContextLost(bool lost);
 
     long long frames() const { return frames_; }
 
@@ -72,6 +80,8 @@ private:
     void updateGameArea();
     void drawFrame();
     void finish();
+    /// Pauses (hidden or no context) or goes on, telling the app when that changes.
+    void updatePaused();
 
     Log& log_;
     WebHostCallbacks callbacks_;
@@ -80,6 +90,8 @@ private:
     void* window_ = nullptr;   // SDL_Window
     void* context_ = nullptr;  // SDL_GLContext
     bool hidden_ = false;
+    bool contextLost_ = false;
+    bool paused_ = false;
     bool finished_ = false;
     bool backPending_ = false;
     bool draw_ = true;

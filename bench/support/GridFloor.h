@@ -1,0 +1,35 @@
+#pragma once
+// The hard floor of a rendered frame: the least work that gives a picture of the same size with
+// the same number of triangles. One draw call of a grid of that many triangles covering the whole
+// picture (each pixel shaded once), lit per vertex by one directional light, into the bound
+// framebuffer, after one clear. Needs a current GL ES 3 context (the same kind of framebuffer as
+// the game's: an OffscreenContext of the same size, or a window).
+
+#include <string>
+
+namespace rr::bench {
+
+class GridFloor {
+public:
+    GridFloor() = default;
+    /// Deletes the GL objects; the context must still be current.
+    ~GridFloor();
+    GridFloor(const GridFloor&) = delete;
+    GridFloor& operator=(const GridFloor&) = delete;
+
+    /// Compiles the shader and makes the buffers; false with the reason.
+    bool init(std::string& error);
+    /// Makes a grid of at least this many triangles (rounded up to whole cells of two) over a
+    /// picture of width x height pixels; nothing when the count is unchanged.
+    void setTriangles(int triangles, int width, int height);
+    /// Clears colour and depth and draws the grid in one call (depth test on, back faces culled).
+    void draw();
+    int triangles() const { return vertexCount_ / 3; }
+
+private:
+    unsigned program_ = 0, vertexArray_ = 0, buffer_ = 0;
+    int light_ = -1;
+    int vertexCount_ = 0, wanted_ = -1;
+};
+
+} // namespace rr::bench
