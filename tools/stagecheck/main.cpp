@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <poll.h>
+#include <unistd.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +30,7 @@ struct Args {
     int jobs = 1;
     int worker = -1;
     std::string report;
+    std::string from;  // try lines of an earlier --verbose run instead of playing
     bool verbose = false;
     bool boxes = true;
     bool help = false;
@@ -43,7 +46,8 @@ const char* kUsage = R"(usage: stagecheck [options]
   --jobs N        play in N processes at once, 1 to 4 (default 1)
   --report FILE   write the end-to-end section of FILE (docs/difficulty.md) from these figures
   --no-boxes      take the stage's boost and slow boxes away (to see what they do)
-  --verbose       one line per try
+  --verbose       one line per try ("try STAGE NOISE CLEARED ..."), which --from reads back
+  --from FILE     the figures from the try lines of an earlier --verbose run, without playing
   --help          this text
 Exit status: 0 the limits hold, 1 one does not, 2 bad command line.
 )";
@@ -104,6 +108,9 @@ Args parse(int argc, char** argv) {
             if (a.error.empty() && a.report.empty()) a.error = "--report needs a file";
         } else if (arg == "--no-boxes") {
             a.boxes = false;
+        } else if (arg == "--from") {
+            a.from = value();
+            if (a.error.empty() && a.from.empty()) a.error = "--from needs a file";
         } else if (arg == "--verbose") {
             a.verbose = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -165,10 +172,26 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    StageFigures figures;
+    std::size_t expected = cells.size();
+    if (!args.from.empty()) {
+        std::ifstream in(args.from);
+        if (!in) {
+            std::fprintf(stderr, "stagecheck: cannot read %s\n", args.from.c_str());
+            return 2;
+        }
+        for (std::string line; std::getline(in, line);) {
+            int stage = 0;
+            double noise = 0;
+            StageTry t;
+            if (readTry(line, stage, noise, t)) figures.add(stage, noise, t);
+        }
+        expected = figures.tries();
+    }
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     std::vector<std::FILE*> pipes;
-    for (int j = 0; j < args.jobs; ++j) {
+    for (int j = 0; j < args.jobs && args.from.empty(); ++j) {
         std::string noise;
         for (double n : args.noises) noise += (noise.empty() ? "" : ",") + std::to_string(static_cast<int>(n));
         const std::string cmd = "'" + self.string() + "' --stages " + joined(args.stages) + " --noise " + noise + " --tries " +
@@ -176,24 +199,43 @@ int main(int argc, char** argv) {
                                 (args.boxes ? "" : " --no-boxes");
         if (std::FILE* p = ::popen(cmd.c_str(), "r")) pipes.push_back(p);
     }
-    StageFigures figures;
+    // Every worker is read as its lines come, so none waits on a full pipe.
+    std::vector<pollfd> fds;
+    std::vector<std::string> pending(pipes.size());
+    for (std::FILE* p : pipes) fds.push_back({::fileno(p), POLLIN, 0});
+    auto take = [&](const std::string& line) {
+        int stage = 0;
+        double noise = 0;
+        StageTry t;
+        if (readTry(line, stage, noise, t)) {
+            if (args.verbose) std::fputs(line.c_str(), stdout);
+            figures.add(stage, noise, t);
+        } else {
+            std::fputs(line.c_str(), stdout);
+        }
+        std::fflush(stdout);
+    };
     char buf[1 << 16];
-    for (std::FILE* p : pipes) {
-        while (std::fgets(buf, sizeof buf, p)) {
-            int stage = 0;
-            double noise = 0;
-            StageTry t;
-            if (readTry(buf, stage, noise, t)) {
-                if (args.verbose) std::fputs(buf, stdout);
-                figures.add(stage, noise, t);
-            } else {
-                std::fputs(buf, stdout);
+    for (std::size_t open = fds.size(); open > 0;) {
+        if (::poll(fds.data(), fds.size(), -1) < 0) break;
+        for (std::size_t i = 0; i < fds.size(); ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+            const ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
+            if (n <= 0) {
+                fds[i].fd = -1;
+                --open;
+                continue;
+            }
+            pending[i].append(buf, static_cast<std::size_t>(n));
+            for (std::size_t nl; (nl = pending[i].find('\n')) != std::string::npos;) {
+                take(pending[i].substr(0, nl + 1));
+                pending[i].erase(0, nl + 1);
             }
         }
-        ::pclose(p);
     }
-    if (figures.tries() != cells.size()) {
-        std::fprintf(stderr, "stagecheck: the workers played %zu of %zu tries\n", figures.tries(), cells.size());
+    for (std::FILE* p : pipes) ::pclose(p);
+    if (figures.tries() != expected || expected == 0) {
+        std::fprintf(stderr, "stagecheck: the workers played %zu of %zu tries\n", figures.tries(), expected);
         return 1;
     }
     std::fputs(figures.text().c_str(), stdout);
