@@ -340,6 +340,18 @@ bool StageFigures::writeInto(const std::string& page, bool boxes, std::string& e
                   windows.empty() ? 0 : windows[windows.size() / 2], windows.size(), share(boxPassed, boxReached).c_str(),
                   share(plainPassed, plainReached).c_str());
     section += why;
+    section +=
+        "\nWhat the car allows. Played in whole stages with a content folder holding one piece per pattern\n"
+        "(`RAMPART_CONTENT_DIR=... stagecheck --stages 1,2 --noise 0`), a piece's window is: single low block 14-16 frames,\n"
+        "tall block 15-16, stack of two 10-11, pair 9, step 7, stack of three (a double jump) 7, two stacks side by side\n"
+        "4-6, which the content no longer uses; boosted (speed doubled, jump arc steeper), a single low block leaves 4-6\n"
+        "frames wherever it stands, so the game takes away every box whose boost or slow would still be on at an\n"
+        "obstacle. A noise-4 player hits a 14-frame window 92 % of the time, a 9-frame one 74 %: the first stage, eight\n"
+        "floors of groups 1 and 2, reaches half of the tries only when both groups are single blocks. A car tuning that\n"
+        "would leave room for harder first groups and for boosts (not made): a rolling speed cap of about 17 rad/s\n"
+        "instead of 25 (windows grow with one over the speed, so a pair would get about 13 frames and a step 10), and\n"
+        "while boosted a cap of 30 instead of 50 with the normal extra gravity instead of -100 (a boosted single block\n"
+        "about 11 frames).\n";
     const std::vector<std::string> limits = broken();
     section += "\nLimits checked on these figures: ";
     section += limits.empty() ? "all hold.\n" : std::to_string(limits.size()) + " broken:\n\n";
