@@ -8,7 +8,7 @@
 #include "engine/services/ServicesConfigFile.h"
 #include "engine/ui/Button.h"
 #include "game/flow/GameController.h"
-#include "game/level/ContentPath.h"
+#include "game/names/ContentPath.h"
 #include "game/scenes/Scenes.h"
 #include "game/services/ServiceIds.h"
 

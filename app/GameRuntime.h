@@ -40,7 +40,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/text/Font.h"
 #include "engine/text/FontCache.h"
-#include "game/flow/RunStats.h"
+#include "game/names/RunStats.h"
 #include "game/services/DebugMode.h"
 
 namespace rr {

@@ -1,7 +1,7 @@
 #include "app/ProgramRuntime.h"
 
 #include "engine/base/DateTime.h"
-#include "game/shop/Values.h"
+#include "game/names/Values.h"
 
 namespace rr {
 

@@ -12,8 +12,8 @@
 #include "engine/ui/UiDraw.h"
 #include "engine/ui/UiDrawList.h"
 #include "game/flow/GameController.h"
+#include "game/names/Values.h"
 #include "game/scenes/Scenes.h"
-#include "game/shop/Values.h"
 
 namespace rr {
 namespace {

@@ -8,7 +8,8 @@
 //   - headless Playing frames at stage 209 by floor, driven by the built-in player over whole runs,
 //     with the last floor's frame beside the first's.
 //
-//   motion_bench [--only feel|even|tap|floors] [--frames N]   (N: Playing frames timed per floor)
+//   motion_bench [--only feel|even|tap|floors] [--frames N] [--rounds R]
+// (N: Playing frames timed per floor, default 300; R: sessions of them, the median taken, default 5)
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -23,6 +24,8 @@
 
 namespace rr::bench {
 namespace {
+
+constexpr int kStage209 = 209;
 
 GameRuntimeDef quietDef() {
     GameRuntimeDef def = defaultGameRuntimeDef();
@@ -70,6 +73,15 @@ double mean(const std::vector<double>& v) {
     double s = 0;
     for (double x : v) s += x;
     return v.empty() ? 0 : s / static_cast<double>(v.size());
+}
+/// Stutter left once a smooth change of speed is taken out: the mean of |step - the mean of its two
+/// neighbours| over the mean step.
+double jitter(const std::vector<double>& v) {
+    if (v.size() < 3) return 0;
+    double s = 0;
+    for (std::size_t i = 1; i + 1 < v.size(); ++i) s += std::abs(v[i] - 0.5 * (v[i - 1] + v[i + 1]));
+    const double m = mean(v);
+    return m == 0 ? 0 : s / static_cast<double>(v.size() - 2) / m;
 }
 double spread(const std::vector<double>& v) {
     const double m = mean(v);
@@ -147,12 +159,13 @@ Steps measureSteps(int hertz, int frames) {
 
 void even() {
     std::printf("\nEven motion: the drawn car's and the camera's step per presented frame, steady driving\n");
-    std::printf("  %-6s %8s %12s %9s %7s %14s %9s %7s\n", "rate", "frames", "car step", "car CV", "still", "camera step",
-                "cam CV", "still");
+    std::printf("  %-6s %8s %12s %9s %7s %14s %9s %11s %7s\n", "rate", "frames", "car step", "car CV", "still",
+                "camera step", "cam CV", "cam jitter", "still");
     for (int hz : {60, 90, 120}) {
         const Steps s = measureSteps(hz, hz * 12);
-        std::printf("  %3d Hz %8zu %9.4f u %8.2f%% %7d %11.4f u %8.2f%% %7d\n", hz, s.car.size(), mean(s.car),
-                    100 * spread(s.car), s.stillCar, mean(s.camera), 100 * spread(s.camera), s.stillCamera);
+        std::printf("  %3d Hz %8zu %9.4f u %8.2f%% %7d %11.4f u %8.2f%% %10.2f%% %7d\n", hz, s.car.size(), mean(s.car),
+                    100 * spread(s.car), s.stillCar, mean(s.camera), 100 * spread(s.camera), 100 * jitter(s.camera),
+                    s.stillCamera);
     }
 }
 
@@ -197,31 +210,51 @@ void taps() {
     }
 }
 
-void floors(int framesPerFloor) {
+/// Mean wall time of the Playing frames on each floor 1 to 8 of one stage-209 session (the built-in
+/// player's thinking left out), and the awake bodies in them.
+struct FloorTimes {
+    std::vector<double> us = std::vector<double>(9, 0.0), awake = std::vector<double>(9, 0.0);
+    std::vector<int> frames = std::vector<int>(9, 0);
+};
+
+FloorTimes timeFloors(int framesPerFloor) {
+    FloorTimes r;
     StageRun run;
-    if (!run.start()) return void(std::printf("floors: the game scene has no controller\n"));
-    constexpr int kStage = 209;
-    run.playStage(kStage, 0);
-    std::vector<double> seconds(9, 0.0), awake(9, 0.0);
-    std::vector<int> counted(9, 0);
+    if (!run.start()) return r;
+    run.playStage(kStage209, 0);
     const PhysicsWorld* world = run.engine().service<PhysicsWorld>();
-    auto done = [&] { return std::all_of(counted.begin() + 1, counted.end(), [&](int n) { return n >= framesPerFloor; }); };
+    auto done = [&] { return std::all_of(r.frames.begin() + 1, r.frames.end(), [&](int n) { return n >= framesPerFloor; }); };
     for (int guard = 0; guard < framesPerFloor * 400 && !done(); ++guard) {
         const int floor = run.game().GetCurrentFloor();
         const StageRun::Timing t = run.timeFrames(1);
         if (floor < 1 || floor > 8 || floor != run.game().GetCurrentFloor()) continue;
-        seconds[static_cast<std::size_t>(floor)] += t.frameSeconds;
-        awake[static_cast<std::size_t>(floor)] += world ? static_cast<double>(world->awakeBodyCount()) : 0;
-        ++counted[static_cast<std::size_t>(floor)];
+        const std::size_t i = static_cast<std::size_t>(floor);
+        r.us[i] += 1e6 * t.frameSeconds;
+        r.awake[i] += world ? static_cast<double>(world->awakeBodyCount()) : 0;
+        ++r.frames[i];
     }
-    std::printf("\nHeadless Playing frames at stage %d by floor (built-in player, whole runs; its thinking left out)\n",
-                kStage);
+    for (std::size_t i = 1; i <= 8; ++i)
+        if (r.frames[i]) r.us[i] /= r.frames[i], r.awake[i] /= r.frames[i];
+    return r;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : 0.5 * (v[v.size() / 2 - 1] + v[v.size() / 2]);
+}
+
+void floors(int framesPerFloor, int rounds) {
+    std::vector<FloorTimes> all;
+    for (int r = 0; r < rounds; ++r) all.push_back(timeFloors(framesPerFloor));
+    std::printf("\nHeadless Playing frames at stage %d by floor (built-in player over whole runs, its thinking left out;"
+                " median of %d rounds)\n", kStage209, rounds);
     std::printf("  %-6s %8s %10s %13s\n", "floor", "frames", "frame us", "awake bodies");
     std::vector<double> us(9, 0.0);
-    for (int f = 1; f <= 8; ++f) {
-        const std::size_t i = static_cast<std::size_t>(f);
-        us[i] = counted[i] ? 1e6 * seconds[i] / counted[i] : 0;
-        std::printf("  %-6d %8d %10.1f %13.1f\n", f, counted[i], us[i], counted[i] ? awake[i] / counted[i] : 0);
+    for (std::size_t f = 1; f <= 8; ++f) {
+        std::vector<double> t;
+        for (const FloorTimes& a : all) t.push_back(a.us[f]);
+        us[f] = median(t);
+        std::printf("  %-6zu %8d %10.1f %13.1f\n", f, all.front().frames[f], us[f], all.front().awake[f]);
     }
     std::printf("  last floor / first floor: %.2fx\n", us[1] > 0 ? us[8] / us[1] : 0);
 }
@@ -231,18 +264,19 @@ void floors(int framesPerFloor) {
 
 int main(int argc, char** argv) {
     std::string only;
-    int frames = 600;
+    int frames = 300, rounds = 5;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--only") && i + 1 < argc) only = argv[++i];
         else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::max(1, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
         else {
-            std::fprintf(stderr, "usage: motion_bench [--only feel|even|tap|floors] [--frames N]\n");
+            std::fprintf(stderr, "usage: motion_bench [--only feel|even|tap|floors] [--frames N] [--rounds N]\n");
             return 2;
         }
     }
     if (only.empty() || only == "feel") rr::bench::feel();
     if (only.empty() || only == "even") rr::bench::even();
     if (only.empty() || only == "tap") rr::bench::taps();
-    if (only.empty() || only == "floors") rr::bench::floors(frames);
+    if (only.empty() || only == "floors") rr::bench::floors(frames, rounds);
     return 0;
 }

@@ -2,8 +2,8 @@
 // a floor played in the real game headless.
 #include <benchmark/benchmark.h>
 
-#include "game/level/ContentPath.h"
 #include "game/level/ObstaclePatternFile.h"
+#include "game/names/ContentPath.h"
 #include "tools/patterncheck/FloorTrial.h"
 #include "tools/patterncheck/PatternSearch.h"
 

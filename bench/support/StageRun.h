@@ -11,8 +11,8 @@
 #include "app/GameRuntime.h"
 #include "game/flow/Autoplay.h"
 #include "game/flow/GameController.h"
+#include "game/names/Values.h"
 #include "game/scenes/Scenes.h"
-#include "game/shop/Values.h"
 #include "tools/screens/OffscreenView.h"
 
 namespace rr::bench {

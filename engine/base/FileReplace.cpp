@@ -52,8 +52,10 @@ bool replaceFile(const std::filesystem::path& given, std::string_view bytes, std
         if (ec) return fail(given, error, ec.value());
     }
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    const std::filesystem::path temp =
-        folder / ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()));
+    // Appended piece by piece: a literal + a temporary string trips g++ 12's -Wrestrict.
+    std::string tempName = ".";
+    tempName.append(path.filename().string()).append(".tmp-").append(std::to_string(::getpid()));
+    const std::filesystem::path temp = folder / tempName;
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) return fail(given, error, errno);
     int why = 0;

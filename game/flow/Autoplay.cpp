@@ -10,7 +10,7 @@
 #include "engine/ui/Button.h"
 #include "game/flow/AutoplayView.h"
 #include "game/flow/GameController.h"
-#include "game/shop/Values.h"
+#include "game/names/Values.h"
 #include "game/vehicle/CharacterControl.h"
 
 namespace rr {

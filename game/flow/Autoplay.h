@@ -16,8 +16,8 @@
 #include "game/flow/AutoplayModel.h"
 #include "game/flow/AutoplayPlanner.h"
 #include "game/flow/AutoplayShop.h"
-#include "game/flow/GameState.h"
 #include "game/level/Section.h"
+#include "game/names/GameState.h"
 
 namespace rr {
 

@@ -4,10 +4,9 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "game/flow/GameController.h"
-#include "game/scenes/Scenes.h"
+#include "game/names/Values.h"
 #include "game/shop/Catalogue.h"
 #include "game/shop/ShopController.h"
-#include "game/shop/Values.h"
 
 namespace rr {
 
@@ -62,7 +61,7 @@ void AutoplayShop::step(Engine& engine, const Say& say) {
         next(engine, Step::OpenList);
         break;
     case Step::OpenList: {
-        const int list = car_ <= kNomalLimitNumber ? 0 : car_ <= kUniqueLimitNumber ? 1 : 2;
+        const int list = car_ <= kNormalLimitNumber ? 0 : car_ <= kUniqueLimitNumber ? 1 : 2;
         pressObject(shop->catbuttonList[static_cast<std::size_t>(list)]);
         lastPress_ = engine.time();
         next(engine, Step::Pick);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "game/level/TowerGeometry.h"
+#include "game/names/Stages.h"
 
 namespace rr {
 
@@ -27,7 +28,7 @@ int mostGemsOfAStage(const std::vector<StageRow>& table, const std::vector<Bonus
     for (int stage = 0; stage < rows; ++stage) {
         const int shown = stage == 0 ? 1 : stage;
         int gems = 0;
-        if (shown % 5 == 0) {
+        if (isBonusStage(shown)) {
             for (int group : table[static_cast<std::size_t>(stage)]) {
                 if (group < 0 || group >= static_cast<int>(bonusGroups.size())) continue;
                 std::size_t largest = 0;

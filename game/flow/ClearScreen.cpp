@@ -13,8 +13,8 @@
 #include "game/flow/GameController.h"
 #include "game/flow/OwedClear.h"
 #include "game/flow/Widgets.h"
+#include "game/names/Values.h"
 #include "game/services/MyAdManager.h"
-#include "game/shop/Values.h"
 
 namespace rr {
 

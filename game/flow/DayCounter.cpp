@@ -5,7 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/services/Analytics.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/shop/Values.h"
+#include "game/names/Values.h"
 
 namespace rr {
 

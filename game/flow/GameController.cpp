@@ -8,8 +8,8 @@
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Text.h"
-#include "game/flow/RunStats.h"
-#include "game/shop/Values.h"
+#include "game/names/RunStats.h"
+#include "game/names/Values.h"
 
 namespace rr {
 

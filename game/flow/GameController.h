@@ -18,20 +18,23 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/base/PrivateAccess.h"
 #include "engine/base/Color.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Math.h"
+#include "engine/base/PrivateAccess.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "game/flow/CanvasChild.h"
-#include "game/flow/GameState.h"
 #include "game/level/BonusFloor.h"
-#include "game/level/ColorGroup.h"
 #include "game/level/Floor.h"
 #include "game/level/ObstaclePattern.h"
 #include "game/level/StagePatternBuilder.h"
+#include "game/names/GameState.h"
+#include "game/names/Stages.h"
+#include "game/scenery/ColorGroup.h"
+#include "game/services/AdRewards.h"
+#include "game/vehicle/CarRun.h"
 
 namespace rr {
 
@@ -42,7 +45,7 @@ class Material;
 class SceneObject;
 class Transform;
 
-class GameController : public Behaviour {
+class GameController : public Behaviour, public CarRun, public AdRewards {
 public:
     // Named by the game's rules and kept, though nothing reads them: noadsChanceBtn, loadingPanel,
     // noAdsBuffTime, chancePercent, chanceText, btnShop, L_STATUS, TestLevel, m_finishColor,
@@ -240,9 +243,9 @@ public:
     /// Gem counter text := saved "Gem" in decimal.
     void UpdateGemUI();
     /// Plays the gem sound when the saved "Sound" is 0.
-    void PlayGemSound();
+    void PlayGemSound() override;
     /// The jump sound the car plays.
-    AudioSource* GetSoundJump() const { return m_soundJump; }
+    AudioSource* GetSoundJump() const override { return m_soundJump; }
     /// Stores 0 under "CharacterIndex" without saving; the argument is not used.
     void SetCharacterIndex(int index);
     /// Hides the network-error dialog.
@@ -262,7 +265,7 @@ public:
 
     // ---- tower, floors and pools -------------------------------------------------------------------
     /// Builds the next tower piece's four floors of the current stage.
-    void CreateTowerPiece();
+    void CreateTowerPiece() override;
     /// Places the obstacles and tower texts of the four floors of tower piece m_towerPieceCount.
     void CreateObstacles();
     /// Difficulty group of floor m_currentFloorIndexToCreate.
@@ -270,11 +273,11 @@ public:
     /// A pattern index of group d that differs from the last draw when the group is the same.
     int GetRandomIndex(int difficultyGroupIndex);
     /// The car entered the next floor: advances the floor counter and restarts the release sweep.
-    void IncreaseFloor();
+    void IncreaseFloor() override;
     /// True when the car is on the stage's last floor (8).
-    bool IsLastFloor() const;
-    int GetCurrentFloor() const { return m_indexOfCurrentFloor; }
-    int GetCurrentBonusFloor() const { return b_indexOfCurrentFloor; }
+    bool IsLastFloor() const override;
+    int GetCurrentFloor() const override { return m_indexOfCurrentFloor; }
+    int GetCurrentBonusFloor() const override { return b_indexOfCurrentFloor; }
     void InitializeObstaclePool();
     void ResetObstaclePool();
     /// The first inactive pooled obstacle; the pool grows by one when none is free.
@@ -299,7 +302,7 @@ public:
     /// same; that memory lasts across the stages of the scene.
     int GetBonusRandomIndex(int difficultyGroupIndex);
     /// True when the car is on the bonus stage's last floor (8).
-    bool isLastBonusFloor() const;
+    bool isLastBonusFloor() const override;
 
     // ---- boost and slow boxes -----------------------------------------------------------------------
     void CreateBoostBox();
@@ -311,7 +314,7 @@ public:
 
     // ---- stage clear and game over ------------------------------------------------------------------
     /// The car finished the last floor: the end-of-stage animation follows.
-    void GameEndSuccess();
+    void GameEndSuccess() override;
     /// Pauses the music and plays the success sound when the saved "Sound" is 0.
     void PlaySuccessSound();
     /// Opens the clear panel: success sound, leaderboard texts, analytics, the last stage's texts.
@@ -344,7 +347,7 @@ public:
     Routine saveDelayCoroutine();
 
     /// The car hit an obstacle: the game-over screen opens.
-    void GameEndFail();
+    void GameEndFail() override;
     /// Pauses the music and plays the fail sound when the saved "Sound" is 0.
     void PlayFailSound();
     /// The game-over screen's steps, one per frame at the end of the frame.
@@ -354,7 +357,12 @@ public:
     /// The restart button (and the clear screen's last step): interstitial decision, the same
     /// stage (or the next, already saved) set up again, the car at its start.
     void TapToRestartClick();
-    bool IsRevived() const { return m_isRevived; }
+    bool IsRevived() const override { return m_isRevived; }
+    GameState runState() const override { return m_gameState; }
+    bool infiniteMode() const override { return m_isInfiniteMode; }
+    bool testingLevel() const override { return m_isTestingLevel; }
+    bool testingSecondAlso() const override { return m_isTestingSecondAlso; }
+    int playingFrames() const override { return m_frameCount; }
     /// Buttons of the scene that do nothing.
     void ReviveClick();
     void ShowReviveAd();
@@ -377,6 +385,10 @@ public:
     bool rewardedVideoReady(std::string_view target);
     /// The main-chance video was watched: logs it and starts (or lengthens) an ad-free period.
     void mainAdsSuccess();
+    void mainChanceRewarded() override { mainAdsSuccess(); }
+    void reviveRewarded() override;
+    void doubleRewarded() override { DoubleRewardGranted(); }
+    bool adsInDebugMode() const override { return m_isDebugging; }
     void ShowMainChanceReWards();
     void mainNoadsBuffActivator();
     void noAdsBuffActivator();
@@ -448,7 +460,7 @@ public:
     bool bannerShowing() const { return isBannerShowing; }
     SceneObject* finish() const;
     Transform* canvas() const;
-    bool isBonusStage() const { return game_stage > 0 && game_stage % 5 == 0; }
+    bool isBonusStage() const { return rr::isBonusStage(game_stage); }
 
 private:
     template <class>

@@ -11,10 +11,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
 #include "game/flow/GameController.h"
-#include "game/flow/RunStats.h"
 #include "game/flow/Widgets.h"
+#include "game/names/RunStats.h"
+#include "game/names/Values.h"
 #include "game/services/MyAdManager.h"
-#include "game/shop/Values.h"
 #include "game/vehicle/CharacterControl.h"
 
 namespace rr {

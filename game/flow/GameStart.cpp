@@ -14,8 +14,8 @@
 #include "game/flow/OwedClear.h"
 #include "game/level/BonusPatternFile.h"
 #include "game/level/ObstaclePatternFile.h"
-#include "game/scenes/StaticScenery.h"
-#include "game/shop/Values.h"
+#include "game/names/Values.h"
+#include "game/scenery/StaticScenery.h"
 #include "game/vehicle/CharacterControl.h"
 
 namespace rr {

@@ -16,8 +16,8 @@
 #include "engine/ui/Text.h"
 #include "game/flow/GameController.h"
 #include "game/level/SpareLists.h"
-#include "game/scenes/StaticScenery.h"
-#include "game/shop/Values.h"
+#include "game/names/Values.h"
+#include "game/scenery/StaticScenery.h"
 #include "game/vehicle/CharacterControl.h"
 #include "game/vehicle/SmoothFollow.h"
 

@@ -1,7 +1,7 @@
 #include "game/flow/OwedClear.h"
 
 #include "engine/store/KeyValueStore.h"
-#include "game/shop/Values.h"
+#include "game/names/Values.h"
 
 namespace rr {
 

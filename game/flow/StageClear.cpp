@@ -16,9 +16,9 @@
 #include "game/flow/ClearRules.h"
 #include "game/flow/GameController.h"
 #include "game/flow/OwedClear.h"
-#include "game/flow/RunStats.h"
 #include "game/flow/Widgets.h"
-#include "game/shop/Values.h"
+#include "game/names/RunStats.h"
+#include "game/names/Values.h"
 
 namespace rr {
 

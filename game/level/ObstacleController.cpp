@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/flow/GameController.h"
+#include "game/names/TowerSizes.h"
 
 namespace rr {
 
@@ -19,10 +19,10 @@ RigidBody* ObstacleController::body() const { return object().getComponent<Rigid
 
 float ObstacleController::drivingLine(Section section) {
     switch (section) {
-    case Section::Back: return -20.5f;
-    case Section::Right: return 20.5f;
-    case Section::Forward: return 0.5f;
-    case Section::Left: return -0.5f;
+    case Section::Back: return tower::kLineMinZ;
+    case Section::Right: return tower::kLineMaxX;
+    case Section::Forward: return tower::kLineMaxZ;
+    case Section::Left: return tower::kLineMinX;
     }
     return 0;
 }
@@ -51,6 +51,14 @@ void ObstacleController::PopEnd() {
     if (RigidBody* b = body()) {
         b->setKinematic(false);
         b->wakeUp();
+    }
+}
+
+void ObstacleController::Settle() {
+    if (!m_isPopped) return;
+    if (RigidBody* b = body()) {
+        b->setKinematic(true);
+        b->sleep();
     }
 }
 
@@ -83,8 +91,7 @@ Routine ObstacleController::obstacleUpdate() {
 
 Routine ObstacleController::CheckY() {
     for (;;) {
-        GameController* game = GameController::_instance;
-        SceneObject* car = game ? engine().resolve(game->m_character) : nullptr;
+        SceneObject* car = engine().resolve(this->car);
         // Without a car there is nothing to fall behind.
         if (!car || transform().position().y > car->transform().position().y - YOffset) {
             co_await seconds(0.5);

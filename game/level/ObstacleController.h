@@ -7,6 +7,7 @@
 #include "engine/base/Math.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
 #include "game/level/Section.h"
 
 namespace rr {
@@ -16,6 +17,7 @@ class RigidBody;
 class ObstacleController : public Behaviour {
 public:
     Section m_section = Section::Back;   ///< side the obstacle stands on; set when it is placed
+    ObjectHandle car{};                  ///< the car body it falls behind; set when it is placed
     static constexpr float YOffset = 20; ///< units below the car at which it removes itself
     bool m_isPopStarted = false;         ///< released by the sweep
     bool m_isPopped = false;              ///< slide finished; a free body
@@ -30,6 +32,9 @@ public:
     void PopStart();
     /// Ends the slide: the body becomes dynamic and wakes up.
     void PopEnd();
+    /// A free obstacle the car has left behind stops where it is shown: kinematic and asleep, it
+    /// costs the physics nothing more. Hidden and sliding obstacles are left as they are.
+    void Settle();
     /// Slide routine, resumed after every physics step while the object is active.
     Routine obstacleUpdate();
     /// Height check, every 0.5 s during the object's first activation.

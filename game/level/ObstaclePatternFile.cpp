@@ -1,7 +1,7 @@
 #include "game/level/ObstaclePatternFile.h"
 
-#include "game/level/ContentPath.h"
 #include "game/level/PatternFileReader.h"
+#include "game/names/ContentPath.h"
 
 namespace rr {
 

@@ -1,10 +1,11 @@
 #include "game/level/TowerGeometry.h"
+#include "game/names/Stages.h"
 
 #include <algorithm>
 
 namespace rr {
 
-float rampRise(float along) { return 5.0f * std::min(std::max(along / 20.0f, 0.0f), 1.0f); }
+float rampRise(float along) { return tower::kSideRise * std::min(std::max(along / tower::kWallLength, 0.0f), 1.0f); }
 
 float sideBaseHeight(int side, int piece) { return static_cast<float>(5 * side + 20 * piece); }
 
@@ -32,10 +33,10 @@ Vec3 bonusGemPosition(int side, int piece, Vec2 point) {
     float x = point.x;
     float h = pointHeight(side, piece, point);
     switch (side) {
-    case 0: return {x, h, -20.5f};
-    case 1: return {20.5f, h, x - 20.0f};
-    case 2: return {20.0f - x, h, 0.5f};
-    default: return {-0.5f, h, -x};
+    case 0: return {x, h, tower::kLineMinZ};
+    case 1: return {tower::kLineMaxX, h, x - tower::kWallLength};
+    case 2: return {tower::kWallLength - x, h, tower::kLineMaxZ};
+    default: return {tower::kLineMinX, h, -x};
     }
 }
 
@@ -62,9 +63,8 @@ Vec3 towerTextIconPosition(int length) {
 }
 
 Vec2 towerTextSpanOnWall(float textHalfWidth, float iconReach) {
-    constexpr float kWall = 20.0f;   // the tower body's side
     constexpr float kMargin = 0.5f;  // kept clear of the corner
-    const float lo = kMargin + iconReach, hi = kWall - kMargin - textHalfWidth;
+    const float lo = kMargin + iconReach, hi = tower::kWallLength - kMargin - textHalfWidth;
     if (lo > hi) return {(lo + hi) * 0.5f, (lo + hi) * 0.5f};
     return {lo, hi};
 }
@@ -75,7 +75,7 @@ float towerTextAlongOnWall(float along, float textHalfWidth, float iconReach) {
 }
 
 bool towerGemOn(int stage, int piece, int side) {
-    if (stage % 5 == 0) return false;
+    if (stage == 0 || isBonusStage(stage)) return false;  // stage 0: a fresh save before its level setup
     enum Rule { Later, First, Always, Never };
     static constexpr Rule kRules[5][4] = {
         {Later, First, Later, First},    // below 40

@@ -1,10 +1,11 @@
 #pragma once
-// Where things stand on the tower. The body is the square x 0 to 20, z -20 to 0; side s (0 to 3,
-// Back, Right, Forward, Left) of tower piece p starts at height 20p + 5s and its ramp rises 5 over
-// its 20 units. Positions along a side are measured from the corner where the side starts.
+// Where things stand on the tower, computed from the sizes in game/names/TowerSizes.h. The body is
+// the square x 0 to 20, z -20 to 0; side s (0 to 3, Back, Right, Forward, Left) of tower piece p
+// starts at height 20p + 5s and its ramp rises 5 over its 20 units. Positions along a side are measured from the corner where the side starts.
 
 #include "engine/base/Math.h"
 #include "engine/physics/RigidBody.h"
+#include "game/names/TowerSizes.h"
 
 namespace rr {
 
@@ -57,3 +58,43 @@ bool towerGemOn(int stage, int piece, int side);
 int infiniteDifficulty(int floorNumber);
 
 } // namespace rr
+
+namespace rr::tower {
+
+/// The middle of side s's driving line at the road surface, in a piece's local space.
+inline Vec3 sideMiddle(int s) {
+    const float y = kSideRise * static_cast<float>(s) + kSideRise * 0.5f;
+    switch (s & 3) {
+    case 0: return {kBodyMinX + kWallLength / 2, y, kLineMinZ};
+    case 1: return {kLineMaxX, y, kBodyMaxZ - kWallLength / 2};
+    case 2: return {kBodyMinX + kWallLength / 2, y, kLineMaxZ};
+    default: return {kLineMinX, y, kBodyMaxZ - kWallLength / 2};
+    }
+}
+
+/// The corner where side s starts, at the road surface, in a piece's local space.
+inline Vec3 sideStartCorner(int s) {
+    const float y = kSideRise * static_cast<float>(s);
+    switch (s & 3) {
+    case 0: return {kLineMinX, y, kLineMinZ};
+    case 1: return {kLineMaxX, y, kLineMinZ};
+    case 2: return {kLineMaxX, y, kLineMaxZ};
+    default: return {kLineMinX, y, kLineMaxZ};
+    }
+}
+
+/// The driving line point of side s at distance d (0..21) from its start corner, on the road
+/// surface, in a piece's local space. The ramp covers d 0.5..20.5; the corners stay flat.
+inline Vec3 drivingLinePoint(int s, float d) {
+    const float along = d - kLineOffset;  // distance along the ramp
+    const float rise = kSideRise * (along <= 0 ? 0.0f : along >= kWallLength ? 1.0f : along / kWallLength);
+    const float y = kSideRise * static_cast<float>(s) + rise;
+    switch (s & 3) {
+    case 0: return {kLineMinX + d, y, kLineMinZ};
+    case 1: return {kLineMaxX, y, kLineMinZ + d};
+    case 2: return {kLineMaxX - d, y, kLineMaxZ};
+    default: return {kLineMinX, y, kLineMaxZ - d};
+    }
+}
+
+} // namespace rr::tower

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/core/Engine.h"
-#include "game/scenes/SpriteLibrary.h"
+#include "game/scenery/SpriteLibrary.h"
 
 namespace rr {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/content/ContentReader.h"
-#include "game/level/ContentPath.h"
+#include "game/names/ContentPath.h"
 
 namespace rr {
 

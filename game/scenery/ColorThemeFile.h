@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/level/ColorGroup.h"
+#include "game/scenery/ColorGroup.h"
 
 namespace rr {
 

@@ -6,13 +6,15 @@
 // road 0.5 below it. The dune buggy (car 5) also carries a working suspension rig (child 8)
 // with `BuggySuspension`, and its wheels hang down in the air.
 
+#include "game/shop/Catalogue.h"
+
 namespace rr {
 
 class Engine;
 class SceneArt;
 class SceneObject;
 
-inline constexpr int kCarCount = 12;
+inline constexpr int kCarCount = kShopCarCount;
 /// The car whose model carries the suspension rig.
 inline constexpr int kSuspensionCar = 5;
 

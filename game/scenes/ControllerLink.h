@@ -1,13 +1,9 @@
 #pragma once
 // Buttons of the game screen call the game controller found on the scene object "GameController"
-// when they are clicked. A handler the controller does not have (yet) makes the click do nothing
-// and says so once in the log when the screen is built, so the screen can be built before every
-// handler exists.
+// when they are clicked, through member functions the compiler checks.
 
 #include <functional>
-#include <string>
 #include <string_view>
-#include <utility>
 
 #include "engine/core/Engine.h"
 #include "game/flow/GameController.h"
@@ -23,17 +19,6 @@ inline GameController* findController(const Engine& engine) {
     return o ? o->getComponent<GameController>() : nullptr;
 }
 
-/// A controller handler by name: whether the controller has it, and how to call it.
-template <class Call>
-struct Handler {
-    std::string_view name;
-    bool exists;
-    Call call;
-};
-// Spelled out for compilers without deduction for aggregates (clang 14).
-template <class Call>
-Handler(std::string_view, bool, Call) -> Handler<Call>;
-
 /// A click listener that runs call(controller) when the controller exists.
 template <class Call>
 std::function<void()> controllerCall(Engine& engine, Call call) {
@@ -42,21 +27,10 @@ std::function<void()> controllerCall(Engine& engine, Call call) {
     };
 }
 
-/// The same for a named handler; a missing one is reported in the log.
-template <class Call>
-std::function<void()> controllerCall(Engine& engine, Handler<Call> handler) {
-    if (!handler.exists)
-        engine.log().write("UI", "GameController has no " + std::string(handler.name) + " yet; its button does nothing");
-    return controllerCall(engine, handler.call);
+/// A click listener that runs the controller's handler `method`; a misspelt or missing handler
+/// does not compile.
+inline std::function<void()> controllerCall(Engine& engine, void (GameController::*method)()) {
+    return controllerCall(engine, [method](GameController& gc) { (gc.*method)(); });
 }
 
 } // namespace rr
-
-/// The controller's handler of this name, when it has one.
-#define RR_HANDLER(method)                                                                    \
-    ::rr::Handler {                                                                           \
-        #method, []<class G = ::rr::GameController>() { return requires(G& g) { g.method(); }; }(), \
-            [](auto& gc) {                                                                    \
-                if constexpr (requires { gc.method(); }) gc.method();                        \
-            }                                                                                 \
-    }

@@ -16,17 +16,17 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/flow/CanvasChild.h"
+#include "game/names/Values.h"
+#include "game/scenery/ClipPlayer.h"
+#include "game/scenery/CrossCode.h"
 #include "game/scenes/ControllerLink.h"
 #include "game/scenes/Icons.h"
 #include "game/scenes/Palette.h"
+#include "game/scenes/ReviveButton.h"
 #include "game/scenes/SceneWidgets.h"
 #include "game/scenes/SceneryProps.h"
-#include "game/scenery/ClipPlayer.h"
-#include "game/scenery/CrossCode.h"
 #include "game/scenes/UiKit.h"
 #include "game/services/DebugMode.h"
-#include "game/services/ReviveOffer.h"
-#include "game/shop/Values.h"
 #include "game/vehicle/GemCollect.h"
 
 namespace rr {
@@ -191,7 +191,7 @@ void tapToPlay(UiKit& kit, SceneObject* canvas) {
     SceneObject* o = kit.fill(canvas, "TapToPlay");
     kit.image(o, Color{0, 0, 0, 0}, nullptr, true);  // the whole screen is the button
     o->addComponent<ui::Button>();
-    UiKit::onClick(o, controllerCall(e, RR_HANDLER(TapToPlayClick)));
+    UiKit::onClick(o, controllerCall(e, &GameController::TapToPlayClick));
 
     // Prompt and hint sit between the car (in the screen's lower middle) and the bottom buttons.
     SceneObject* prompt = kit.node(o, "Prompt", anchor::top, {0, 1420}, {900, 150});
@@ -231,7 +231,7 @@ void failPanel(UiKit& kit, SceneObject* canvas) {
 
     SceneObject* restart = kit.button(o, "Restart", anchor::centre, {0, 380}, {620, 170}, pal::uiGreen, pal::uiGreenDark,
                                       "RETRY", 78);
-    UiKit::onClick(restart, controllerCall(e, RR_HANDLER(TapToRestartClick)));
+    UiKit::onClick(restart, controllerCall(e, &GameController::TapToRestartClick));
     restart->setActive(false);
 
     SceneObject* title = kit.node(o, "Title", anchor::centre, {0, -330}, {1000, 200});
@@ -259,7 +259,7 @@ void successPanel(UiKit& kit, SceneObject* canvas) {
 
     SceneObject* claim = kit.button(o, "Claim", anchor::centre, {0, 470}, {560, 160}, pal::uiGreen, pal::uiGreenDark,
                                     "CLAIM", 76);
-    UiKit::onClick(claim, controllerCall(e, RR_HANDLER(GetGemsClick)));
+    UiKit::onClick(claim, controllerCall(e, &GameController::GetGemsClick));
     claim->child(0)->addComponent<FitTextWidth>();
     claim->setActive(false);
 
@@ -283,7 +283,7 @@ void successPanel(UiKit& kit, SceneObject* canvas) {
     SceneObject* dl = kit.node(doubleBtn, "Label", anchor::centre, {50, -8}, {480, 120});
     kit.text(dl, "0 x 2 = 0", outlined(64));
     kit.picture(doubleBtn, "Video", icon::video, anchor::left, {90, -8}, {100, 100});
-    UiKit::onClick(doubleBtn, controllerCall(e, RR_HANDLER(DoubleRewardVideoShow)));
+    UiKit::onClick(doubleBtn, controllerCall(e, &GameController::DoubleRewardVideoShow));
     doubleBtn->setActive(false);
     // Stars over the title (after the five children the game switches).
     SceneObject* stars = kit.node(o, "Stars", anchor::centre, {0, -610}, {600, 200});
@@ -311,7 +311,7 @@ void debugPanel(UiKit& kit, SceneObject* canvas) {
     kit.panel(o, pill(withAlpha(pal::uiInk, 0.8f), 30), true);
 
     ui::InputField* level = inputField(kit, o, "LevelInput", {0, 30}, "stage");
-    level->onEndEdit.addListener([&e](const std::string&) { controllerCall(e, RR_HANDLER(DebugLevelInputEndEdit))(); });
+    level->onEndEdit.addListener([&e](const std::string&) { controllerCall(e, &GameController::DebugLevelInputEndEdit)(); });
 
     SceneObject* group = kit.node(o, "TestGroup", anchor::top, {0, 140}, {420, 120});
     SceneObject* box = kit.node(group, "Box", anchor::left, {10, 0}, {80, 80});
@@ -328,16 +328,16 @@ void debugPanel(UiKit& kit, SceneObject* canvas) {
     toggle->setIsOnWithoutNotify(false);
 
     ui::InputField* diff = inputField(kit, o, "DifficultyInput", {0, 280}, "group");
-    diff->onEndEdit.addListener([&e](const std::string&) { controllerCall(e, RR_HANDLER(DebugPatternDiffInputEnd))(); });
+    diff->onEndEdit.addListener([&e](const std::string&) { controllerCall(e, &GameController::DebugPatternDiffInputEnd)(); });
     ui::InputField* index = inputField(kit, o, "IndexInput", {0, 390}, "pattern");
-    index->onEndEdit.addListener([&e](const std::string&) { controllerCall(e, RR_HANDLER(DebugPatternIndexInputEnd))(); });
+    index->onEndEdit.addListener([&e](const std::string&) { controllerCall(e, &GameController::DebugPatternIndexInputEnd)(); });
 
     SceneObject* money = kit.button(o, "GetMoney", anchor::top, {0, 500}, {420, 90}, pal::uiYellow, pal::uiYellowDark,
                                     "+100 GEMS", 44);
-    UiKit::onClick(money, controllerCall(e, RR_HANDLER(DebugGetMoneyClick)));
+    UiKit::onClick(money, controllerCall(e, &GameController::DebugGetMoneyClick));
     SceneObject* reset = kit.button(o, "Reset", anchor::top, {0, 600}, {420, 90}, pal::uiPink, pal::uiPinkDark,
                                     "RESET SAVE", 44);
-    UiKit::onClick(reset, controllerCall(e, RR_HANDLER(DebugReset)));
+    UiKit::onClick(reset, controllerCall(e, &GameController::DebugReset));
     // Shown from the start with --debug: the controller reads it at its scene start.
     const auto* debug = e.service<DebugMode>();
     o->setActive(debug && debug->on);
@@ -373,7 +373,7 @@ void settingsMenu(UiKit& kit, SceneObject* canvas) {
     Engine& e = kit.engine;
     SceneObject* o = kit.roundButton(canvas, "Settings", icon::gear, anchor::topRight, {-75, 60}, 130, pal::uiPurple);
     o->getComponent<ui::RectTransform>()->pivot = {0.5f, 0};
-    UiKit::onClick(o, controllerCall(e, RR_HANDLER(SettingsClick)));
+    UiKit::onClick(o, controllerCall(e, &GameController::SettingsClick));
     auto* anim = o->addComponent<ui::Animation>();
     anim->addClip(clip("Settings.Open", {{0, {0, 0}, {1, 1}, 1}, {0.1f, {0, 0}, {0.85f, 0.85f}, 1}, {0.3f, {0, 0}, {1, 1}, 1}}));
     anim->addClip(clip("Settings.Close", {{0, {0, 0}, {1, 1}, 1}, {0.1f, {0, 0}, {0.85f, 0.85f}, 1}, {0.3f, {0, 0}, {1, 1}, 1}}));
@@ -390,11 +390,11 @@ void settingsMenu(UiKit& kit, SceneObject* canvas) {
     };
     const Item items[] = {
         {"SoundSwitch", icon::soundOn, icon::soundOff, pal::uiBlue, soundToggle(e)},
-        {"Leaderboard", icon::leaderboard, {}, pal::uiGreen, controllerCall(e, RR_HANDLER(LeaderBoardClick))},
-        {"Achievements", icon::trophy, {}, pal::uiYellowDark, controllerCall(e, RR_HANDLER(AchievementClick))},
+        {"Leaderboard", icon::leaderboard, {}, pal::uiGreen, controllerCall(e, &GameController::LeaderBoardClick)},
+        {"Achievements", icon::trophy, {}, pal::uiYellowDark, controllerCall(e, &GameController::AchievementClick)},
         {"NotificationSwitch", icon::bellOn, icon::bellOff, pal::uiPink, notificationToggle(e)},
-        {"Share", icon::share, {}, pal::uiBlueDark, controllerCall(e, RR_HANDLER(ShareClick))},
-        {"Close", icon::close, {}, pal::uiGreyDark, controllerCall(e, RR_HANDLER(SettingsClick))},
+        {"Share", icon::share, {}, pal::uiBlueDark, controllerCall(e, &GameController::ShareClick)},
+        {"Close", icon::close, {}, pal::uiGreyDark, controllerCall(e, &GameController::SettingsClick)},
     };
     float y = 20;
     for (const Item& item : items) {
@@ -424,7 +424,7 @@ SceneObject* shopButton(UiKit& kit, SceneObject* canvas) {
     SceneObject* o = kit.roundButton(canvas, "Shop", icon::cart, anchor::bottomLeft, {60, -90}, 170, pal::uiYellowDark);
     o->getComponent<ui::RectTransform>()->pivot = {0, 1};
     kit.label(o, "Caption", "SHOP", anchor::bottom, {0, 36}, {240, 60}, outlined(48));
-    UiKit::onClick(o, controllerCall(kit.engine, RR_HANDLER(gotoShop)));
+    UiKit::onClick(o, controllerCall(kit.engine, &GameController::gotoShop));
     return o;
 }
 
@@ -478,10 +478,10 @@ void quitDialog(UiKit& kit, SceneObject* canvas) {
     SceneObject* box = o->child(0);
     SceneObject* yes = kit.button(box, "Yes", anchor::bottom, {-200, -60}, {330, 140}, pal::uiPink, pal::uiPinkDark, "YES", 64);
     yes->getComponent<ui::RectTransform>()->pivot = {0.5f, 1};
-    UiKit::onClick(yes, controllerCall(e, RR_HANDLER(QuitYesButtonClick)));
+    UiKit::onClick(yes, controllerCall(e, &GameController::QuitYesButtonClick));
     SceneObject* no = kit.button(box, "No", anchor::bottom, {200, -60}, {330, 140}, pal::uiGreen, pal::uiGreenDark, "NO", 64);
     no->getComponent<ui::RectTransform>()->pivot = {0.5f, 1};
-    UiKit::onClick(no, controllerCall(e, RR_HANDLER(QuitNoButtonClick)));
+    UiKit::onClick(no, controllerCall(e, &GameController::QuitNoButtonClick));
     o->setActive(false);
 }
 
@@ -528,7 +528,7 @@ void networkDialog(UiKit& kit, SceneObject* canvas, GameCanvasParts& parts) {
     kit.picture(box, "Icon", icon::wifiOff, anchor::top, {0, 40}, {140, 140}, pal::uiInk);
     SceneObject* ok = kit.button(box, "Close", anchor::bottom, {0, -60}, {360, 140}, pal::uiBlue, pal::uiBlueDark, "OK", 64);
     ok->getComponent<ui::RectTransform>()->pivot = {0.5f, 1};
-    UiKit::onClick(ok, controllerCall(kit.engine, RR_HANDLER(CloseNetworkDialog)));
+    UiKit::onClick(ok, controllerCall(kit.engine, &GameController::CloseNetworkDialog));
     o->setActive(false);
     parts.networkDialog = o;
 }
@@ -601,7 +601,7 @@ SceneObject* chanceButton(UiKit& kit, SceneObject* canvas) {
     s.hAlign = ui::HAlign::Centre;
     kit.text(t, "Remove \nAds 1 Min", s);
     kit.picture(o, "Video", icon::video, anchor::left, {20, -10}, {80, 80});
-    UiKit::onClick(o, controllerCall(kit.engine, RR_HANDLER(mainChanceAdsShow)));
+    UiKit::onClick(o, controllerCall(kit.engine, &GameController::mainChanceAdsShow));
     return o;
 }
 
@@ -618,7 +618,7 @@ GameCanvasParts buildGameCanvas(UiKit& kit) {
     tapToPlay(kit, canvas);                       // 0
     levelLabel(kit, canvas, parts);               // 1
     failPanel(kit, canvas);                       // 2
-    buildReviveOffer(kit, canvas->child(static_cast<int>(CanvasChild::Fail)));
+    parts.reviveOffer = buildReviveOffer(kit, canvas->child(static_cast<int>(CanvasChild::Fail)));
     successPanel(kit, canvas);                    // 3
     stageSlider(kit, canvas);                     // 4
     debugPanel(kit, canvas);                      // 5

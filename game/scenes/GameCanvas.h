@@ -7,6 +7,7 @@
 namespace rr {
 
 class Material;
+class ReviveOffer;
 class SceneObject;
 struct UiKit;
 
@@ -26,6 +27,7 @@ struct GameCanvasParts {
     SceneObject* chanceButton = nullptr;   ///< child 24
     SceneObject* noVideoNotice = nullptr;  ///< child 25: no rewarded video has loaded yet
     SceneObject* shopButton = nullptr;     ///< child 10
+    ReviveOffer* reviveOffer = nullptr;    ///< runs the game-over panel's continue button
     std::shared_ptr<Material> scoreFontMaterial;  ///< the level label's font effects
 };
 

@@ -14,14 +14,14 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "game/level/ObstacleController.h"
+#include "game/level/TowerGeometry.h"
+#include "game/names/Values.h"
 #include "game/scenes/Effects.h"
 #include "game/scenes/Icons.h"
 #include "game/scenes/MeshKit.h"
 #include "game/scenes/Palette.h"
 #include "game/scenes/SceneArt.h"
 #include "game/scenes/SceneWidgets.h"
-#include "game/scenes/TowerGeometry.h"
-#include "game/shop/Values.h"
 #include "game/vehicle/Gem.h"
 
 namespace rr {
@@ -32,7 +32,7 @@ namespace pal = palette;
 using art::MeshBatch;
 using art::withAlpha;
 
-const float kSlopeDegrees = rad2deg(std::atan(tower::kSideRise / tower::kSideLength));
+const float kSlopeDegrees = rad2deg(std::atan(tower::kSideRise / tower::kWallLength));
 
 MeshRenderer* addRenderer(SceneObject* o, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material) {
     return o->addComponent<MeshRenderer>(std::move(mesh), std::move(material));
@@ -64,7 +64,7 @@ std::shared_ptr<Material> ownPlain(SceneArt& art, std::string_view key, Color c)
 // The road slab in its own space: uphill along +z from -10 to 10, the top surface through the
 // origin, from the wall (x = -0.5) outwards (x = 0.5).
 Mesh roadMesh() {
-    Mesh ramp = makeRamp(tower::kSideLength, tower::kRoadWidth, tower::kSideRise, tower::kRoadThickness);
+    Mesh ramp = makeRamp(tower::kWallLength, tower::kRoadWidth, tower::kSideRise, tower::kRoadThickness);
     return art::transformed(ramp, trs({0, -tower::kSideRise * 0.5f, 0}, {}, {1, 1, 1}));
 }
 
@@ -75,18 +75,18 @@ Mesh roadTrimMesh() {
     const float slope = kSlopeDegrees;
     for (int i = 0; i < 10; ++i) {
         const float z = -9 + 2.0f * static_cast<float>(i);
-        const float y = z * tower::kSideRise / tower::kSideLength;
+        const float y = z * tower::kSideRise / tower::kWallLength;
         b.box({0.07f, 0.02f, 0.9f}, {0, y + 0.022f, z}, withAlpha(pal::kerbLight, 1), {-slope, 0, 0});
     }
     const float segment = 1.0f / std::cos(deg2rad(slope));
     for (int i = 0; i < 20; ++i) {
         const float z = -9.5f + static_cast<float>(i);
-        const float y = z * tower::kSideRise / tower::kSideLength;
+        const float y = z * tower::kSideRise / tower::kWallLength;
         b.box({0.14f, 0.16f, segment}, {0.57f, y + 0.02f, z}, i % 2 ? pal::kerbRed : pal::kerbLight, {-slope, 0, 0});
     }
     for (int i = 0; i < 5; ++i) {
         const float z = -8 + 4.0f * static_cast<float>(i);
-        const float y = z * tower::kSideRise / tower::kSideLength - tower::kRoadThickness;
+        const float y = z * tower::kSideRise / tower::kWallLength - tower::kRoadThickness;
         b.box({0.14f, 0.9f, 0.18f}, {-0.43f, y - 0.4f, z}, pal::bracket);
         b.box({0.12f, 1.05f, 0.16f}, {-0.1f, y - 0.32f, z}, pal::bracket, {0, 0, -38});
     }
@@ -186,7 +186,7 @@ Mesh padMesh() {
 SceneObject* buildFinish(Engine& e, SceneObject* parent, SceneArt& art) {
     SceneObject* finish = e.create(Values::finish, parent);
     // The stage ends at the corner after floor 8: the top of the second tower piece.
-    finish->transform().setLocalPosition({-0.5f, 2 * tower::kPieceHeight, -20.5f});
+    finish->transform().setLocalPosition({tower::kLineMinX, 2 * tower::kPieceHeight, tower::kLineMinZ});
 
     SceneObject* gate = e.create("Gate", finish);
     gate->transform().setLocalPosition({0, 0, -0.7f});

@@ -16,6 +16,10 @@
 #include "engine/render/MeshBuilders.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "game/level/TowerGeometry.h"
+#include "game/names/Values.h"
+#include "game/scenery/LowPolyWater.h"
+#include "game/scenery/StaticScenery.h"
 #include "game/scenes/CarModels.h"
 #include "game/scenes/Effects.h"
 #include "game/scenes/IslandTrees.h"
@@ -24,10 +28,6 @@
 #include "game/scenes/SceneArt.h"
 #include "game/scenes/SceneWidgets.h"
 #include "game/scenes/SceneryProps.h"
-#include "game/scenes/StaticScenery.h"
-#include "game/scenes/TowerGeometry.h"
-#include "game/scenery/LowPolyWater.h"
-#include "game/shop/Values.h"
 #include "game/vehicle/CarTuning.h"
 
 namespace rr {
@@ -45,7 +45,7 @@ Color tint(Color c, float t) { return lerp(c, Color{1, 1, 1, 1}, t); }
 
 // The road height along a wall at distance x from the side's start, for keeping stonework clear.
 float roadHeightOnSide(int side, float along) {
-    return tower::kSideRise * static_cast<float>(side) + tower::kSideRise * std::clamp(along / tower::kSideLength, 0.0f, 1.0f);
+    return tower::kSideRise * static_cast<float>(side) + tower::kSideRise * std::clamp(along / tower::kWallLength, 0.0f, 1.0f);
 }
 
 // A wall point: side s, distance along the side's travel, height y, pushed out by `out`.
@@ -90,8 +90,8 @@ void addStoneCourses(MeshBatch& b) {
         for (int row = 1; row * kCourse < tower::kStoneHeight; ++row) {
             const float y = kCourse * static_cast<float>(row);
             const float stagger = (row % 2) * kBlock * 0.5f;
-            for (float x0 = -stagger; x0 < tower::kSideLength; x0 += kBlock) {
-                const float a = std::max(x0, 0.0f), e = std::min(x0 + kBlock, tower::kSideLength);
+            for (float x0 = -stagger; x0 < tower::kWallLength; x0 += kBlock) {
+                const float a = std::max(x0, 0.0f), e = std::min(x0 + kBlock, tower::kWallLength);
                 const float mid = (a + e) * 0.5f;
                 const float piece = std::floor(y / tower::kPieceHeight) * tower::kPieceHeight;
                 const float road = piece + roadHeightOnSide(s, mid);

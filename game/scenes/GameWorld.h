@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Math.h"
+#include "game/names/TowerSizes.h"
 
 namespace rr {
 
@@ -28,7 +29,7 @@ struct GameWorldParts {
 };
 
 /// Where a new game puts the car body: the corner before the first floor.
-inline constexpr float kCarStart[3] = {-0.5f, 1.35f, -20.5f};
+inline constexpr float kCarStart[3] = {tower::kLineMinX, 1.35f, tower::kLineMinZ};
 /// Jump effects under each effect holder's effect parent (children 1 to 16; child 0 the buff).
 inline constexpr int kJumpEffectCount = 16;
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/scenery/SpriteLibrary.h"
 #include "game/scenes/Painter.h"
-#include "game/scenes/SpriteLibrary.h"
 
 namespace rr {
 

@@ -17,7 +17,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/text/Font.h"
 #include "engine/text/FontCache.h"
-#include "game/scenes/SpriteLibrary.h"
+#include "game/scenery/SpriteLibrary.h"
 
 namespace rr {
 

@@ -14,12 +14,12 @@
 #include "game/scenery/ClipPlayer.h"
 #include "game/scenery/GenerateTerrain.h"
 #include "game/scenery/Props.h"
+#include "game/scenery/StaticScenery.h"
 #include "game/scenes/Effects.h"
 #include "game/scenes/MeshKit.h"
 #include "game/scenes/Painter.h"
 #include "game/scenes/Palette.h"
 #include "game/scenes/SceneArt.h"
-#include "game/scenes/StaticScenery.h"
 
 namespace rr {
 

@@ -5,7 +5,9 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/store/KeyValueStore.h"
 #include "game/flow/GameController.h"
+#include "game/flow/ReviveOffer.h"
 #include "game/scenery/GenerateTerrain.h"
 #include "game/scenes/GameCanvas.h"
 #include "game/scenes/GameTemplates.h"
@@ -21,7 +23,6 @@
 #include "game/services/MyAdManager.h"
 #include "game/shop/SavedRanges.h"
 #include "game/shop/ShopController.h"
-#include "engine/store/KeyValueStore.h"
 #include "game/vehicle/CarTuning.h"
 #include "game/vehicle/CharacterControl.h"
 #include "game/vehicle/SmoothFollow.h"
@@ -95,6 +96,8 @@ void buildGameScene(Engine& engine, SceneArt& art, SceneSettings settings) {
 
     SceneObject* controllerObject = buildControllerObject(engine, art);
     auto* gc = controllerObject->addComponent<GameController>();
+    car->runHandle = {controllerObject->handle(), gc};
+    screen.reviveOffer->game = handleOf(gc);
     gc->gemStorage = handleOf(screen.gemStorage);
     gc->networkDialog = handleOf(screen.networkDialog);
     gc->noVideoNotice = handleOf(screen.noVideoNotice);
@@ -112,7 +115,7 @@ void buildGameScene(Engine& engine, SceneArt& art, SceneSettings settings) {
     gc->m_bonusLabelClip = "BonusStage";
 
     // After the controller, so its debug flag is set when the ad requests start.
-    engine.create(kAdManagerObject)->addComponent<AdManager>();
+    engine.create(kAdManagerObject)->addComponent<AdManager>()->rewards = {controllerObject->handle(), gc};
 
     if (!settings.scenery) {
         std::vector<SceneObject*> still{world.ocean};
@@ -138,12 +141,6 @@ void registerScenes(Engine& engine, SceneSettings settings) {
     auto handles = std::make_shared<SceneHandles>();
     engine.provide<SceneHandles>(handles.get());
     engine.registerScene(kShopScene, "Shop", [art, handles](Engine& e) { handles->shopLogic = buildShopScene(e, *art); });
-}
-
-ShopController* liveShop(const Engine& engine) {
-    const SceneHandles* handles = engine.service<SceneHandles>();
-    SceneObject* o = handles ? engine.resolve(handles->shopLogic) : nullptr;
-    return o && !o->destroyPending() ? o->getComponent<ShopController>() : nullptr;
 }
 
 } // namespace rr

@@ -332,8 +332,8 @@ ShopCanvasParts buildShopCanvas(UiKit& kit, SceneObject* shopLogic, SceneObject*
     w.buttons = parts.buttons;
     tabs(w, canvas, parts);
     const auto backgrounds = entryBackgrounds(kit.art);
-    parts.list[0] = carList(w, "NormalList", 0, kNomalLimitNumber, backgrounds[1]);
-    parts.list[1] = carList(w, "UniqueList", kNomalLimitNumber + 1, kUniqueLimitNumber, backgrounds[1]);
+    parts.list[0] = carList(w, "NormalList", 0, kNormalLimitNumber, backgrounds[1]);
+    parts.list[1] = carList(w, "UniqueList", kNormalLimitNumber + 1, kUniqueLimitNumber, backgrounds[1]);
     parts.list[2] = carList(w, "SpecialList", kUniqueLimitNumber + 1, kSpecialLimitNumber, backgrounds[1]);
     bottomButtons(w, parts);
     debugButtons(w, canvas, adManager, parts);

@@ -1,8 +1,8 @@
 #include "game/scenes/ShopIcons.h"
 
+#include "game/scenery/SpriteLibrary.h"
 #include "game/scenes/Painter.h"
 #include "game/scenes/Palette.h"
-#include "game/scenes/SpriteLibrary.h"
 
 namespace rr {
 

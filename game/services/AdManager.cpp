@@ -4,9 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/services/ServicesConfig.h"
-#include "game/flow/GameController.h"
 #include "game/services/MyAdManager.h"
-#include "game/services/ReviveOffer.h"
 
 namespace rr {
 
@@ -18,7 +16,8 @@ AdManager* findAdManager(const Engine& engine) {
 AdService* AdManager::service() const { return engine().service<AdService>(); }
 
 bool AdManager::debug() const {
-    return GameController::_instance && GameController::_instance->m_isDebugging;
+    const AdRewards* r = engine().resolve(rewards);
+    return r && r->adsInDebugMode();
 }
 
 std::string AdManager::unitFor(const std::string& production, AdKind kind) const {
@@ -154,15 +153,15 @@ bool AdManager::isDoubleRewardVideo() {
 bool AdManager::isLoadedInterstitial() { return interstitial && interstitial->isLoaded(); }
 
 void AdManager::HandleMainChanceRewarded(const AdReward&) {
-    if (GameController* gc = GameController::_instance) gc->mainAdsSuccess();
+    if (AdRewards* r = engine().resolve(rewards)) r->mainChanceRewarded();
 }
 
 void AdManager::HandleRewardBasedVideoRewarded(const AdReward&) {
-    if (GameController* gc = GameController::_instance) ReviveOffer::grant(*gc);
+    if (AdRewards* r = engine().resolve(rewards)) r->reviveRewarded();
 }
 
 void AdManager::HandleDoubleRewarded(const AdReward&) {
-    if (GameController* gc = GameController::_instance) gc->DoubleRewardGranted();
+    if (AdRewards* r = engine().resolve(rewards)) r->doubleRewarded();
 }
 
 void AdManager::HandleMainChanceClosed() {

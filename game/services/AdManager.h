@@ -8,7 +8,9 @@
 #include <string_view>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/SceneObject.h"
 #include "engine/services/Ads.h"
+#include "game/services/AdRewards.h"
 
 namespace rr {
 
@@ -17,6 +19,9 @@ inline constexpr std::string_view kAdManagerObject = "AdRequests";
 
 class AdManager : public Behaviour {
 public:
+    /// What the rewarded videos pay out to; the game scene sets it.
+    ComponentHandle<AdRewards> rewards{};
+
     // The ad of each placement. They live with this manager (the ad service's ads must not outlive
     // the service, which a process-wide slot would let them do).
     AdHandle rewardBasedVideo;    ///< die chance

@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/services/Network.h"
 #include "engine/ui/Slider.h"
-#include "game/scenes/Scenes.h"
+#include "game/names/SceneIndex.h"
 
 namespace rr {
 

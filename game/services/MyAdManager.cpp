@@ -2,7 +2,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/services/ServicesConfig.h"
-#include "game/flow/GameController.h"
 #include "game/services/AdManager.h"
 
 namespace rr {
@@ -113,18 +112,6 @@ bool MyAdManager::isDoubleRewardVideo() {
 bool MyAdManager::isLoadedInterstitial() {
     AdManager* a = live();
     return a && a->isLoadedInterstitial();
-}
-
-void MyAdManager::HandleMainChanceRewarded(const AdReward&) {
-    if (GameController* gc = GameController::_instance) gc->mainAdsSuccess();
-}
-
-void MyAdManager::HandleRewardBasedVideoRewarded(const AdReward& reward) {
-    if (AdManager* a = live()) a->HandleRewardBasedVideoRewarded(reward);
-}
-
-void MyAdManager::HandleDoubleRewarded(const AdReward&) {
-    if (GameController* gc = GameController::_instance) gc->DoubleRewardGranted();
 }
 
 // A view of this manager's own slots ended: the identifier is set again and the slot emptied.

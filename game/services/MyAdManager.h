@@ -54,9 +54,6 @@ public:
     bool isDoubleRewardVideo();
     bool isLoadedInterstitial();
 
-    void HandleMainChanceRewarded(const AdReward& reward);
-    void HandleRewardBasedVideoRewarded(const AdReward& reward);
-    void HandleDoubleRewarded(const AdReward& reward);
     void HandleMainChanceClosed();
     void HandleRewardBasedVideoClosed();
     void HandleDoubleClosed();

@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/services/ServicesConfig.h"
-#include "game/shop/Values.h"
+#include "game/names/Values.h"
 
 namespace rr {
 

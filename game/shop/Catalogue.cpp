@@ -1,12 +1,12 @@
 #include "game/shop/Catalogue.h"
 
 #include "engine/store/KeyValueStore.h"
-#include "game/shop/Values.h"
+#include "game/names/Values.h"
 
 namespace rr {
 
 CarCategory carCategory(int car) {
-    if (car <= kNomalLimitNumber) return CarCategory::Normal;
+    if (car <= kNormalLimitNumber) return CarCategory::Normal;
     if (car > kUniqueLimitNumber) return CarCategory::Special;
     return CarCategory::Unique;
 }
@@ -14,7 +14,7 @@ CarCategory carCategory(int car) {
 int entryIndexInCategory(int car) {
     switch (carCategory(car)) {
     case CarCategory::Normal: return car;
-    case CarCategory::Unique: return car - (kNomalLimitNumber + 1);
+    case CarCategory::Unique: return car - (kNormalLimitNumber + 1);
     case CarCategory::Special: return car - (kUniqueLimitNumber + 1);
     }
     return 0;

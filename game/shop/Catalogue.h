@@ -1,7 +1,7 @@
 #pragma once
 // The shop's twelve cars: normal cars 0 to 4, unique cars 5 to 9 (both bought with gems) and the
 // special cars 10 and 11 (unlocked by rewarded videos). Ownership, the equipped car and the video
-// counters live in the key-value store under the keys of game/shop/Values.h.
+// counters live in the key-value store under the keys of game/names/Values.h.
 
 #include <array>
 #include <string>
@@ -12,7 +12,7 @@ class KeyValueStore;
 
 inline constexpr int kShopCarCount = 12;
 /// Last normal car, last unique car, last special car.
-inline constexpr int kNomalLimitNumber = 4;
+inline constexpr int kNormalLimitNumber = 4;
 inline constexpr int kUniqueLimitNumber = 9;
 inline constexpr int kSpecialLimitNumber = 11;
 /// "UNLOCK_C" + n holds this once car n is owned.

@@ -4,8 +4,8 @@
 #include <climits>
 
 #include "engine/store/KeyValueStore.h"
+#include "game/names/Values.h"
 #include "game/shop/Catalogue.h"
-#include "game/shop/Values.h"
 
 namespace rr {
 

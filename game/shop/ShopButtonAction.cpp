@@ -9,10 +9,10 @@
 #include "engine/services/Network.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
-#include "game/scenes/Scenes.h"
+#include "game/names/SceneIndex.h"
+#include "game/names/Values.h"
 #include "game/shop/ShopAdManager.h"
 #include "game/shop/ShopController.h"
-#include "game/shop/Values.h"
 
 namespace rr {
 
@@ -86,7 +86,7 @@ void ShopButtonAction::itemPurchased() {
     const int price = priceSet[static_cast<std::size_t>(car)];
     if (balance < price) return;
     if (Analytics* analytics = engine().service<Analytics>(); analytics && networkReachable(engine()))
-        analytics->logSpendVirtualCurrency(numberedKey(car <= kNomalLimitNumber ? "NOC_" : "SPC_", car), "GEM", price);
+        analytics->logSpendVirtualCurrency(numberedKey(car <= kNormalLimitNumber ? "NOC_" : "SPC_", car), "GEM", price);
     shop->purchaseSoundOn();
     kv->setInt(unlockKey(car), kOwnedValue);
     kv->setInt(Values::gem, balance - price);

@@ -10,8 +10,8 @@
 #include "engine/ui/Animation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/scenes/Scenes.h"
-#include "game/shop/Values.h"
+#include "game/names/SceneIndex.h"
+#include "game/names/Values.h"
 
 namespace rr {
 
@@ -322,6 +322,12 @@ Routine ShopController::selectCarCome() {
         co_await seconds(kSwapStep);
     }
     SELECT_STATUS = SELECT::DONE;
+}
+
+ShopController* liveShop(const Engine& engine) {
+    const SceneHandles* handles = engine.service<SceneHandles>();
+    SceneObject* o = handles ? engine.resolve(handles->shopLogic) : nullptr;
+    return o && !o->destroyPending() ? o->getComponent<ShopController>() : nullptr;
 }
 
 } // namespace rr

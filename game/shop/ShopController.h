@@ -14,6 +14,7 @@
 namespace rr {
 
 class AudioSource;
+class Engine;
 class KeyValueStore;
 class SceneObject;
 
@@ -44,7 +45,7 @@ public:
     /// Degrees per second the idle preview turns about its vertical axis.
     static constexpr float kPreviewTurn = -50;
 
-    int nomalLimitNumber = kNomalLimitNumber;
+    int nomalLimitNumber = kNormalLimitNumber;
     int uniqueLimitNumber = kUniqueLimitNumber;
     int specialLimitNumber = kSpecialLimitNumber;
     SceneObject* bgmObject = nullptr;              ///< scene: the music player
@@ -119,5 +120,8 @@ private:
 
     KeyValueStore* store_ = nullptr;
 };
+
+/// The live shop's controller, or null when no shop scene is up.
+ShopController* liveShop(const Engine& engine);
 
 } // namespace rr

@@ -7,7 +7,8 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
-#include "game/shop/Values.h"
+#include "game/names/Values.h"
+#include "game/vehicle/CarTuning.h"
 #include "game/vehicle/CharacterControl.h"
 
 namespace rr {
@@ -17,7 +18,6 @@ namespace {
 constexpr int kBoostSeconds = 2;  // the shared counter goes 0, 1, 2: the boost ends 3 s after its box
 constexpr int kSlowSeconds = 0;   // the slow ends at the first tick, 1 s after its box
 constexpr int kCarWithoutBoostEffect = 4;
-constexpr int kFirstCarWithBoostExtras = 4;
 constexpr float kRainbowScroll = 5;  // gradient lengths per second
 
 constexpr Color kRed{1, 0, 0, 1};
@@ -117,7 +117,7 @@ void CharacterControl::endBuff() {
     setActiveIfNeeded(effectParent ? effectParent->child(0) : nullptr, false);
     setActiveIfNeeded(BoostEffectObject, false);
     setActiveIfNeeded(SlowEffectObject, false);
-    if (savedInt(Values::characterIndex) >= kFirstCarWithBoostExtras) setBoostExtras(false);
+    if (savedInt(Values::characterIndex) >= car::kFirstCarWithBoostExtras) setBoostExtras(false);
 }
 
 Routine CharacterControl::boostGradientColor() {

@@ -8,10 +8,12 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/flow/GameController.h"
 #include "game/level/ObstacleController.h"
-#include "game/shop/Values.h"
+#include "game/names/Stages.h"
+#include "game/names/Values.h"
 #include "game/vehicle/CarController.h"
+#include "game/vehicle/CarRun.h"
+#include "game/vehicle/CarTuning.h"
 #include "game/vehicle/CharacterControl.h"
 #include "game/vehicle/PathSides.h"
 
@@ -31,21 +33,18 @@ constexpr float kPraiseSide = 500;  // canvas units left or right of the centre
 constexpr double kPraiseTick = 0.03;
 constexpr int kPraisesBeforeBig = 4;
 constexpr double kCrashSoundDelay = 2;
-constexpr int kFirstCarWithBoostExtras = 4;
-
-bool isBonusStage(int stage) { return stage > 0 && stage % 5 == 0; }
 
 } // namespace
 
 void CharacterControl::onContactBegin(SceneObject& other) {
-    GameController* game = GameController::_instance;
+    CarRun* game = run();
     if (other.compareTag(Values::slowbox)) {
         if (other.activeSelf()) other.setActive(false);
         slowCharacter();
         buffcount = 0;
     } else if (other.compareTag(Values::boostbox)) {
         if (other.activeSelf()) other.setActive(false);
-        if (savedInt(Values::characterIndex) >= kFirstCarWithBoostExtras) setBoostExtras(true);
+        if (savedInt(Values::characterIndex) >= car::kFirstCarWithBoostExtras) setBoostExtras(true);
         if (soundOn() && itemGetSound) itemGetSound->play();
         buffcount = 0;
         boostCharacter();
@@ -81,7 +80,7 @@ void CharacterControl::land() {
     m_jumpState = JumpState::Ground;
 }
 
-void CharacterControl::crash(GameController* game) {
+void CharacterControl::crash(CarRun* game) {
     if (CarCon) CarCon->stopFlip();
     if (explosionParent) {
         explosionParent->transform().setPosition(transform().position());

@@ -2,8 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/flow/GameController.h"
-#include "game/shop/Values.h"
+#include "game/names/Values.h"
+#include "game/vehicle/CarRun.h"
+#include "game/vehicle/CarTuning.h"
 #include "game/vehicle/CharacterControl.h"
 
 namespace rr {
@@ -12,7 +13,6 @@ namespace {
 
 constexpr int kTargetFrameRate = 60;
 constexpr int kLastSpinningCar = 10;  // the two special cars above it have no wheels to spin
-constexpr int kFirstCarWithBoostExtras = 4;
 
 } // namespace
 
@@ -33,11 +33,7 @@ void CarController::onWake() {
 
 void CarController::onStart() {
     if (!target) target = engine().findAny(Values::character);
-    SceneObject* controller = engine().resolve(GameControllObject);
-    if (!controller) controller = engine().findAny("GameController");
-    GameControllObject = handleOf(controller);
     CC = target ? target->getComponent<CharacterControl>() : nullptr;
-    GameC = handleOf(controller ? controller->getComponent<GameController>() : nullptr);
 }
 
 void CarController::onUpdate() {
@@ -47,9 +43,9 @@ void CarController::onUpdate() {
         for (int w = 1; w <= 4; ++w)
             if (SceneObject* wheel = m->child(w)) wheel->transform().rotate({kWheelSpin, 0, 0}, Space::Self);
 
-    const GameController* game = engine().resolve(GameC);
+    const CarRun* game = CC ? CC->run() : nullptr;
     if (m && CC && game) {
-        switch (game->m_gameState) {
+        switch (game->runState()) {
         case GameState::Playing:
             if (CC->m_jumpState == JumpState::Ground) {
                 yAngle = sideYaw(static_cast<int>(CC->m_section));
@@ -60,7 +56,7 @@ void CarController::onUpdate() {
             // The run starts on the side after the one the car is placed on.
             m->transform().setEulerAngles({0, sideYaw(static_cast<int>(CC->m_section) + 1), kPitch});
             timer = 0;
-            if (index >= kFirstCarWithBoostExtras)
+            if (index >= car::kFirstCarWithBoostExtras)
                 for (int c : {6, 7})
                     if (SceneObject* extra = m->child(c); extra && extra->activeSelf()) extra->setActive(false);
             break;

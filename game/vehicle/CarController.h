@@ -11,19 +11,14 @@
 namespace rr {
 
 class CharacterControl;
-class GameController;
 
 class CarController : public Behaviour {
 public:
     enum class RotateStatus : int { NONE = 0, ACTION = 1, RUNNING = 2 };
 
-    /// scene: the object with the game controller ("GameController" if unset); by handle, since
-    /// the controller is kept across scene loads and can go while this car still runs
-    ObjectHandle GameControllObject{};
     SceneObject* target = nullptr;  ///< scene: the car body ("Character" if unset)
 private:
     CharacterControl* CC = nullptr;
-    ComponentHandle<GameController> GameC{};
     float yAngle = 0;  // last yaw set on the ground; nothing reads it
     float timer = 0;   // zeroed while Ready; nothing reads it
 public:
@@ -41,7 +36,7 @@ public:
 
     /// Scene start, first phase: 60 frames per second, only the equipped model shown.
     void onWake() override;
-    /// Scene start, second phase: finds the car body and the game controller.
+    /// Scene start, second phase: finds the car body (and through it the run).
     void onStart() override;
     /// Wheel spin, the model's heading by run state, and the model onto the body.
     void onUpdate() override;

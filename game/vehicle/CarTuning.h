@@ -18,6 +18,8 @@ inline constexpr float kFriction = 2;
 inline constexpr float kRollingFriction = 0.01f;
 /// The world's own gravity is off for the car: its extra gravity is all the pull it feels.
 inline constexpr bool kUseWorldGravity = false;
+/// Cars from this catalogue number on carry two boost flames (model children 6 and 7), shown while boosted.
+inline constexpr int kFirstCarWithBoostExtras = 4;
 /// The physics step length the car's jumps were tuned at, seconds. Each step's gravity lowered the
 /// launch by half a step's worth of speed there; at a finer step the jump gives up the difference
 /// at take-off, so its height, length and time in the air stay as tuned under every buff.

@@ -9,9 +9,10 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/flow/GameController.h"
-#include "game/shop/Values.h"
+#include "game/names/Stages.h"
+#include "game/names/Values.h"
 #include "game/vehicle/CarController.h"
+#include "game/vehicle/CarRun.h"
 #include "game/vehicle/CarTuning.h"
 #include "game/vehicle/PathSides.h"
 
@@ -93,11 +94,13 @@ void CharacterControl::onStart() {
     setActiveIfNeeded(SlowEffectObject, false);
 }
 
+CarRun* CharacterControl::run() const { return engine().resolve(runHandle); }
+
 // ---- the start corner ----------------------------------------------------------------------------
 
 void CharacterControl::InitializeCharacter() {
     if (!m_rigidBody) m_rigidBody = object().getComponent<RigidBody>();
-    GameController* game = GameController::_instance;
+    CarRun* game = run();
 
     for (SceneObject* light : {characterLight, gameLight_1})
         if (light) light->transform().setEulerAngles({45, 0, 0});
@@ -129,7 +132,7 @@ void CharacterControl::InitializeCharacter() {
     }
 
     m_jumpState = JumpState::SecondJumping;
-    m_remainingDistance = path::kSideLength;
+    m_remainingDistance = tower::kLineSideLength;
 
     if (game && game->IsRevived()) {
         m_startSection = m_section;
@@ -139,7 +142,7 @@ void CharacterControl::InitializeCharacter() {
     }
 
     const int stage = savedInt(Values::stage);
-    const bool bonus = stage > 0 && stage % 5 == 0;
+    const bool bonus = isBonusStage(stage);
     const int floor = game ? (bonus ? game->GetCurrentBonusFloor() : game->GetCurrentFloor()) : 0;
     const float y = kFloorHeight * static_cast<float>(floor) + kStartLift;
 
@@ -164,8 +167,8 @@ float CharacterControl::extraGravity() const {
 }
 
 void CharacterControl::onPhysicsStep() {
-    GameController* game = GameController::_instance;
-    if (!game || game->m_gameState != GameState::Playing || !m_rigidBody) return;
+    CarRun* game = run();
+    if (!game || game->runState() != GameState::Playing || !m_rigidBody) return;
 
     m_rigidBody->addForce({0, extraGravity(), 0}, ForceMode::Acceleration);
 
@@ -174,7 +177,7 @@ void CharacterControl::onPhysicsStep() {
         m_isReadyToRoll = true;
     }
 
-    if (m_section != Section::Left || GameController::m_frameCount >= kLeftJumpMinFrames)
+    if (m_section != Section::Left || game->playingFrames() >= kLeftJumpMinFrames)
         Jump(jumpDirectionFor(m_section));
 
     if (path::pastEndCorner(m_section, m_rigidBody->position())) {
@@ -197,7 +200,7 @@ void CharacterControl::onPhysicsStep() {
     m_remainingDistance = path::remainingDistance(m_section, m_rigidBody->position());
 }
 
-void CharacterControl::cornerTurn(GameController& game) {
+void CharacterControl::cornerTurn(CarRun& game) {
     const Section from = m_section;
     game.IncreaseFloor();
     m_awakeStart = true;
@@ -210,13 +213,13 @@ void CharacterControl::cornerTurn(GameController& game) {
 
     switch (from) {
     case Section::Back:
-        if (game.m_isTestingLevel && !game.m_isTestingSecondAlso) game.GameEndSuccess();
+        if (game.testingLevel() && !game.testingSecondAlso()) game.GameEndSuccess();
         break;
     case Section::Right:
-        if (game.m_isTestingLevel && game.m_isTestingSecondAlso) game.GameEndSuccess();
+        if (game.testingLevel() && game.testingSecondAlso()) game.GameEndSuccess();
         break;
     case Section::Left:
-        if (game.m_isInfiniteMode) game.CreateTowerPiece();
+        if (game.infiniteMode()) game.CreateTowerPiece();
         break;
     case Section::Forward:
         break;
@@ -224,8 +227,8 @@ void CharacterControl::cornerTurn(GameController& game) {
 }
 
 bool CharacterControl::CheckStageClear() {
-    GameController* game = GameController::_instance;
-    if (!game || game->m_isInfiniteMode) return false;
+    CarRun* game = run();
+    if (!game || game->infiniteMode()) return false;
     if (!game->IsLastFloor() && !game->isLastBonusFloor()) return false;
     game->GameEndSuccess();
     return true;
@@ -263,7 +266,7 @@ void CharacterControl::Jump(Vec3 direction) {
     }
 
     if (soundOn())
-        if (GameController* game = GameController::_instance)
+        if (CarRun* game = run())
             if (AudioSource* jump = game->GetSoundJump()) jump->play();
 
     if (CarCon) CarCon->flipTheCar();
@@ -271,8 +274,8 @@ void CharacterControl::Jump(Vec3 direction) {
 }
 
 void CharacterControl::onUpdate() {
-    GameController* game = GameController::_instance;
-    if (!game || game->m_gameState != GameState::Playing) return;
+    CarRun* game = run();
+    if (!game || game->runState() != GameState::Playing) return;
     const Input& in = engine().input();
     if (in.touchCount() == 0) return;
     if (in.touch(0).phase == TouchPhase::Began && !m_awakeStart) m_tryToJump = true;

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/base/PrivateAccess.h"
 #include "engine/base/Gradient.h"
 #include "engine/base/Math.h"
+#include "engine/base/PrivateAccess.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
@@ -24,7 +24,7 @@ namespace rr {
 
 class AudioSource;
 class CarController;
-class GameController;
+class CarRun;
 class ParticleSystem;
 class RigidBody;
 class SceneObject;
@@ -39,6 +39,11 @@ public:
     // allowVector, count.
 
     enum class JumpTiming : int { NONE = 0, JUMP = 1 };
+
+    /// The run this car drives in; the game scene sets it. Without one the car stands still.
+    ComponentHandle<CarRun> runHandle{};
+    /// The live run, or null.
+    CarRun* run() const;
 
     std::vector<ObjectHandle> obstacleObject;  ///< the stage's obstacle objects, kept by the controller's pool
     SceneObject* gameLight_1 = nullptr;        ///< scene light, turned at each landing
@@ -55,7 +60,6 @@ private:
     AudioSource* itemGetSound = nullptr;
     AudioSource* deadlySound = nullptr;
     AudioSource* jumpSucSound = nullptr;
-    static constexpr float CORNER_X_MIN = -0.5f, CORNER_Z_MIN = -20.5f, CORNER_X_MAX = 20.5f, CORNER_Z_MAX = 0.5f;
 public:
     float gravitySlow = -11;                   ///< extra vertical acceleration while slowed, units/s^2
     float gravityBoost = -100;                 ///< extra vertical acceleration while boosted, units/s^2
@@ -180,10 +184,10 @@ private:
 
     /// The vertical acceleration of the speed buff in force, units/s^2.
     float extraGravity() const;
-    void cornerTurn(GameController& game);
+    void cornerTurn(CarRun& game);
     void endBuff();
     void land();
-    void crash(GameController* game);
+    void crash(CarRun* game);
     bool soundOn() const;
     int savedInt(std::string_view key) const;
     SceneObject* effectHolder() const;

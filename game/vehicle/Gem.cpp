@@ -4,9 +4,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/flow/GameController.h"
-#include "game/flow/RunStats.h"
-#include "game/shop/Values.h"
+#include "game/names/RunStats.h"
+#include "game/names/Values.h"
+#include "game/vehicle/CarRun.h"
+#include "game/vehicle/CharacterControl.h"
 
 namespace rr {
 
@@ -33,7 +34,8 @@ void Gem::onTriggerEnter(SceneObject& other) {
     if (RunStats* stats = engine().service<RunStats>()) ++stats->gemsCollected;
     r->setEnabled(false);
     if (auto* sparkle = object().getComponentInChildren<ParticleSystem>(true)) sparkle->play();
-    if (GameController* game = GameController::_instance) game->PlayGemSound();
+    if (auto* car = other.getComponent<CharacterControl>())
+        if (CarRun* game = car->run()) game->PlayGemSound();
 }
 
 } // namespace rr

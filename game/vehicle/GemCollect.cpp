@@ -6,7 +6,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/shop/Values.h"
+#include "game/names/Values.h"
 
 namespace rr {
 

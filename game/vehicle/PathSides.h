@@ -7,12 +7,12 @@
 #include "engine/base/Math.h"
 #include "engine/physics/RigidBody.h"
 #include "game/level/Section.h"
+#include "game/names/TowerSizes.h"
 
 namespace rr::path {
 
-inline constexpr float kCornerXMin = -0.5f, kCornerZMin = -20.5f, kCornerXMax = 20.5f, kCornerZMax = 0.5f;
-/// Length of one side from corner to corner.
-inline constexpr float kSideLength = 21;
+inline constexpr float kCornerXMin = tower::kLineMinX, kCornerZMin = tower::kLineMinZ;
+inline constexpr float kCornerXMax = tower::kLineMaxX, kCornerZMax = tower::kLineMaxZ;
 /// The end-corner tests sit this far inside the corner coordinate.
 inline constexpr float kCornerSlack = 0.005f;
 
@@ -63,7 +63,7 @@ inline constexpr float remainingDistance(Section s, Vec3 p) {
     case Section::Forward: return p.x - kCornerXMin;
     case Section::Left: return p.z - kCornerZMin;
     }
-    return kSideLength;
+    return tower::kLineSideLength;
 }
 
 /// Whether p has reached the end corner of side s.

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
-#include "game/flow/GameController.h"
+#include "game/vehicle/CarRun.h"
 #include "game/vehicle/CharacterControl.h"
 #include "game/vehicle/PathSides.h"
 
@@ -34,7 +34,7 @@ FollowAim followAim(Section s, float d) {
     aim.travel = path::travel(s);
     aim.nearCorner = d <= kCornerZone;
     if (!aim.nearCorner) {
-        const float e = (path::kSideLength - kCornerZone - (d - kCornerZone)) / (path::kSideLength - kCornerZone);
+        const float e = (tower::kLineSideLength - kCornerZone - (d - kCornerZone)) / (tower::kLineSideLength - kCornerZone);
         aim.yaw = lerpf(base, base - kTurnBeforeCorner, e);
     } else {
         const float f = (kCornerZone - d) / kCornerZone;
@@ -44,7 +44,7 @@ FollowAim followAim(Section s, float d) {
 }
 
 void SmoothFollow::InitializeCamera() {
-    const GameController* game = GameController::_instance;
+    const CarRun* game = car() ? car()->run() : nullptr;
     if (!(game && game->IsRevived())) {
         transform().setPosition(kStartPosition);
         transform().setEulerAngles(kStartEuler);

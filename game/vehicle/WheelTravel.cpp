@@ -1,7 +1,7 @@
 #include "game/vehicle/WheelTravel.h"
 
 #include "engine/core/Engine.h"
-#include "game/shop/Values.h"
+#include "game/names/Values.h"
 #include "game/vehicle/CharacterControl.h"
 
 namespace rr {

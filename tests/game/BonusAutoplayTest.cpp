@@ -2,7 +2,7 @@
 // for the arcs of gems.
 
 #include "game/flow/Autoplay.h"
-#include "game/shop/Values.h"
+#include "game/names/Values.h"
 #include "tests/game/GameFixture.h"
 
 namespace rr::test {

@@ -9,7 +9,7 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "game/level/ObstaclePatternFile.h"
-#include "game/shop/Values.h"
+#include "game/names/Values.h"
 #include "tests/game/CarFixture.h"
 #include "tests/support/AllocCounter.h"
 

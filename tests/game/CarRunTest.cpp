@@ -10,6 +10,7 @@
 
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <set>
@@ -18,6 +19,7 @@
 #include <string>
 
 #include "tests/game/CarFixture.h"
+#include "tests/support/AllocCounter.h"
 #include "tests/support/RunProgram.h"
 
 namespace rr::test {
@@ -85,6 +87,50 @@ TEST_F(CarRun, PlannedTapsClearStageOne) {
     EXPECT_EQ(stats.stagesCleared, 1);
     EXPECT_EQ(stats.runsFailed, 0);
     EXPECT_EQ(stats.state, "EndSuccess");
+}
+
+TEST_F(CarRun, ObstaclesOnTheFloorsTheCarHasPassedStopOrLeave) {
+    ASSERT_TRUE(start({}, [](GameController& g) { g.m_obstaclePatternGroups = planContent(); }));
+    play();
+    std::size_t next = 0;
+    int floor = 0, checkedFloors = 0;
+    std::size_t mostAwake = 0;
+    long allocations = 0;
+    for (int f = 1; f <= kRunFrames && playing(); ++f) {
+        if (next < kPlannedTaps.size() && kPlannedTaps[next] == f) {
+            tap();
+            ++next;
+        }
+        // From floor 3 on, once one floor has been stopped, stopping the next allocates nothing.
+        const bool counted = floor >= 3;
+        if (counted) startCountingAllocations();
+        frames(1);
+        if (counted) {
+            const long n = stopCountingAllocations();
+            if (playing()) allocations += n;  // the stage's end saves, which may allocate
+        }
+        mostAwake = std::max(mostAwake, physics.awakeBodyCount());
+        if (game->GetCurrentFloor() == floor) continue;
+        floor = game->GetCurrentFloor();
+        int passed = 0;
+        for (const Floor& passedFloor : game->floors()) {
+            if (passedFloor.number >= floor) continue;
+            for (const Obstacle& o : passedFloor.Obstacles) {
+                // Stopped where it lies, or gone (an obstacle far below the car removes itself).
+                const RigidBody* b = live(o.gameObject)->getComponent<RigidBody>();
+                EXPECT_TRUE(!b->inWorld() || (b->isKinematic() && b->isSleeping()))
+                    << "an obstacle of floor " << passedFloor.number << " still moves on floor " << floor;
+                ++passed;
+            }
+        }
+        checkedFloors += passed > 0;
+    }
+    EXPECT_EQ(stats.stagesCleared, 1);
+    EXPECT_EQ(checkedFloors, 7) << "floors 2 to 8 each found the floors below them stopped";
+    EXPECT_EQ(allocations, 0) << "Playing frames from floor 3 to the last corner";
+    // The car and the obstacles of the floor it is on (two at most), plus the one just left while
+    // the corner is turned.
+    EXPECT_LE(mostAwake, 5u);
 }
 
 TEST_F(CarRun, NeverTappingCrashesIntoTheFirstObstacle) {

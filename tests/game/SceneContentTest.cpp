@@ -201,16 +201,6 @@ TEST_F(SceneContent, DialogButtonsCallTheController) {
     EXPECT_TRUE(engine.quitRequested());
 }
 
-TEST(ControllerLink, TellsWhichHandlersTheControllerHas) {
-    const auto play = RR_HANDLER(TapToPlayClick);
-    const auto no = RR_HANDLER(QuitNoButtonClick);
-    const auto missing = RR_HANDLER(NoHandlerOfThisName);
-    EXPECT_TRUE(play.exists);
-    EXPECT_TRUE(no.exists);
-    EXPECT_FALSE(missing.exists);
-    EXPECT_EQ(missing.name, "NoHandlerOfThisName");
-}
-
 TEST_F(SceneContent, WorldObjectsCarryWhatTheGameUses) {
     SceneObject* car = engine.findAny("Character");
     ASSERT_TRUE(car);

@@ -15,10 +15,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "game/level/ObstacleController.h"
+#include "game/level/TowerGeometry.h"
+#include "game/scenery/SpriteLibrary.h"
 #include "game/scenes/GameTemplates.h"
 #include "game/scenes/Icons.h"
-#include "game/scenes/SpriteLibrary.h"
-#include "game/scenes/TowerGeometry.h"
 #include "tests/game/SceneTestKit.h"
 
 namespace rr::test {

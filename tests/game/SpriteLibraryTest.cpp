@@ -2,8 +2,8 @@
 // first of all) pays only for the pictures it shows.
 #include <gtest/gtest.h>
 
+#include "game/scenery/SpriteLibrary.h"
 #include "game/scenes/Icons.h"
-#include "game/scenes/SpriteLibrary.h"
 
 namespace rr::test {
 namespace {

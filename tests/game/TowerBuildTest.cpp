@@ -12,7 +12,7 @@
 #include "game/level/TowerGeometry.h"
 #include "game/scenery/RandomName.h"
 #include "game/scenes/GameWorld.h"
-#include "game/scenes/SpriteLibrary.h"
+#include "game/scenery/SpriteLibrary.h"
 #include "tests/game/GameFixture.h"
 
 namespace rr::test {

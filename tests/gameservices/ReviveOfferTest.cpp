@@ -3,7 +3,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/services/ReviveOffer.h"
+#include "game/flow/ReviveOffer.h"
 #include "tests/gameservices/ServicesFixture.h"
 
 namespace rr::test {

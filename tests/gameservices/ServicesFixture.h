@@ -12,12 +12,12 @@
 #include "engine/services/ServiceOverlay.h"
 #include "engine/services/ServicesConfig.h"
 #include "engine/services/ShareSheet.h"
+#include "game/names/Values.h"
+#include "game/scenes/Scenes.h"
 #include "game/services/AdManager.h"
 #include "game/services/DebugMode.h"
 #include "game/services/MyAdManager.h"
 #include "game/services/ServiceIds.h"
-#include "game/scenes/Scenes.h"
-#include "game/shop/Values.h"
 #include "tests/game/GameFixture.h"
 
 namespace rr {

@@ -55,6 +55,17 @@ TEST_F(BackKey, AQuickPressOpensTheQuitDialogOnEveryScreenOfTheGameScene) {
     quickBackOpensQuit("game over");
     ASSERT_TRUE(runUntil([&] { return shown("Canvas/Fail/Restart"); }, 400));
     quickBackOpensQuit("game over with its restart button");
+    live(game->networkDialog)->setActive(true);
+    quickBackOpensQuit("network dialog");
+    live(game->networkDialog)->setActive(false);
+
+    ASSERT_TRUE(press("Canvas/Fail/Restart"));
+    frames(2);
+    ASSERT_TRUE(press("Canvas/TapToPlay"));
+    frames(5);
+    game->GameEndSuccess();
+    ASSERT_TRUE(runUntil([&] { return shown("Canvas/Success/Claim"); }, 600));
+    quickBackOpensQuit("clear screen");
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "game/shop/Values.h"
+#include "game/names/Values.h"
 
 #include <climits>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Reads run every frame; they must not allocate, even for keys too long for the small-string buffer.
 
 #include "engine/store/KeyValueStore.h"
-#include "game/shop/Values.h"
+#include "game/names/Values.h"
 #include "tests/store/StoreTestFiles.h"
 #include "tests/support/AllocCounter.h"
 

@@ -135,6 +135,12 @@ async function readyScreen(browser) {
   });
   await waitFor(page, (n) => window.rampartStatus().frames > n, 10000, f2);
   check(true, 'frames run again once the page is shown');
+  const waiting = await page.evaluate(() => window.rampartShown('PauseScreen') && window.rampartStatus().state);
+  check(waiting === 'Playing', `back on the page the run waits under the pause screen (${waiting})`);
+  await page.touchscreen.tap(WIDTH / 2, HEIGHT * 0.65);
+  let resumed = true;
+  await waitFor(page, () => !window.rampartShown('PauseScreen'), 10000).catch(() => { resumed = false; });
+  check(resumed, 'a tap takes the pause screen away and the run goes on');
   await page.close();
 }
 
@@ -190,8 +196,9 @@ async function autoplay(browser, seed) {
 }
 
 // The browser takes the WebGL context away (a phone reclaiming memory) and gives it back: the
-// game pauses (saving as when the page is hidden), then draws its ready screen again and plays on
-// a tap; a loss while playing stops the run until the context is back.
+// game pauses (saving as when the page is hidden) and, the context back, waits under its pause
+// screen; a tap takes the screen away, the ready screen draws again and the next tap plays; a
+// loss while playing stops the run until the context is back.
 async function contextLossAndRestore(browser) {
   const page = await openGame(browser, '', { touch: true });
   await waitFor(page, () => { const s = window.rampartStatus(); return s && s.state === 'Ready'; }, 30000);
@@ -216,6 +223,12 @@ async function contextLossAndRestore(browser) {
   check(paused && (await status(page)).frames === f1, 'a lost context pauses the game: no frames run without it');
   const back = await restore();
   check(back && page.lines.some((l) => l.includes('WebGL context back; game goes on')), 'frames run again once the context is back');
+  check(await page.evaluate(() => window.rampartShown('PauseScreen')), 'the game waits under its pause screen');
+  await page.touchscreen.tap(WIDTH / 2, HEIGHT * 0.65);
+  let woken = true;
+  await waitFor(page, () => !window.rampartShown('PauseScreen'), 10000).catch(() => { woken = false; });
+  check(woken, 'a tap takes the pause screen away');
+  await new Promise((r) => setTimeout(r, 300));
   const after = await pixels(page, await page.screenshot({ encoding: 'base64' }), 27, 48);
   check((await status(page)).state === 'Ready', `the game is where it was (state ${(await status(page)).state})`);
   check(distinctColours(after) > 200 && meanDifference(before, after) < 20,

@@ -50,7 +50,7 @@ void FloorTrials::startOnTheRoad() {
     if (!follow) return;
     const Vec3 carAt = car.position();
     const Vec3 lookAt = carAt + Vec3{0, kLookUp, 0};
-    const Vec3 back = fromAxisAngle({0, 1, 0}, followAim(Section::Back, path::kSideLength).yaw + follow->wantedRotationAngleOffset) *
+    const Vec3 back = fromAxisAngle({0, 1, 0}, followAim(Section::Back, tower::kLineSideLength).yaw + follow->wantedRotationAngleOffset) *
                       Vec3{0, 0, 1} * follow->distance;
     const Vec3 eye = lookAt - back;
     follow->transform().setPosition({eye.x, carAt.y + follow->height, eye.z});

@@ -2,15 +2,15 @@
 
 #include <cstdint>
 
+#include "app/GameRuntime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/flow/Autoplay.h"
-#include "game/shop/Values.h"
+#include "game/flow/GameController.h"
+#include "game/names/Values.h"
+#include "game/scenes/Scenes.h"
 #include "game/vehicle/CharacterControl.h"
 #include "game/vehicle/SmoothFollow.h"
-#include "app/GameRuntime.h"
-#include "game/flow/GameController.h"
-#include "game/scenes/Scenes.h"
 #include "tools/screens/OffscreenView.h"
 
 namespace rr {

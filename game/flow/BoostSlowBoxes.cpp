@@ -6,15 +6,16 @@
 #include "engine/base/Random.h"
 #include "engine/core/Engine.h"
 #include "game/flow/GameController.h"
+#include "game/names/TowerSizes.h"
 
 namespace rr {
 
 namespace {
 
 // Where the boxes are made, before the first stage start places them.
-constexpr Vec3 kBackSpotStart{3, 3, -20.5f};
-constexpr Vec3 kForwardSpotStart{16, 13, 0.5f};
-constexpr float kBackLine = -20.5f, kForwardLine = 0.5f;
+constexpr float kBackLine = tower::kLineMinZ, kForwardLine = tower::kLineMaxZ;
+constexpr Vec3 kBackSpotStart{3, 3, kBackLine};
+constexpr Vec3 kForwardSpotStart{16, 13, kForwardLine};
 
 // How far along the road a buff is still felt after its box, units: a boost lasts 3 s at up to
 // twice the rolling speed, round the corners; a slow lasts 1 s at a fifth of it, and the car needs

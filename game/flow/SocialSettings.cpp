@@ -8,7 +8,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Animation.h"
 #include "game/flow/GameController.h"
-#include "game/shop/Values.h"
+#include "game/names/Values.h"
 
 namespace rr {
 

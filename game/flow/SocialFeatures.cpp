@@ -5,8 +5,8 @@
 #include "engine/services/GameService.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/flow/GameController.h"
+#include "game/names/Values.h"
 #include "game/services/ServiceIds.h"
-#include "game/shop/Values.h"
 
 namespace rr {
 

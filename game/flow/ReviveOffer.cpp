@@ -1,4 +1,4 @@
-#include "game/services/ReviveOffer.h"
+#include "game/flow/ReviveOffer.h"
 
 #include <cmath>
 #include <cstdio>
@@ -8,9 +8,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameController.h"
-#include "game/scenes/Icons.h"
-#include "game/scenes/Palette.h"
-#include "game/scenes/UiKit.h"
 #include "game/services/MyAdManager.h"
 
 namespace rr {
@@ -25,6 +22,8 @@ void ReviveOffer::grant(GameController& game) {
     game.startRoutine("AfterAdClose", game.AfterAdClose());
 }
 
+void GameController::reviveRewarded() { ReviveOffer::grant(*this); }
+
 bool ReviveOffer::offering() const {
     SceneObject* b = engine().resolve(button);
     return b && b->activeSelf();
@@ -36,7 +35,7 @@ void ReviveOffer::setOffered(bool on) {
 }
 
 void ReviveOffer::onUpdate() {
-    GameController* gc = GameController::_instance;
+    GameController* gc = engine().resolve(game);
     if (!gc) return;
     if (gc->m_gameState != GameState::EndFail) {
         // Remembered until the run ends: the game-over screen clears the revive flag.
@@ -72,36 +71,11 @@ void ReviveOffer::onUpdate() {
 }
 
 void ReviveOffer::click() {
-    GameController* gc = GameController::_instance;
+    GameController* gc = engine().resolve(game);
     if (!gc || !offering()) return;
     if (!gc->rewardedVideoReady("DIE_CHANCE")) return;
     setOffered(false);  // the offer is taken
     MyAdManager::myAdManager->ShowReviveAd();
-}
-
-void buildReviveOffer(UiKit& kit, SceneObject* failPanel) {
-    namespace pal = palette;
-    SceneObject* b = kit.button(failPanel, "Continue", anchor::centre, {0, 590}, {620, 170}, pal::uiPurple,
-                                pal::uiPurpleDark, "", 0);
-    SceneObject* label = kit.node(b, "Label", anchor::centre, {70, -8}, {440, 120});
-    LabelStyle s = UiKit::heading(56, pal::white);
-    s.outline = pal::uiInk;
-    s.outlineWidth = 5;
-    kit.text(label, "CONTINUE  5", s);
-    SceneObject* ring = kit.picture(b, "Ring", icon::ring, anchor::left, {50, -8}, {100, 100}, pal::white);
-    auto* img = ring->getComponent<ui::Image>();
-    img->fillMethod = ui::FillMethod::Radial360;
-    img->fillOrigin = ui::FillOrigin::RadialTop;
-    kit.picture(b, "Video", icon::video, anchor::left, {70, -8}, {60, 60});
-    b->setActive(false);
-
-    SceneObject* runner = kit.engine.create("ReviveOffer");
-    auto* offer = runner->addComponent<ReviveOffer>();
-    offer->button = b->handle();
-    UiKit::onClick(b, [&e = kit.engine, h = runner->handle()] {
-        if (SceneObject* o = e.resolve(h))
-            if (auto* r = o->getComponent<ReviveOffer>()) r->click();
-    });
 }
 
 } // namespace rr

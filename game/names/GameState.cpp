@@ -1,4 +1,4 @@
-#include "game/flow/GameState.h"
+#include "game/names/GameState.h"
 
 namespace rr {
 

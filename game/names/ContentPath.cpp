@@ -1,4 +1,4 @@
-#include "game/level/ContentPath.h"
+#include "game/names/ContentPath.h"
 
 #include <cstdlib>
 #include <system_error>
@@ -23,7 +23,7 @@ fs::path contentFile(std::string_view name) {
             dir = dir.parent_path();
         }
     }
-    // game/level/ContentPath.cpp -> the repository's content folder.
+    // game/names/ContentPath.cpp -> the repository's content folder.
     candidates.push_back(fs::path(__FILE__).parent_path().parent_path().parent_path() / "content" / name);
     for (const auto& c : candidates)
         if (fs::is_regular_file(c, ec)) return c;

@@ -11,9 +11,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameController.h"
-#include "game/scenes/Scenes.h"
+#include "game/names/SceneIndex.h"
+#include "game/names/Values.h"
 #include "game/services/MyAdManager.h"
-#include "game/shop/Values.h"
 
 namespace rr {
 

@@ -1,4 +1,4 @@
-#include "game/scenes/StaticScenery.h"
+#include "game/scenery/StaticScenery.h"
 
 #include "engine/core/Engine.h"
 #include "engine/render/StaticBatch.h"

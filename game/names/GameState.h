@@ -1,5 +1,5 @@
 #pragma once
-// The run state of the game controller, shared with the car.
+// The run state of the game controller, shared with the car and the camera.
 
 namespace rr {
 

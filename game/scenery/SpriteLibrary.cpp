@@ -1,4 +1,4 @@
-#include "game/scenes/SpriteLibrary.h"
+#include "game/scenery/SpriteLibrary.h"
 
 #include <algorithm>
 #include <utility>

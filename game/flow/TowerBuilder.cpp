@@ -19,8 +19,8 @@
 #include "game/level/TowerGeometry.h"
 #include "game/level/TowerTextLayout.h"
 #include "game/level/TowerTextIcons.h"
+#include "game/names/Values.h"
 #include "game/scenery/RandomName.h"
-#include "game/shop/Values.h"
 #include "game/vehicle/CharacterControl.h"
 
 namespace rr {
@@ -100,7 +100,7 @@ void GameController::CreateTowerPiece() {
         Vec3 scale = pillar->transform().localScale();
         pillar->transform().setLocalScale({scale.x, static_cast<float>((p + 2) * 20), scale.z});
     }
-    if (s > 0 && s % 5 == 0)
+    if (isBonusStage())
         CreateBonusGems();
     else if (s >= 0)
         CreateObstacles();
@@ -175,7 +175,10 @@ void GameController::placeObstacle(Floor& floor, Vec2 point, int side, int piece
     o->transform().setPosition(place.position);
     o->transform().setEulerAngles(place.euler);
     if (auto* body = o->getComponent<RigidBody>()) body->setFreezePosition(place.lock);
-    if (auto* pop = o->getComponent<ObstacleController>()) pop->m_section = static_cast<Section>(side);
+    if (auto* pop = o->getComponent<ObstacleController>()) {
+        pop->m_section = static_cast<Section>(side);
+        pop->car = m_character;
+    }
     if (auto* main = o->getComponent<MeshRenderer>()) main->material().color = m_obstacleColor;
     o->setActive(true);
     if (CharacterControl* c = car()) c->obstacleObject.push_back(o->handle());
@@ -261,7 +264,7 @@ void GameController::IncreaseFloor() {
     int s = game_stage;
     int difficulty = 0, index = 0;
     bool known = false;
-    if (s > 0 && s % 5 == 0) {
+    if (isBonusStage()) {
         b_indexOfCurrentFloor += 1;
         b_currentFloor = nullptr;
         for (BonusFloor& f : b_floors)
@@ -300,6 +303,14 @@ void GameController::IncreaseFloor() {
         }
     }
     m_obstacleAwakeTimer = 0;
+
+    // The floors the car has left behind stop moving, so a run's frames stay as light as its first.
+    for (Floor& f : m_floors) {
+        if (f.number >= m_indexOfCurrentFloor) continue;
+        for (const Obstacle& o : f.Obstacles)
+            if (SceneObject* obstacle = live(o.gameObject))
+                if (auto* pop = obstacle->getComponent<ObstacleController>()) pop->Settle();
+    }
 }
 
 bool GameController::IsLastFloor() const { return isSavedStagesLastFloor(m_indexOfCurrentFloor); }

@@ -10,11 +10,11 @@
 namespace rr {
 
 class GameController;
-struct UiKit;
 
 class ReviveOffer : public Behaviour {
 public:
     ObjectHandle button{};  ///< the continue button (child 0 its countdown text, child 1 its ring)
+    ComponentHandle<GameController> game{};  ///< the run it offers the revive for; the game scene sets it
 
     void onUpdate() override;
     /// The button: plays the die-chance video, or says why none can play (no network, none loaded).
@@ -34,8 +34,5 @@ private:
     float left_ = 0;
     int shownSeconds_ = -1;
 };
-
-/// Builds the continue button on the game-over panel and the object that runs the offer.
-void buildReviveOffer(UiKit& kit, SceneObject* failPanel);
 
 } // namespace rr

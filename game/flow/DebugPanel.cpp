@@ -8,7 +8,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/InputField.h"
 #include "game/flow/GameController.h"
-#include "game/shop/Values.h"
+#include "game/names/Values.h"
 #include "game/vehicle/CharacterControl.h"
 
 namespace rr {
