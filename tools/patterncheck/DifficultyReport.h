@@ -13,7 +13,7 @@ namespace rr {
 
 /// The limits the shipped patterns keep.
 struct DifficultyLimits {
-    int narrowestWindow = 6;        ///< frames, boosted floors included
+    int narrowestWindow = 6;        ///< frames
     int warning = 18;               ///< frames, every obstacle
     int earlyWarning = 24;          ///< frames, every obstacle of groups 1 to earlyGroups
     int earlyGroups = 4;
@@ -24,8 +24,7 @@ struct DifficultyLimits {
 
 struct PatternReport {
     int group = 0, index = 0;
-    HumanFigures plain;         ///< no box
-    int narrowestBoosted = 0;   ///< the narrowest window with a boost from the start or from the box spot
+    HumanFigures plain;         ///< no box: the game keeps boxes away from obstacles
 };
 
 struct DifficultyTable {

@@ -18,7 +18,8 @@
 #include "game/level/ObstacleController.h"
 #include "game/scenes/GameTemplates.h"
 #include "game/scenes/Scenes.h"
-#include "game/shop/Values.h"
+#include "game/names/TowerSizes.h"
+#include "game/names/Values.h"
 #include "game/vehicle/CarTuning.h"
 #include "game/vehicle/CharacterControl.h"
 #include "game/vehicle/PathSides.h"
@@ -94,7 +95,7 @@ public:
     bool cleared() const { return game_.m_gameState != GameState::Playing && game_.m_gameState != GameState::EndFail && game_.m_gameState != GameState::Ready; }
     int frame() const { return frame_; }
     int floorNumber() const { return game_.currentFloor() ? game_.currentFloor()->number : 0; }
-    float carAlong() const { return path::kSideLength - path::remainingDistance(car_.GetSection(), car_.transform().position()); }
+    float carAlong() const { return tower::kLineSideLength - path::remainingDistance(car_.GetSection(), car_.transform().position()); }
     JumpState jump() const { return car_.GetJumpState(); }
     int buff() const { return static_cast<int>(car_.DEBUFF); }
 
@@ -165,7 +166,7 @@ public:
         for (std::size_t i = 0; i < obs.size(); ++i) {
             if (!in[i]) continue;
             const SceneObject* obj = e_.resolve(obs[i].gameObject);
-            const float along = obj ? path::kSideLength - path::remainingDistance(side, obj->transform().position()) : obs[i].posX + 0.5f;
+            const float along = obj ? tower::kLineSideLength - path::remainingDistance(side, obj->transform().position()) : obs[i].posX + 0.5f;
             c.far = std::max(c.far, along + kObstacleLength * 0.5f);
             int when = c.frame;
             for (const auto& [o, f] : seen)

@@ -227,8 +227,6 @@ bool measureForPeople(rr::FloorTrials& trials, const std::vector<rr::ObstaclePat
     const long long before = trials.trials();
     HumanSettings plainSettings;
     plainSettings.samples = args.tries >= 0 ? args.tries : (args.quick ? 0 : plainSettings.samples);
-    HumanSettings boostSettings = plainSettings;
-    boostSettings.samples = 0;
 
     DifficultyTable table;
     table.groupCount = static_cast<int>(groups.size());
@@ -246,9 +244,6 @@ bool measureForPeople(rr::FloorTrials& trials, const std::vector<rr::ObstaclePat
         p.index = i;
         p.plain = measureHuman(trials, g, i, TrialBox::None, plainSettings);
         if (args.verbose) std::printf("  group %d pattern %d: %s\n", g, i, windowsText(p.plain).c_str());
-        const HumanFigures boosted = measureHuman(trials, g, i, TrialBox::BoostOnRoad, boostSettings);
-        if (args.verbose) std::printf("  group %d pattern %d after a boost box: %s\n", g, i, windowsText(boosted).c_str());
-        p.narrowestBoosted = boosted.planned ? boosted.narrowest : 0;
         std::printf("  group %d pattern %d: measured, clear %.2f / %.2f / %.2f\n", g, i, p.plain.clearRate[0], p.plain.clearRate[1],
                     p.plain.clearRate[2]);
         std::fflush(stdout);
