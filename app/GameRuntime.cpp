@@ -128,6 +128,8 @@ GameRuntime::GameRuntime(const GameRuntimeDef& def)
         overlay->addTick([p = push.get()](double) { p->tick(); });
         share = std::make_unique<LocalShareSheet>(*overlay, dataDir / "shared.txt", log);
         overlay->addTick([sh = share.get()](double dt) { sh->tick(dt); });
+        saveNotice = std::make_unique<SaveNotice>(*overlay, store);
+        overlay->addTick([n = saveNotice.get()](double) { n->tick(); });
         engine.provide(&services);
         engine.provide(&debug);
         engine.provide<AdService>(ads.get());
@@ -161,7 +163,7 @@ void GameRuntime::loadScene(int index) {
     engine.frame(kFrameTime);
 }
 
-GameController* GameRuntime::game() const { return GameController::_instance; }
+GameController* GameRuntime::game() const { return liveController(engine); }
 
 bool GameRuntime::press(std::string_view path) { return ui::pressButton(engine, path); }
 

@@ -37,6 +37,7 @@
 #include "engine/services/ServiceOverlay.h"
 #include "engine/services/ServicesConfig.h"
 #include "engine/services/ShareSheet.h"
+#include "engine/services/SaveNotice.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/text/Font.h"
 #include "engine/text/FontCache.h"
@@ -152,6 +153,8 @@ public:
     std::unique_ptr<LocalGameService> gameService;
     std::unique_ptr<LocalPushMessaging> push;
     std::unique_ptr<LocalShareSheet> share;
+    /// Says on screen when progress cannot be saved.
+    std::unique_ptr<SaveNotice> saveNotice;
 };
 
 } // namespace rr

@@ -35,11 +35,11 @@ bool SaveTrace::open(const std::filesystem::path& file, std::string& why) {
     return true;
 }
 
-void SaveTrace::record(KeyValueStore::SavePhase phase, const KeyValueStore& store) {
+void SaveTrace::record(KeyValueStore::SavePhase phase, std::string_view values) {
     if (fd_ < 0) return;
     switch (phase) {
     case KeyValueStore::SavePhase::Writing:
-        line_ = "{\"save\":\"writing\",\"values\":" + store.dumpJson() + "}\n";
+        line_.assign("{\"save\":\"writing\",\"values\":").append(values).append("}\n");
         break;
     case KeyValueStore::SavePhase::Written:
         line_ = "{\"save\":\"written\"}\n";

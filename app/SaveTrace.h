@@ -28,7 +28,7 @@ public:
     /// opened or is no regular file.
     bool open(const std::filesystem::path& file, std::string& why);
     /// Writes the line of one save phase.
-    void record(KeyValueStore::SavePhase phase, const KeyValueStore& store);
+    void record(KeyValueStore::SavePhase phase, std::string_view values);
     /// Why a line could not be written, the first time one could not; empty while every line was.
     const std::string& writeError() const { return writeError_; }
 

@@ -1,6 +1,7 @@
 // rampart: command line, data directory, save store, then a host runs the frames.
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -108,7 +109,7 @@ int main(int argc, char** argv) {
     };
     auto store = rr::KeyValueStore::open(dataDir / "save.db", log);
     if (!opt.traceSaves.empty())
-        store->setSaveObserver([&](rr::KeyValueStore::SavePhase phase, const rr::KeyValueStore& s) { saveTrace.record(phase, s); });
+        store->setSaveObserver([&](rr::KeyValueStore::SavePhase phase, std::string_view values) { saveTrace.record(phase, values); });
 
     setup.begin(*store, log);
     if (opt.dumpStore) {
@@ -145,11 +146,11 @@ int main(int argc, char** argv) {
         // One frame of the game scene runs its start-up and the level setup of the saved stage.
         rt.engine.loadSceneNow(rr::kGameScene);
         rt.engine.frame(1.0 / 60.0);
-        if (!rr::GameController::_instance) {
+        if (!rr::liveController(rt.engine)) {
             std::fprintf(stderr, "rampart: the game scene did not start (see the log)\n");
             return 1;
         }
-        std::printf("%s\n", rr::dumpLevelJson(*rr::GameController::_instance).c_str());
+        std::printf("%s\n", rr::dumpLevelJson(*rr::liveController(rt.engine)).c_str());
         return finish(0);
     }
     rt.engine.loadSceneNow(opt.scene);
@@ -179,7 +180,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    store->save();
+    store->waitForSaves(std::chrono::milliseconds(1500));  // the summary reports what reached the file
     if (tracing) {
         runTrace.record(rt.engine, rt.engine.frameCount());
         if (!runTrace.flush()) std::fprintf(stderr, "rampart: the trace file could not be written in full\n");

@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     for (const std::string& note : app->page.notes) app->log.write("PAGE", note);
     app->store = rr::KeyValueStore::open(dataDir / "save.db", app->log);
     // Every save the store writes reaches IndexedDB.
-    app->store->setSaveObserver([](rr::KeyValueStore::SavePhase phase, const rr::KeyValueStore&) {
+    app->store->setSaveObserver([](rr::KeyValueStore::SavePhase phase, std::string_view) {
         if (phase == rr::KeyValueStore::SavePhase::Written) rr::pageSyncSaves();
     });
     if (!rr::pageSavesPersist())

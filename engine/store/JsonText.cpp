@@ -75,4 +75,14 @@ void appendJsonString(std::string& out, std::string_view text) {
     out.push_back('"');
 }
 
+void appendJsonMember(std::string& out, std::string_view key, const StoredValue& value) {
+    if (!out.empty() && out.back() != '{') out.push_back(',');
+    appendJsonString(out, key);
+    out.push_back(':');
+    if (value.isInt)
+        out.append(std::to_string(value.intValue));
+    else
+        appendJsonString(out, value.stringValue);
+}
+
 } // namespace rr

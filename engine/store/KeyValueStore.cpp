@@ -1,6 +1,7 @@
 #include "engine/store/KeyValueStore.h"
 
 #include <algorithm>
+#include <utility>
 #include <climits>
 #include <ctime>
 
@@ -16,17 +17,24 @@ namespace {
 constexpr std::string_view kTag = "STORE";
 constexpr std::size_t kKeptAside = 3;
 constexpr std::string_view kNotKept = "; progress will not be kept this session";
+// The most a clean exit waits for the last save to go through.
+constexpr std::chrono::milliseconds kExitWait{1500};
 } // namespace
 
-std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::filesystem::path& file, Log& log) {
-    std::unique_ptr<KeyValueStore> store(new KeyValueStore(file, log));
+std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::filesystem::path& file, Log& log, SaveWriter::Mode mode) {
+    std::unique_ptr<KeyValueStore> store(new KeyValueStore(file, log, mode));
     store->attach();
     return store;
 }
 
-KeyValueStore::KeyValueStore(std::filesystem::path file, Log& log) : path_(std::move(file)), log_(log) {}
+KeyValueStore::KeyValueStore(std::filesystem::path file, Log& log, SaveWriter::Mode mode)
+    : path_(std::move(file)), log_(log), mode_(mode) {}
 
-KeyValueStore::~KeyValueStore() { save(); }
+KeyValueStore::~KeyValueStore() {
+    if (writer_ && !waitForSaves(kExitWait))
+        log_.write(kTag, "the last changes could not be saved to " + path_.string() + " within " +
+                             std::to_string(kExitWait.count()) + " ms; they are lost");
+}
 
 void KeyValueStore::attach() {
     const std::string name = path_.string();
@@ -35,33 +43,35 @@ void KeyValueStore::attach() {
     if (ec) {
         log_.write(kTag, "cannot create the directory of save file " + name + " (" + ec.message() + ")" +
                              std::string(kNotKept));
+        status_.report(SaveStatus::Cause::ReadOnly, true);
         return;
     }
     if (std::filesystem::is_symlink(path_, ec)) {
         // It could lead out of the data folder, and a dangling one would create its target.
         log_.write(kTag, "save file " + name + " is a symbolic link, which is not followed" + std::string(kNotKept));
+        status_.report(SaveStatus::Cause::Unreadable, true);
         return;
     }
     if (std::filesystem::exists(path_, ec) || ec) {
         SaveFile::Opened opened = SaveFile::openExisting(path_, log_);
         if (opened.readable) {
             loadRows(opened.rows);
-            file_ = std::move(opened.file);
-            if (file_) return;
-            if (opened.readOnly) {
-                log_.write(kTag, "save file " + name + " cannot be written (" + opened.why +
-                                     "); playing with its progress, but progress will not be kept this session");
-            } else {
-                retrySaves_ = opened.canRetrySaves;
-                log_.write(kTag, "save file " + name + " cannot be written now (" + opened.why +
-                                     "); playing with its progress in memory" +
-                                     (retrySaves_ ? "; every save tries the file again" : std::string(kNotKept)));
+            if (opened.file) {
+                startWriter(std::move(opened.file), SaveWriter::Reach::Reopen, opened.rows);
+                return;
             }
+            const bool full = !opened.readOnly;
+            log_.write(kTag, "save file " + name + " cannot be written now (" + opened.why +
+                                 "); playing with its progress in memory; saves are tried again until they go through");
+            startWriter(nullptr, SaveWriter::Reach::Reopen, opened.rows,
+                        full ? SaveStatus::Cause::DiskFull : SaveStatus::Cause::ReadOnly);
             return;
         }
         if (!opened.damaged) {
             log_.write(kTag, "save file " + name + " cannot be read now (" + opened.why +
-                                 "); it is left as it is and this session starts without it" + std::string(kNotKept));
+                                 "); it is left as it is and this session starts without it; it is tried again, and "
+                                 "merged with this session's progress once it can be read");
+            startWriter(nullptr, SaveWriter::Reach::ReadAndMerge, {}, SaveStatus::Cause::Locked);
             return;
         }
         const std::filesystem::path aside = asideName(path_, std::time(nullptr));
@@ -69,6 +79,7 @@ void KeyValueStore::attach() {
         if (!moveAside(path_, aside, why)) {
             log_.write(kTag, "save file " + name + " could not be read (" + opened.why + ") nor moved aside (" + why +
                                  "); it is left as it is" + std::string(kNotKept));
+            status_.report(SaveStatus::Cause::Unreadable, true);
             return;
         }
         movedAside_ = aside;
@@ -79,16 +90,35 @@ void KeyValueStore::attach() {
                                  " unreadable saves are kept");
     }
     std::string why;
-    file_ = SaveFile::create(path_, why);
-    if (!file_) log_.write(kTag, "cannot create save file " + name + " (" + why + ")" + std::string(kNotKept));
+    std::unique_ptr<SaveFile> created = SaveFile::create(path_, why);
+    std::optional<SaveStatus::Cause> failing;
+    if (!created) {
+        log_.write(kTag, "cannot create save file " + name + " (" + why + "); it is tried again until it can be");
+        failing = why.find("full") != std::string::npos ? SaveStatus::Cause::DiskFull : SaveStatus::Cause::ReadOnly;
+    }
+    startWriter(std::move(created), SaveWriter::Reach::Create, {}, failing);
 }
 
-void KeyValueStore::loadRows(std::vector<SavedRow>& rows) {
-    for (SavedRow& row : rows) {
-        const bool isInt = row.value.isInt;
-        const int intValue = row.value.intValue;
-        values_.insert_or_assign(std::move(row.key), Slot{std::move(row.value), false, isInt, intValue});
+void KeyValueStore::startWriter(std::unique_ptr<SaveFile> file, SaveWriter::Reach reach, const std::vector<SavedRow>& rows,
+                                std::optional<SaveStatus::Cause> failing) {
+    SaveWriter::Def def;
+    def.path = path_;
+    def.log = &log_;
+    def.status = &status_;
+    def.mode = mode_;
+    def.file = std::move(file);
+    def.reach = reach;
+    def.failing = failing;
+    for (const SavedRow& row : rows) def.saved.insert_or_assign(row.key, row.value);
+    writer_ = std::make_unique<SaveWriter>(std::move(def));
+    for (const auto& entry : values_) {
+        outgoing_.reserve(entry.first);
+        writer_->reserve(entry.first);
     }
+}
+
+void KeyValueStore::loadRows(const std::vector<SavedRow>& rows) {
+    for (const SavedRow& row : rows) values_.insert_or_assign(row.key, Slot{row.value, false});
 }
 
 int KeyValueStore::getInt(std::string_view key, int fallback) const {
@@ -136,18 +166,23 @@ std::string KeyValueStore::getString(std::string_view key) const {
 }
 
 int KeyValueStore::savedInt(std::string_view key) const {
-    const auto it = values_.find(key);
-    if (it == values_.end() || !it->second.savedIsInt) return 0;
-    return it->second.savedInt;
+    const std::optional<StoredValue> saved = writer_ ? writer_->saved(key) : std::nullopt;
+    return saved && saved->isInt ? saved->intValue : 0;
 }
 
-bool KeyValueStore::unsavedChanges() const { return anyDirty_ || pendingDeleteAll_ || !pendingRemoves_.empty(); }
+bool KeyValueStore::unsavedChanges() const {
+    return anyDirty_ || pendingDeleteAll_ || !pendingRemoves_.empty() || (writer_ && !writer_->allWritten());
+}
 
 bool KeyValueStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 std::pair<KeyValueStore::Map::iterator, bool> KeyValueStore::slotFor(std::string_view key) {
     const auto it = values_.find(key);
     if (it != values_.end()) return {it, false};
+    if (writer_) {
+        outgoing_.reserve(key);
+        writer_->reserve(key);
+    }
     return {values_.emplace(std::string(key), Slot{}).first, true};
 }
 
@@ -191,53 +226,43 @@ void KeyValueStore::deleteAll() {
 }
 
 void KeyValueStore::save() {
-    if (!unsavedChanges()) return;
-    if (!file_ && retrySaves_) {
-        std::string why;
-        file_ = SaveFile::openForSaving(path_, why);
-        if (!file_) {
-            if (!saveFailing_)
-                log_.write(kTag, "save to " + path_.string() + " failed (" + why + "); the changes are kept for the next save");
-            saveFailing_ = true;
-            return;
-        }
-        retrySaves_ = false;
-    }
-    if (!file_) {
+    poll();
+    if (!anyDirty_ && !pendingDeleteAll_ && pendingRemoves_.empty()) return;
+    if (!writer_) {
         if (!toldNotSaving_) log_.write(kTag, "not saving: there is no save file this session");
         toldNotSaving_ = true;
         return;
     }
-    if (observer_) observer_(SavePhase::Writing, *this);
-    bool ok = file_->begin();
-    if (ok && pendingDeleteAll_) ok = file_->eraseAll();
-    for (auto it = pendingRemoves_.begin(); ok && it != pendingRemoves_.end(); ++it) ok = file_->erase(*it);
-    for (auto it = values_.begin(); ok && it != values_.end(); ++it)
-        if (it->second.dirty) ok = file_->put(it->first, it->second.value);
-    if (ok) ok = file_->commit();
-    if (!ok) {
-        if (!saveFailing_)
-            log_.write(kTag, "save to " + path_.string() + " failed (" + file_->error() +
-                                 "); the changes are kept for the next save");
-        saveFailing_ = true;
-        file_->rollback();
-        if (observer_) observer_(SavePhase::Failed, *this);
-        return;
-    }
-    if (saveFailing_) log_.write(kTag, "saving to " + path_.string() + " works again");
-    saveFailing_ = false;
-    for (auto& entry : values_) {
-        Slot& slot = entry.second;
-        if (slot.dirty) {
-            slot.savedIsInt = slot.value.isInt;
-            slot.savedInt = slot.value.intValue;
-        }
+    if (pendingDeleteAll_) outgoing_.eraseAll();
+    for (const std::string& key : pendingRemoves_) outgoing_.remove(key);
+    pendingRemoves_.clear();
+    for (auto& [key, slot] : values_) {
+        if (slot.dirty) outgoing_.put(key, slot.value);
         slot.dirty = false;
     }
     anyDirty_ = false;
     pendingDeleteAll_ = false;
-    pendingRemoves_.clear();
-    if (observer_) observer_(SavePhase::Written, *this);
+    writer_->submit(outgoing_);
+}
+
+bool KeyValueStore::waitForSaves(std::chrono::milliseconds limit) {
+    save();
+    return writer_ && writer_->finish(limit);
+}
+
+void KeyValueStore::poll() {
+    if (!writer_) return;
+    // Values a merge with the file kept because the file held more; a larger number set since stays.
+    for (auto& [key, value] : writer_->takeAdopted()) {
+        auto [it, added] = slotFor(key);
+        StoredValue& now = it->second.value;
+        if (!added && now.isInt && value.isInt && now.intValue > value.intValue) continue;
+        now = value;
+    }
+}
+
+void KeyValueStore::setSaveObserver(SaveObserver observer) {
+    if (writer_) writer_->setObserver(std::move(observer));
 }
 
 std::vector<KeyValueStore::Entry> KeyValueStore::entries() const {
@@ -250,15 +275,7 @@ std::vector<KeyValueStore::Entry> KeyValueStore::entries() const {
 
 std::string KeyValueStore::dumpJson() const {
     std::string out = "{";
-    for (const auto& [key, slot] : values_) {
-        if (out.size() > 1) out.push_back(',');
-        appendJsonString(out, key);
-        out.push_back(':');
-        if (slot.value.isInt)
-            out.append(std::to_string(slot.value.intValue));
-        else
-            appendJsonString(out, slot.value.stringValue);
-    }
+    for (const auto& [key, slot] : values_) appendJsonMember(out, key, slot.value);
     out.push_back('}');
     return out;
 }

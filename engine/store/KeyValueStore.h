@@ -2,6 +2,7 @@
 // The player's saved data: named integers and strings, kept in memory and saved to an SQLite file.
 // Reads and writes touch only memory; save() commits the changes to disk in one transaction.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/store/SaveStatus.h"
+#include "engine/store/SaveWriter.h"
 #include "engine/store/StoredValue.h"
 
 namespace rr {
@@ -26,9 +29,11 @@ public:
     /// disk is never moved or replaced: the store plays from what could be read, in memory, says so
     /// once, and (when the file itself can take writes again) saves to it once it can. The log must
     /// outlive the store.
-    static std::unique_ptr<KeyValueStore> open(const std::filesystem::path& file, Log& log);
+    /// Saves are written by `mode`: a writer thread, or (the browser) at once without waiting on a lock.
+    static std::unique_ptr<KeyValueStore> open(const std::filesystem::path& file, Log& log,
+                                               SaveWriter::Mode mode = SaveWriter::kDefaultMode);
 
-    /// Saves (a clean exit saves).
+    /// Saves, waiting at most 1.5 s for the save to go through (a clean exit saves).
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
@@ -55,15 +60,21 @@ public:
     /// Stores a string; it replaces an integer held under the same key.
     void setString(std::string_view key, std::string_view value);
 
-    /// Commits every change since the last save durably, all or none. A failed save keeps the
-    /// changes for the next one.
+    /// Commits every change since the last save durably, all or none, without waiting: the writer
+    /// takes them, and a save that cannot go through is tried again, with later changes on top,
+    /// until it does.
     void save();
-    /// What a save is doing, for an observer: about to commit the values now held, committed them
-    /// durably, or failed (the file keeps what it held before).
-    enum class SavePhase { Writing, Written, Failed };
-    using SaveObserver = std::function<void(SavePhase, const KeyValueStore&)>;
-    /// Called around every save that writes to the file (crash tests trace what was made durable).
-    void setSaveObserver(SaveObserver observer) { observer_ = std::move(observer); }
+    /// Saves, then waits at most `limit` for every save to be in the file; true when all are (exit, tests).
+    bool waitForSaves(std::chrono::milliseconds limit);
+    /// Takes in what the writer learnt (values kept from a file that could be read again); save()
+    /// does it too. Call once a frame.
+    void poll();
+    using SavePhase = rr::SavePhase;
+    using SaveObserver = rr::SaveObserver;
+    /// Called around every write to the file, on the writer's thread (crash tests trace what was made durable).
+    void setSaveObserver(SaveObserver observer);
+    /// Whether progress is being kept; a host may report its own storage's troubles here too.
+    SaveStatus& status() { return status_; }
 
     /// The integer the save file holds for the key as far as this session knows (read at open or
     /// written by a save); 0 when it holds none.
@@ -94,9 +105,6 @@ private:
     struct Slot {
         StoredValue value;
         bool dirty = false;
-        /// The integer the file holds for this key, as far as this session knows.
-        bool savedIsInt = false;
-        int savedInt = 0;
         mutable bool toldText = false;
     };
     struct Range {
@@ -106,25 +114,27 @@ private:
     };
     using Map = std::map<std::string, Slot, std::less<>>;
 
-    KeyValueStore(std::filesystem::path file, Log& log);
+    KeyValueStore(std::filesystem::path file, Log& log, SaveWriter::Mode mode);
     void attach();
-    void loadRows(std::vector<SavedRow>& rows);
+    void startWriter(std::unique_ptr<SaveFile> file, SaveWriter::Reach reach, const std::vector<SavedRow>& rows,
+                     std::optional<SaveStatus::Cause> failing = std::nullopt);
+    void loadRows(const std::vector<SavedRow>& rows);
     /// The slot of the key, added when absent; the flag tells whether it was added.
     std::pair<Map::iterator, bool> slotFor(std::string_view key);
     void markDirty(Slot& slot);
 
     std::filesystem::path path_;
     Log& log_;
-    std::unique_ptr<SaveFile> file_;
+    SaveWriter::Mode mode_;
+    SaveStatus status_;
+    std::unique_ptr<SaveWriter> writer_;
+    SaveChanges outgoing_;  ///< kept between saves, so steady saves allocate nothing
     Map values_;
     bool anyDirty_ = false;
     bool pendingDeleteAll_ = false;
     std::set<std::string, std::less<>> pendingRemoves_;
-    bool saveFailing_ = false;
     bool toldNotSaving_ = false;
-    bool retrySaves_ = false;  ///< the file was read but could not be opened for saves; try at each save
     std::filesystem::path movedAside_;
-    SaveObserver observer_;
     std::map<std::string, Range, std::less<>> ranges_;
 };
 

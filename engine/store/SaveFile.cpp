@@ -357,8 +357,17 @@ bool SaveFile::run(sqlite3_stmt* statement) {
     sqlite3_reset(statement);
     if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
     error_ = sqlite3_errmsg(db_);
+    errorCode_ = sqlite3_extended_errcode(db_);
     return false;
 }
+
+bool SaveFile::failedBusy() const { return busyCode(errorCode_); }
+
+bool SaveFile::failedFull() const { return (errorCode_ & 0xff) == SQLITE_FULL; }
+
+bool SaveFile::failedReadOnly() const { return (errorCode_ & 0xff) == SQLITE_READONLY; }
+
+void SaveFile::setBusyWait(int ms) { sqlite3_busy_timeout(db_, ms); }
 
 bool SaveFile::begin() { return run(begin_); }
 

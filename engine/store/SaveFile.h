@@ -64,6 +64,14 @@ public:
     void rollback();
     /// SQLite's message for the last failed step.
     const std::string& error() const { return error_; }
+    /// True when the last failed step found the file locked by another program.
+    bool failedBusy() const;
+    /// True when the last failed step found the disk full.
+    bool failedFull() const;
+    /// True when the last failed step found the file or its folder read-only.
+    bool failedReadOnly() const;
+    /// How long a step waits for another program's lock, in milliseconds (default 2000).
+    void setBusyWait(int ms);
 
 private:
     explicit SaveFile(sqlite3* db) : db_(db) {}
@@ -80,6 +88,7 @@ private:
     sqlite3_stmt* erase_ = nullptr;
     sqlite3_stmt* put_ = nullptr;
     std::string error_;
+    int errorCode_ = 0;
 };
 
 } // namespace rr

@@ -116,6 +116,7 @@ TEST_F(GameOver, AFreshInstallRestartsOnRowZeroAndTheNextSetupSavesTheDeath) {
     ASSERT_TRUE(press("Canvas/Fail/Restart"));
     EXPECT_EQ(game->m_gameState, GameState::Ready);
     EXPECT_FALSE(panel()->activeSelf());
+    EXPECT_TRUE(store->waitForSaves(std::chrono::seconds(5)));
     EXPECT_EQ(savedDeaths(), 1);
     EXPECT_EQ(MyAdManager::myAdManager->interstitialRequests(), interstitials + 1) << "a run was played";
     EXPECT_EQ(at("Canvas/Score")->getComponentInChildren<ui::Text>(true)->text(), "1");

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 #include <map>
+
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -286,7 +288,8 @@ TEST_F(StageClear, AtTenFramesASecondThePayoutIsStillTheWholeReward) {
 }
 
 /// What the save file holds now, read through a connection of its own.
-std::map<std::string, int> fileHolds(const std::filesystem::path& dir) {
+std::map<std::string, int> fileHolds(KeyValueStore& store, const std::filesystem::path& dir) {
+    EXPECT_TRUE(store.waitForSaves(std::chrono::seconds(5)));
     Log quiet;
     quiet.setEcho(false);
     std::map<std::string, int> out;
@@ -298,18 +301,19 @@ std::map<std::string, int> fileHolds(const std::filesystem::path& dir) {
 TEST_F(StageClear, TheClearIsSavedAsOwedAtOnceAndItsPayoutAndAdvanceAreOneSave) {
     std::vector<std::map<std::string, int>> written;
     std::map<std::string, int> writing;
-    store->setSaveObserver([&](KeyValueStore::SavePhase phase, const KeyValueStore& s) {
+    store->setSaveObserver([&](KeyValueStore::SavePhase phase, std::string_view values) {
         if (phase == KeyValueStore::SavePhase::Writing) {
             writing.clear();
-            for (const auto& e : s.entries())
-                if (e.isInt) writing[e.key] = e.intValue;
+            const nlohmann::json all = nlohmann::json::parse(values);
+            for (const auto& [key, value] : all.items())
+                if (value.is_number_integer()) writing[key] = value.get<int>();
         } else if (phase == KeyValueStore::SavePhase::Written) {
             written.push_back(writing);
         }
     });
     clearStage(7, 30, 12);
     // The moment the car reaches the portal, before any clear screen: the stage and its gems are owed.
-    auto now = fileHolds(dir);
+    auto now = fileHolds(*store, dir);
     EXPECT_EQ(now["OWED_STAGE"], 8);
     EXPECT_EQ(now["OWED_GEM"], 12);
     EXPECT_EQ(now["Stage"], 7);
@@ -318,11 +322,12 @@ TEST_F(StageClear, TheClearIsSavedAsOwedAtOnceAndItsPayoutAndAdvanceAreOneSave) 
     ASSERT_TRUE(until([&] { return claim()->activeSelf(); }, 400));
     ASSERT_TRUE(press(claim()));
     claimAndFinish();
-    now = fileHolds(dir);
+    now = fileHolds(*store, dir);
     EXPECT_EQ(now["Gem"], 42);
     EXPECT_EQ(now["Stage"], 8);
     EXPECT_EQ(now["AchievementGem"], 12);
     EXPECT_EQ(now.count("OWED_STAGE") + now.count("OWED_GEM"), 0u) << "settled";
+    store->setSaveObserver({});  // the writer is done (fileHolds waited): its list is read here alone
     // No save ever held the reward without the advance, or the advance without the reward.
     for (const auto& save : written) {
         const bool paid = save.at("Gem") == 42, advanced = save.at("Stage") == 8;
@@ -344,13 +349,13 @@ TEST_F(StageClear, AStartAfterASessionEndedOnTheClearScreenPaysTheClearOnce) {
     ASSERT_TRUE(start());
     EXPECT_EQ(game->game_stage, 8);
     EXPECT_EQ(textOf(at("Canvas/Score")), "8");
-    auto now = fileHolds(dir);
+    auto now = fileHolds(*store, dir);
     EXPECT_EQ(now["Gem"], 42);
     EXPECT_EQ(now["Stage"], 8);
     EXPECT_EQ(now["AchievementGem"], 112);
     EXPECT_EQ(now.count("OWED_STAGE") + now.count("OWED_GEM"), 0u);
     ASSERT_TRUE(start());  // the next start finds nothing owed
-    EXPECT_EQ(fileHolds(dir)["Gem"], 42);
+    EXPECT_EQ(fileHolds(*store, dir)["Gem"], 42);
     EXPECT_EQ(game->game_stage, 8);
 }
 

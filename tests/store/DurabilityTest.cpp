@@ -57,7 +57,7 @@ TEST(StoreDurability, AKilledProcessKeepsWhatItSavedAndLosesTheRest) {
         store->setString("FirstLoadDateTime", "2026-12-23 02:15:00");
         store->save();
         store->setInt("Stage", 4);
-        store->save();
+        if (!store->waitForSaves(std::chrono::seconds(5))) ::_exit(5);
         // Not saved: lost when the process dies, including the delete-all.
         store->deleteAll();
         store->setInt("Unsaved", 1);
@@ -95,7 +95,10 @@ TEST(StoreDurability, AKillDuringSavesNeverLeavesAHalfWrittenSave) {
                 store->setString("B", std::string(static_cast<std::size_t>(i % 300), 'x') + std::to_string(i));
                 store->setInt("C", i);
                 store->save();
-                if (i == 1) signalReady(ready);
+                if (i == 1) {
+                    if (!store->waitForSaves(std::chrono::seconds(5))) ::_exit(5);
+                    signalReady(ready);
+                }
             }
         });
         ASSERT_GT(pid, 0) << "the child died before it was ready";

@@ -113,6 +113,30 @@ TEST_F(GoodSaveKeptTest, LockedByAnotherConnectionIsLeftAsItIsAndNotWritten) {
     EXPECT_EQ(store->getInt("Gem"), 250);
 }
 
+TEST_F(GoodSaveKeptTest, ASaveLockedAtTheStartIsMergedOnceItCanBeReadNeverLosingProgress) {
+    sqlite3* other = holdExclusiveLock();
+    ASSERT_NE(other, nullptr);
+    auto store = KeyValueStore::open(file, log);
+    EXPECT_EQ(store->getInt("Stage"), 0) << "played from nothing while locked";
+    store->setInt("Stage", 2);   // less than the file's 7
+    store->setInt("Gem", 300);   // more than the file's 250
+    store->setInt("UNLOCK_C3", 10);  // not in the file at all
+    store->save();
+    EXPECT_TRUE(store->status().failing(SaveStatus::Cause::Locked));
+    sqlite3_close(other);
+    ASSERT_TRUE(store->waitForSaves(std::chrono::seconds(10)));
+    EXPECT_TRUE(log.contains("can be read again; merged this session's"));
+    store->poll();
+    EXPECT_EQ(store->getInt("Stage"), 7) << "the file's larger stage is played on";
+    EXPECT_EQ(store->getInt("Gem"), 300);
+    EXPECT_FALSE(store->status().anyFailing());
+    store.reset();
+    auto reopened = KeyValueStore::open(file, log);
+    EXPECT_EQ(reopened->getInt("Stage"), 7);
+    EXPECT_EQ(reopened->getInt("Gem"), 300);
+    EXPECT_EQ(reopened->getInt("UNLOCK_C3"), 10);
+}
+
 TEST_F(GoodSaveKeptTest, AGameOnALockedSavePlaysWithoutItAndItsSummaryShowsOnlyWhatWasSaved) {
     sqlite3* other = holdExclusiveLock();
     ASSERT_NE(other, nullptr);
@@ -154,7 +178,9 @@ TEST_F(GoodSaveKeptTest, ReadOnlyFolderPlaysWithItsProgressAndSaysItIsNotKept) {
     chmod(dir.path.c_str(), 0755);
     SCOPED_TRACE(result);
     EXPECT_NE(result.find("|7|250||8|7|"), std::string::npos) << "plays from the saved values, in memory";
-    EXPECT_NE(result.find("playing with its progress, but progress will not be kept this session"), std::string::npos);
+    EXPECT_NE(result.find("cannot be written now ("), std::string::npos);
+    EXPECT_NE(result.find("playing with its progress in memory; saves are tried again until they go through"),
+              std::string::npos);
     EXPECT_EQ(result.find("could not be read"), std::string::npos);
     expectSaveUntouched();
 }
@@ -197,7 +223,7 @@ TEST_F(GoodSaveKeptTest, FullDiskPlaysFromTheSaveAndWritesOnceThereIsRoom) {
         store->save();
         out += std::string(readBytes(saved) == before ? "unchanged" : "changed") + "|";
         makeRoom();
-        store->save();
+        store->waitForSaves(std::chrono::seconds(5));
         out += std::to_string(store->savedInt("Gem")) + "|";
         store.reset();
         store = KeyValueStore::open(saved, childLog);
@@ -207,7 +233,8 @@ TEST_F(GoodSaveKeptTest, FullDiskPlaysFromTheSaveAndWritesOnceThereIsRoom) {
     });
     SCOPED_TRACE(result);
     EXPECT_NE(result.find("|7|250||unchanged|260|260|7|"), std::string::npos);
-    EXPECT_NE(result.find("playing with its progress in memory; every save tries the file again"), std::string::npos);
+    EXPECT_NE(result.find("playing with its progress in memory; saves are tried again until they go through"),
+              std::string::npos);
     EXPECT_EQ(result.find("could not be read"), std::string::npos);
 }
 

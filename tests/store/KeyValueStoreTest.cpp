@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <unistd.h>
 
 #include "tests/store/StoreTestFiles.h"
 
@@ -134,7 +135,7 @@ TEST_F(KeyValueStoreTest, ARemovedKeyLeavesTheFileAtTheNextSaveAndCanComeBack) {
         EXPECT_FALSE(store->hasKey("Owed"));
         EXPECT_TRUE(store->unsavedChanges());
         store->setInt("Stage", 6);  // set again before the save: it stays
-        store->save();
+        EXPECT_TRUE(store->waitForSaves(std::chrono::seconds(5)));
         EXPECT_FALSE(store->unsavedChanges());
     }
     auto store = openStore();
@@ -163,10 +164,16 @@ TEST_F(KeyValueStoreTest, WithoutAWritablePlaceTheStoreWorksInMemoryAndSaysSo) {
     EXPECT_EQ(test::readBytes(dir.path / "blocker"), "not a directory");
 }
 
-TEST_F(KeyValueStoreTest, AFailedSaveKeepsTheChangesForTheNextSave) {
+/// Waits up to 5 s for a log line with the text, without touching the store.
+bool logSaysWithin5s(const Log& log, std::string_view text) {
+    for (int i = 0; i < 500 && !log.contains(text); ++i) ::usleep(10000);
+    return log.contains(text);
+}
+
+TEST_F(KeyValueStoreTest, ASaveOnALockedFileReturnsAndGoesThroughByItselfOnceTheLockIsGone) {
     auto store = openStore();
     store->setInt("Gem", 1);
-    store->save();
+    ASSERT_TRUE(store->waitForSaves(std::chrono::seconds(5)));
 
     // Another connection holds the write lock, so the store's save cannot get it.
     sqlite3* other = nullptr;
@@ -174,17 +181,25 @@ TEST_F(KeyValueStoreTest, AFailedSaveKeepsTheChangesForTheNextSave) {
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     store->setInt("Gem", 2);
     store->setString("Name", "kept");
-    store->save();
-    EXPECT_TRUE(log.contains("failed"));
+    store->save();  // returns: the writer waits, not the caller
+    EXPECT_TRUE(logSaysWithin5s(log, "failed (database is locked); the changes are kept and tried again"));
+    EXPECT_TRUE(store->status().failing(SaveStatus::Cause::Locked));
     EXPECT_EQ(store->getInt("Gem"), 2) << "memory keeps the change";
+    EXPECT_EQ(store->savedInt("Gem"), 1);
+    store->setInt("Stage", 3);
+    store->save();  // taken on top of the waiting one
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
 
-    store->save();
-    EXPECT_TRUE(log.contains("works again"));
+    // No further save: the writer goes on trying by itself.
+    EXPECT_TRUE(logSaysWithin5s(log, "works again"));
+    EXPECT_FALSE(store->status().anyFailing());
+    EXPECT_EQ(store->savedInt("Gem"), 2);
+    EXPECT_FALSE(store->unsavedChanges());
     store.reset();
     store = openStore();
     EXPECT_EQ(store->getInt("Gem"), 2);
+    EXPECT_EQ(store->getInt("Stage"), 3);
     EXPECT_EQ(store->getString("Name"), "kept");
 }
 
