@@ -98,6 +98,28 @@ TEST_F(OutsideFiles, ARefusedContentFileExitsWithOneBeforeAnyFrame) {
     EXPECT_EQ(good.code, 0) << good.err;
 }
 
+TEST_F(OutsideFiles, AFifoDeviceOrFolderAmongTheContentFilesIsRefusedByName) {
+    struct Case {
+        const char* make;
+        const char* says;
+    };
+    for (const Case& c : {Case{"fifo", ": is a FIFO, not a regular file"}, Case{"zero", ": is a character device, not a regular file"},
+                          Case{"folder", ": is a folder, not a file"}}) {
+        const fs::path file = content / "bonus_patterns.json";
+        fs::remove_all(file);
+        if (std::string(c.make) == "fifo") {
+            ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+        }
+        if (std::string(c.make) == "zero") fs::create_symlink("/dev/zero", file);
+        if (std::string(c.make) == "folder") fs::create_directory(file);
+        const Result r = rampart("--headless --frames 10");
+        EXPECT_EQ(r.code, 1) << c.make << ": " << r.err;
+        EXPECT_NE(r.err.find("GAME: cannot build the tower: " + file.string() + c.says), std::string::npos)
+            << c.make << ": " << r.err;
+        fs::remove_all(file);
+    }
+}
+
 TEST_F(OutsideFiles, SpecialFilesInTheDataFolderAreLeftOutAndLogged) {
     struct Case {
         const char* file;
