@@ -45,7 +45,7 @@ void GameController::onWake() {
 void GameController::onDestroy() {
     if (_instance != this) return;
     _instance = nullptr;
-    engine().setWorldStepCondition([] { return false; });  // no run without a controller
+    engine().setWorldStepCondition({});  // its scene and every body of it go with it
 }
 
 KeyValueStore* GameController::store() const { return engine().service<KeyValueStore>(); }
