@@ -185,6 +185,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    store->save();
     store->waitForSaves(kExitSaveWait);  // the summary reports what reached the file
     if (tracing) {
         runTrace.record(rt.engine, rt.engine.frameCount());
