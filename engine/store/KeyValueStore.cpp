@@ -31,6 +31,7 @@ KeyValueStore::KeyValueStore(std::filesystem::path file, Log& log, SaveWriter::M
     : path_(std::move(file)), log_(log), mode_(mode) {}
 
 KeyValueStore::~KeyValueStore() {
+    save();
     if (writer_ && !waitForSaves(kExitWait))
         log_.write(kTag, "the last changes could not be saved to " + path_.string() + " within " +
                              std::to_string(kExitWait.count()) + " ms; they are lost");
@@ -246,7 +247,7 @@ void KeyValueStore::save() {
 }
 
 bool KeyValueStore::waitForSaves(std::chrono::milliseconds limit) {
-    save();
+    poll();
     return writer_ && writer_->finish(limit);
 }
 

@@ -135,6 +135,7 @@ TEST_F(KeyValueStoreTest, ARemovedKeyLeavesTheFileAtTheNextSaveAndCanComeBack) {
         EXPECT_FALSE(store->hasKey("Owed"));
         EXPECT_TRUE(store->unsavedChanges());
         store->setInt("Stage", 6);  // set again before the save: it stays
+        store->save();
         EXPECT_TRUE(store->waitForSaves(std::chrono::seconds(5)));
         EXPECT_FALSE(store->unsavedChanges());
     }
@@ -173,6 +174,7 @@ bool logSaysWithin5s(const Log& log, std::string_view text) {
 TEST_F(KeyValueStoreTest, ASaveOnALockedFileReturnsAndGoesThroughByItselfOnceTheLockIsGone) {
     auto store = openStore();
     store->setInt("Gem", 1);
+    store->save();
     ASSERT_TRUE(store->waitForSaves(std::chrono::seconds(5)));
 
     // Another connection holds the write lock, so the store's save cannot get it.
