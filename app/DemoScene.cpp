@@ -5,7 +5,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
@@ -34,7 +33,7 @@ std::shared_ptr<Material> colored(Color c) {
     return m;
 }
 
-/// Steps the world and spins the ball up the ramp; shows how far it got on the slider.
+/// Spins the ball up the ramp (the frame loop steps the world); shows how far it got on the slider.
 struct DemoDriver : Behaviour {
     RigidBody* ball = nullptr;
     ui::Slider* progress = nullptr;
@@ -43,12 +42,10 @@ struct DemoDriver : Behaviour {
     bool burstDone = false;
 
     void onPhysicsStep() override {
-        auto* world = engine().service<PhysicsWorld>();
-        if (!world || !ball) return;
-        // Roll towards +x: spin about -z (y up, left-handed).
-        ball->addTorque({0, 0, -30}, ForceMode::Impulse);
+        if (!ball) return;
+        // Roll towards +x: spin about -z (y up, left-handed), 1500 a second of angular impulse.
+        ball->addTorque({0, 0, -1500 * static_cast<float>(engine().fixedStep())}, ForceMode::Impulse);
         ball->addForce({0, -30, 0}, ForceMode::Acceleration);
-        world->step(engine().fixedStep());
     }
     void onUpdate() override {
         if (!ball) return;

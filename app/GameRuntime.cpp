@@ -163,7 +163,7 @@ void GameRuntime::loadScene(int index) {
     engine.frame(kFrameTime);
 }
 
-GameController* GameRuntime::game() const { return GameController::_instance; }
+GameController* GameRuntime::game() const { return liveController(engine); }
 
 bool GameRuntime::press(std::string_view path) { return ui::pressButton(engine, path); }
 

@@ -146,11 +146,11 @@ int main(int argc, char** argv) {
         // One frame of the game scene runs its start-up and the level setup of the saved stage.
         rt.engine.loadSceneNow(rr::kGameScene);
         rt.engine.frame(1.0 / 60.0);
-        if (!rr::GameController::_instance) {
+        if (!rr::liveController(rt.engine)) {
             std::fprintf(stderr, "rampart: the game scene did not start (see the log)\n");
             return 1;
         }
-        std::printf("%s\n", rr::dumpLevelJson(*rr::GameController::_instance).c_str());
+        std::printf("%s\n", rr::dumpLevelJson(*rr::liveController(rt.engine)).c_str());
         return finish(0);
     }
     rt.engine.loadSceneNow(opt.scene);

@@ -13,7 +13,7 @@ using bench::GameScene;
 
 void BM_LevelSetup(benchmark::State& state) {
     GameScene h;
-    GameController* game = GameController::_instance;
+    GameController* game = liveController(h.engine);
     if (!game) {
         state.SkipWithError("no game controller");
         return;
@@ -24,7 +24,7 @@ BENCHMARK(BM_LevelSetup)->Unit(benchmark::kMicrosecond);
 
 void BM_PlayingFrame(benchmark::State& state) {
     GameScene h;
-    GameController* game = GameController::_instance;
+    GameController* game = liveController(h.engine);
     if (!game) {
         state.SkipWithError("no game controller");
         return;

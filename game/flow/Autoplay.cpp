@@ -76,7 +76,7 @@ void Autoplay::frameStart(Engine& engine) {
         shop_.step(engine, [this](const std::string& line) { say(line); });
         if (shop_.visiting()) return;
     }
-    GameController* game = GameController::_instance;
+    GameController* game = liveController(engine);
     if (!game || !game->isActiveAndEnabled()) return;  // the loading scene or the shop
     const double now = engine.time();
     // By handle: a new controller may take the old one's place in memory.

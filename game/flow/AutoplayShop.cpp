@@ -41,7 +41,7 @@ void AutoplayShop::step(Engine& engine, const Say& say) {
     KeyValueStore* store = engine.service<KeyValueStore>();
     if (step_ == Step::Return) {
         // Through the loading scene; the visit ends when the game scene has its controller again.
-        GameController* game = GameController::_instance;
+        GameController* game = liveController(engine);
         if (game && game->isActiveAndEnabled() && !shop) step_ = Step::None;
         return;
     }

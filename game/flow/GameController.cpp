@@ -15,12 +15,12 @@ namespace rr {
 
 using ui::Text;
 
-GameController* GameController::_instance = nullptr;
 int GameController::m_frameCount = 0;
 
 void GameController::onWake() {
-    if (_instance && _instance != this && !_instance->object().destroyPending()) {
-        if (_instance->sceneLoad_ == engine().sceneLoads()) {
+    GameController* current = liveController(engine());
+    if (current && current != this && !current->object().destroyPending()) {
+        if (current->sceneLoad_ == engine().sceneLoads()) {
             // A second controller in the scene of the first removes itself.
             engine().destroy(&object());
             setEnabled(false);
@@ -28,12 +28,12 @@ void GameController::onWake() {
         }
         // The live controller was kept from a game scene that has gone with this load: the objects
         // it refers to are gone too, so the new scene's controller takes over and the old one leaves.
-        GameController* old = _instance;
+        GameController* old = current;
         old->stopAllRoutines();
         old->setEnabled(false);
         engine().destroy(&old->object());
     }
-    _instance = this;
+    engine().provide<GameController>(this);
     sceneLoad_ = engine().sceneLoads();
     // The physics world moves only while a run is being played; in every other state it stands still.
     engine().setWorldStepCondition([this] { return m_gameState == GameState::Playing; });
@@ -43,9 +43,9 @@ void GameController::onWake() {
 }
 
 void GameController::onDestroy() {
-    if (_instance != this) return;
-    _instance = nullptr;
-    engine().setWorldStepCondition([] { return false; });  // no run without a controller
+    if (liveController(engine()) != this) return;
+    engine().provide<GameController>(nullptr);
+    engine().setWorldStepCondition({});  // its scene and every body of it go with it
 }
 
 KeyValueStore* GameController::store() const { return engine().service<KeyValueStore>(); }

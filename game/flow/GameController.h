@@ -5,7 +5,7 @@
 // concern (start-up, level setup, main loop, tower, pools, clear and game-over sequences, services).
 //
 // The scene sets the public fields marked "scene" before the first frame; everything else is filled
-// at scene start. Other classes reach the live controller through `_instance`.
+// at scene start. The live controller is an engine service: `liveController(engine)`.
 //
 // The controller is kept across scene loads, so it can outlive the scene it was made with (until
 // the next game scene's controller takes over): it holds that scene's objects, its pools and their
@@ -23,6 +23,7 @@
 #include "engine/base/Math.h"
 #include "engine/base/PrivateAccess.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "game/flow/CanvasChild.h"
@@ -148,7 +149,6 @@ public:
 private:
     float m_adsPlayTime = 0;
 public:
-    static GameController* _instance;                     ///< the live controller, or null
 private:
     int carNumber = 0;                                    ///< the equipped car, saved "CharacterIndex"
     bool isBannerShowing = false;                         ///< the banner was last requested to show
@@ -514,5 +514,8 @@ private:
     bool m_rewardPaid = false;  ///< this clear screen has stored its reward
     std::vector<std::vector<BonusGem>> b_gemListSpares;      ///< bonus gem lists kept for the next stage
 };
+
+/// The engine's live game controller (the one that took over last), or null.
+inline GameController* liveController(const Engine& engine) { return engine.service<GameController>(); }
 
 } // namespace rr

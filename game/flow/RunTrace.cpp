@@ -66,7 +66,7 @@ bool RunTrace::open(const std::filesystem::path& file, std::string& why) {
 }
 
 void RunTrace::record(Engine& engine, std::uint64_t frame) {
-    GameController* game = GameController::_instance;
+    GameController* game = liveController(engine);
     CharacterControl* car = game ? engine.resolve(game->charController) : nullptr;
     if (!file_ || !car) return;
     const bool playing = game->m_gameState == GameState::Playing;

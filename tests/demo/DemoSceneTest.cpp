@@ -31,11 +31,15 @@ struct DemoTest : ::testing::Test {
     }
     void SetUp() override {
         engine.provide(&world);
+        engine.setWorld(&world);
         engine.provide(font.get());
         registerDemoScene(engine, 100);
         engine.loadSceneNow(100);
     }
-    void TearDown() override { engine.provide<PhysicsWorld>(nullptr); }
+    void TearDown() override {
+        engine.setWorld(nullptr);
+        engine.provide<PhysicsWorld>(nullptr);
+    }
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine.frame(1.0 / 60.0);
     }

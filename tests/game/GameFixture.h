@@ -72,9 +72,9 @@ struct GameFixture : ::testing::Test {
     GameController* startGame(Configure&& configure) {
         // The controller outlives scene loads; like the way to the shop, a fresh start takes the
         // live one away first, so the new scene gets a controller of its own.
-        if (GameController::_instance) engine.destroy(&GameController::_instance->object());
+        if (liveController(engine)) engine.destroy(&liveController(engine)->object());
         engine.loadSceneNow(kGameScene);
-        GameController* game = GameController::_instance;
+        GameController* game = liveController(engine);
         if (!game) {
             ADD_FAILURE() << "the game scene has no game controller";
             return nullptr;

@@ -201,7 +201,7 @@ TEST_F(GameStart, ASecondControllerRemovesItself) {
     SceneObject* second = engine.create("GameController");
     second->addComponent<GameController>();
     frames(2);
-    EXPECT_EQ(GameController::_instance, g);
+    EXPECT_EQ(liveController(engine), g);
     int controllers = 0;
     engine.forEachObject([&](SceneObject& o) { controllers += o.getComponent<GameController>() != nullptr; });
     EXPECT_EQ(controllers, 1);

@@ -24,7 +24,7 @@ TEST_F(OutlivedScene, AControllerKeptIntoAnotherSceneLeavesTheGoneOneAlone) {
 
     // Straight into the shop mid-run, not through the shop button that takes the controller away.
     engine.loadSceneNow(kShopScene);
-    ASSERT_EQ(GameController::_instance, game) << "the controller outlives its scene";
+    ASSERT_EQ(liveController(engine), game) << "the controller outlives its scene";
     EXPECT_EQ(live(carBody), nullptr);
     EXPECT_EQ(live(placed), nullptr);
     EXPECT_TRUE(std::none_of(pool.begin(), pool.end(), [&](ObjectHandle h) { return live(h); }));
@@ -42,7 +42,7 @@ TEST_F(OutlivedScene, AControllerKeptIntoAnotherSceneLeavesTheGoneOneAlone) {
     // Back to a game scene: its own controller takes over and a run starts as ever.
     engine.loadSceneNow(kGameScene);
     frames(1);
-    GameController* fresh = GameController::_instance;
+    GameController* fresh = liveController(engine);
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->m_gameState, GameState::Ready);
     ASSERT_TRUE(press("Canvas/TapToPlay"));

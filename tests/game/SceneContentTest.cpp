@@ -43,7 +43,7 @@ struct SceneContent : SceneTestKit {
     void SetUp() override {
         engine.loadSceneNow(kGameScene);
         frames(1);
-        game = GameController::_instance;
+        game = liveController(engine);
         canvas = engine.findAny("Canvas");
         ASSERT_TRUE(game);
         ASSERT_TRUE(canvas);

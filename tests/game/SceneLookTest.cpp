@@ -80,7 +80,7 @@ TEST_F(SceneLook, GameSceneReadyScreenShowsTowerRoadsAndPrompt) {
     save(picture(kW, kH), "game_overview2.png");
 
     // Close to the first name label on the lower Back wall, as the follow camera passes it.
-    GameController* game = GameController::_instance;
+    GameController* game = liveController(engine);
     ASSERT_TRUE(game);
     for (SceneObject* label : live(game->towerTextPool()))
         if (label->activeSelf() && label->transform().position().z < -19.9f && label->transform().position().y < 10) {
@@ -125,7 +125,7 @@ int countIn(const Image& img, SceneObject* o, bool (*pred)(const std::uint8_t*))
 TEST_F(SceneLook, GameScreensShowTheirWidgets) {
     engine.loadSceneNow(kGameScene);
     frames(2);
-    ASSERT_TRUE(GameController::_instance);
+    ASSERT_TRUE(liveController(engine));
 
     // The settings sub-menu: nothing of it shows while closed, its six buttons once opened.
     SceneObject* sub = at("Canvas/Settings/Submenu");

@@ -170,7 +170,7 @@ TEST_F(AdFree, TheShopButtonLeavesTheControllerBehind) {
     game->gotoShop();
     frames(1);
     EXPECT_EQ(engine.sceneIndex(), kShopScene);
-    EXPECT_EQ(GameController::_instance, nullptr);
+    EXPECT_EQ(liveController(engine), nullptr);
     EXPECT_EQ(engine.findAny("GameController"), nullptr);
 }
 

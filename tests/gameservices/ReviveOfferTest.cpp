@@ -91,7 +91,7 @@ TEST_F(Revive, ARevivedRunKeepsTheGemsPickedUpBeforeTheCrash) {
 TEST_F(Revive, AVideoClosedEarlyRevivesNothing) {
     makeAds(1.0, false);
     engine.loadSceneNow(kGameScene);  // a new AdManager on the new service
-    game = GameController::_instance;  // the new scene's controller has taken over
+    game = liveController(engine);  // the new scene's controller has taken over
     frames(1);
     seconds(1.1);
     fail();

@@ -64,10 +64,9 @@ void FloorTrials::renewPhysics() {
 }
 
 void FloorTrials::restartRhythm() {
-    // Frames of 1/60 s and physics steps of 1/50 s meet every 6 frames, and which frame then gets
-    // the step hangs on the last bit of two clocks that drift apart over a long session. Both
-    // clocks are brought level, then the frames are put half a frame off the steps, where no
-    // frame ever meets a step again: every trial has the same steps in the same frames.
+    // Every trial starts from the same place in the rhythm of frames and steps: the long frame
+    // drops the physics clock's backlog (it then stands level with the frame's time), and the half
+    // frame takes one step of 1/120 s, after which every frame of 1/60 s takes exactly two.
     rt_->engine.frame(kCatchUpFrame);
     rt_->engine.frame(kFrameTime * 0.5);
 }
