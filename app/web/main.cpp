@@ -131,6 +131,9 @@ int main(int argc, char** argv) {
     cb.finished = [app](long long frames) {
         app->store->save();
         std::printf("%s\n", rr::summaryLine(frames, *app->store, app->rt->stats, app->log).c_str());
+        // The player chose to quit (not the built-in player's or a script's end): leave the page.
+        const rr::Options& o = app->page.options;
+        if (app->rt->engine.quitRequested() && !o.autoplay && o.inputFile.empty()) rr::pageQuit();
     };
     app->host = std::make_unique<rr::WebHost>(app->log, std::move(cb));
     rr::WebHostOptions wo;

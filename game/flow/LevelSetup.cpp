@@ -87,7 +87,6 @@ void GameController::InitializeGame() {
     userGetCarList();
 
     if (SceneObject* ocean = live(OceanObject)) ocean->transform().setPosition({0, -2.5f, 0});
-    if (CharacterControl* c = car()) c->JT = CharacterControl::JumpTiming::NONE;
     if (SceneObject* wave = live(waterWave)) wave->transform().setLocalPosition({0, -4, 5.5f});
 
     InitBoostAndSlow();

@@ -48,14 +48,12 @@ void CarController::onUpdate() {
         switch (game->runState()) {
         case GameState::Playing:
             if (CC->m_jumpState == JumpState::Ground) {
-                yAngle = sideYaw(static_cast<int>(CC->m_section));
-                m->transform().setEulerAngles({0, yAngle, kPitch});
+                m->transform().setEulerAngles({0, sideYaw(static_cast<int>(CC->m_section)), kPitch});
             }
             break;
         case GameState::Ready:
             // The run starts on the side after the one the car is placed on.
             m->transform().setEulerAngles({0, sideYaw(static_cast<int>(CC->m_section) + 1), kPitch});
-            timer = 0;
             if (index >= car::kFirstCarWithBoostExtras)
                 for (int c : {6, 7})
                     if (SceneObject* extra = m->child(c); extra && extra->activeSelf()) extra->setActive(false);

@@ -14,19 +14,8 @@ class CharacterControl;
 
 class CarController : public Behaviour {
 public:
-    enum class RotateStatus : int { NONE = 0, ACTION = 1, RUNNING = 2 };
-
     SceneObject* target = nullptr;  ///< scene: the car body ("Character" if unset)
-private:
-    CharacterControl* CC = nullptr;
-    float yAngle = 0;  // last yaw set on the ground; nothing reads it
-    float timer = 0;   // zeroed while Ready; nothing reads it
-public:
-    RotateStatus RS = RotateStatus::NONE;  ///< not used
-private:
-    bool isFlip = false;  // not used
 
-public:
     /// Degrees the ramps pitch the car up (they rise 5 over 20 units).
     static constexpr float kPitch = 14;
     /// Degrees the wheels turn about their axles per frame.
@@ -51,6 +40,8 @@ public:
     static float sideYaw(int section);
 
 private:
+    CharacterControl* CC = nullptr;
+
     Routine flipCoroutine();
     int carIndex() const;
 };

@@ -35,11 +35,6 @@ class Text;
 
 class CharacterControl : public Behaviour {
 public:
-    // Named by the game's rules and kept, though nothing reads them: m_characterStartPosition,
-    // allowVector, count.
-
-    enum class JumpTiming : int { NONE = 0, JUMP = 1 };
-
     /// The run this car drives in; the game scene sets it. Without one the car stands still.
     ComponentHandle<CarRun> runHandle{};
     /// The live run, or null.
@@ -52,9 +47,6 @@ public:
     SceneObject* CarParent = nullptr;          ///< parent of the car models
 private:
     CarController* CarCon = nullptr;           // the car model's controller on CarParent
-public:
-    JumpTiming JT = JumpTiming::NONE;        ///< set to NONE at every game setup; nothing reads it
-private:
     AudioSource* boostSound = nullptr;
     AudioSource* slowSound = nullptr;
     AudioSource* itemGetSound = nullptr;
@@ -75,7 +67,6 @@ public:
     JumpState m_jumpState = JumpState::Ground;
 private:
     bool m_tryToJump = false;
-    Vec3 m_characterStartPosition{-0.5f, 1.2f, -20.5f};
     Vec3 m_jumpSectionBack{}, m_jumpSectionRight{}, m_jumpSectionForward{}, m_jumpSectionLeft{};
 public:
     float boostOffset = 3;                     ///< push along the locked axis while boosted, units/s^2
@@ -96,8 +87,6 @@ private:
     SceneObject* effectParent = nullptr;
     int buffcount = 0;
     int carNumber = 0;
-    Vec3 allowVector{};
-    int count = 0;
     float m_remainingDistance = 21;            // to the end corner of the current side
     bool m_awakeStart = false;
     bool m_isReadyToRoll = false;

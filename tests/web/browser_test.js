@@ -8,6 +8,7 @@
 'use strict';
 
 const fs = require('fs');
+const http = require('http');
 const os = require('os');
 const path = require('path');
 const puppeteer = require(path.join(process.env.RAMPART_PUPPETEER, 'node_modules', 'puppeteer-core'));
@@ -178,8 +179,194 @@ async function noIndexedDb(browser) {
   await page.close();
 }
 
-async function autoplay(browser, seed) {
+// A tap at a point of the 1080 x 1920 game canvas (the page is 9:16, so it fills it).
+async function tapCanvas(page, x, y) {
+  await page.mouse.click(x * WIDTH / 1080, y * HEIGHT / 1920);
+}
+const QUIT_YES = [340, 1110], QUIT_NO = [740, 1110];  // the quit question's buttons
+const noticeText = (page) => page.evaluate(() => {
+  const box = document.getElementById('notice');
+  return box && box.style.display !== 'none' ? box.textContent : '';
+});
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Back asks whether to quit; no asks again at the next back; a back with the question up leaves,
+// and so does yes, back past the game, or to a screen that offers to play again.
+async function quitAndBack(browser) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: WIDTH, height: HEIGHT });
+  const before = URL_BASE + 'no-such-page';
+  const ready = () => waitFor(page, () => window.rampartStatus() && window.rampartStatus().state === 'Ready', 60000);
+  await page.goto(before);
+  await page.goto(URL_BASE, { waitUntil: 'load' });
+  await ready();
+  // Shown, and a moment later settled enough to take a tap.
+  const asked = () => waitFor(page, () => window.rampartShown('Canvas/Quit'), 10000).then(() => sleep(800)).then(() => true, () => false);
+  const left = () => waitFor(page, (u) => location.href === u, 10000, before).then(() => true, () => false);
+
+  await page.evaluate(() => history.back());
+  check(await asked(), 'back asks whether to quit');
+  await tapCanvas(page, ...QUIT_NO);
+  await waitFor(page, () => !window.rampartShown('Canvas/Quit'), 10000).catch(() => {});
+  await sleep(500);
+  await page.evaluate(() => history.back());
+  check(await asked(), 'after no, the next back asks again');
+  await page.evaluate(() => history.back());
+  check(await left(), 'a back with the quit question up leaves the game');
+
+  // Yes goes back past the game.
+  await page.goto(URL_BASE, { waitUntil: 'load' });
+  await ready();
+  await page.evaluate(() => history.back());
+  await asked();
+  await tapCanvas(page, ...QUIT_YES);
+  check(await left(), 'yes on the quit question leaves the game');
+  await page.close();
+
+  // With nothing to go back to, yes ends on a screen that plays again.
+  // (A tab that opened on the game; Escape is a desktop keyboard's back key.)
+  const alone = await openGame(browser, '');
+  await waitFor(alone, () => window.rampartStatus().state === 'Ready', 30000);
+  await (await alone.createCDPSession()).send('Page.resetNavigationHistory');
+  await alone.keyboard.press('Escape');
+  await waitFor(alone, () => window.rampartShown('Canvas/Quit'), 10000).catch(() => {});
+  await sleep(800);
+  await tapCanvas(alone, ...QUIT_YES);
+  await waitFor(alone, () => document.getElementById('notice').style.display === 'flex', 10000).catch(() => {});
+  const text = await noticeText(alone);
+  check(/Thanks for playing/.test(text), `yes with nowhere to go back to thanks the player ("${text}")`);
+  await Promise.all([alone.waitForNavigation({ timeout: 30000 }), alone.click('#notice-button')]);
+  await alone.waitForFunction('window.rampartShownAt', { timeout: 60000 });
+  const s = await status(alone);
+  check(s && s.frames > 0, 'and its button starts the game again');
+  await alone.close();
+}
+
+// A phone held sideways: a tap asks to turn it upright and plays nothing; held upright, the first
+// tap asks for the whole screen and the upright lock, and a refusal changes nothing.
+async function sideways(browser) {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    window.rampartAsked = [];
+    Element.prototype.requestFullscreen = () => { window.rampartAsked.push('fullscreen'); return Promise.reject(new Error('refused')); };
+    if (!navigator.storage) return;
+    const persist = navigator.storage.persist.bind(navigator.storage);
+    navigator.storage.persist = () => { window.rampartAsked.push('persist'); return persist(); };
+  });
+  page.errors = [];
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  await page.setViewport({ width: 844, height: 390, hasTouch: true, isMobile: true });
+  await page.goto(URL_BASE, { waitUntil: 'load' });
+  await page.waitForFunction('window.rampartShownAt', { timeout: 60000 });
+  await waitFor(page, () => window.rampartStatus().state === 'Ready', 30000);
+  await page.touchscreen.tap(422, 250);
+  const hint = await page.evaluate(() => document.getElementById('message').textContent);
+  check(/Turn your phone upright/.test(hint), `a tap on a phone held sideways asks to turn it upright ("${hint}")`);
+  await sleep(500);
+  check((await status(page)).state === 'Ready', 'and starts no run');
+  await page.setViewport({ width: 390, height: 844, hasTouch: true, isMobile: true });
+  await sleep(500);
+  await page.touchscreen.tap(195, 560);
+  const started = await waitFor(page, () => window.rampartStatus().state === 'Playing', 10000).then(() => true, () => false);
+  check(started, 'held upright, a tap plays');
+  const asked = await page.evaluate(() => window.rampartAsked);
+  check(asked.includes('fullscreen') && asked.includes('persist'),
+        `the first tap asks for the whole screen and for lasting storage (${asked.join(', ')})`);
+  check(page.errors.length === 0, `a refused whole screen fails quietly (${page.errors.join('; ') || 'no page errors'})`);
+  await page.close();
+}
+
+// When each file of the save folder was last written: in IndexedDB, and in the page's own copy.
+const saveStamps = (page) => page.evaluate(() => new Promise((resolve, reject) => {
+  const local = {};
+  for (const f of FS.readdir('/save')) {
+    if (f[0] !== '.') local['/save/' + f] = FS.stat('/save/' + f).mtime.getTime();
+  }
+  const open = indexedDB.open('/save');
+  open.onerror = () => reject(open.error);
+  open.onsuccess = () => {
+    const kept = {};
+    const cursor = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').openCursor();
+    cursor.onsuccess = () => {
+      const c = cursor.result;
+      if (!c) { open.result.close(); resolve({ local, kept }); return; }
+      if (c.value.contents) kept[c.key] = c.value.timestamp.getTime();
+      c.continue();
+    };
+  };
+}));
+// The same save (the database and its log; the text log may have a line more).
+const sameStamps = (a, b) => {
+  const save = (m) => JSON.stringify(Object.entries(m).filter(([f]) => /save\.db/.test(f)).sort());
+  return save(a) === save(b);
+};
+
+// A full storage: the game plays on, says so once, keeps the last good save, and saves again
+// once there is room.
+async function fullStorage(browser) {
+  const page = await openGame(browser, `autoplay&seed=1&${FAST}`);
+  await waitFor(page, () => Module.rampartSaves.writes.some((w) => w.ok) && !Module.rampartSaves.busy, 30000);
+  const cdp = await page.createCDPSession();
+  const origin = new URL(URL_BASE).origin;
+  await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1 });
+  const failures = (n) => waitFor(page, (k) => Module.rampartSaves.writes.filter((w) => !w.ok).length >= k, 60000, n)
+    .then(() => true, () => false);
+  const failed = await failures(1);
+  check(failed, 'with the storage full, saves fail and the game notices');
+  const good = (await saveStamps(page)).kept;
+  await failures(3);
+  const during = await page.evaluate(() => ({ notices: Module.rampartSaves.notices, text: document.getElementById('message').textContent,
+                                               frames: window.rampartStatus().frames }));
+  check(during.notices === 1 && /Storage is full/.test(during.text), `the player is told once ("${during.text}", ${during.notices} times)`);
+  await sleep(500);
+  check((await status(page)).frames > during.frames, 'and the game plays on');
+  const now = await saveStamps(page);
+  check(sameStamps(now.kept, good) && !sameStamps(now.kept, now.local),
+        'the last good save stays in IndexedDB as it was while newer progress waits');
+  await cdp.send('Storage.overrideQuotaForOrigin', { origin });
+  const back = await waitFor(page, () => !Module.rampartSaves.failing && !Module.rampartSaves.busy, 30000).then(() => true, () => false);
+  await page.evaluate(() => Module._rampart_page_hidden(1));  // pause, so no save runs while we look
+  await waitFor(page, () => !Module.rampartSaves.busy && !Module.rampartSaves.again, 10000).catch(() => {});
+  const after = await saveStamps(page);
+  check(back && sameStamps(after.kept, after.local),
+        'once there is room again, the saves reach IndexedDB again');
+  await page.close();
+}
+
+// The server sends the compressed copies make web wrote, as what they hold.
+async function compressedFiles() {
+  const get = (file, encodings) => new Promise((resolve, reject) => {
+    http.get(URL_BASE + file, { headers: { 'Accept-Encoding': encodings } }, (res) => {
+      let bytes = 0;
+      res.on('data', (d) => { bytes += d.length; });
+      res.on('end', () => resolve({ coding: res.headers['content-encoding'] || 'none', type: res.headers['content-type'], bytes }));
+    }).on('error', reject);
+  });
+  for (const [encodings, want] of [['gzip, deflate, br', 'br'], ['gzip', 'gzip'], ['identity', 'none']]) {
+    const r = await get('rampart.wasm?v=1', encodings);
+    check(r.coding === want && r.type === 'application/wasm',
+          `asked for ${encodings}, the program comes as ${r.coding} (${r.type}, ${r.bytes} bytes)`);
+  }
+}
+
+// Installable, and a second visit plays offline from the copy the service worker keeps.
+async function installAndOffline(browser) {
+  const page = await openGame(browser, '');
+  await waitFor(page, () => navigator.serviceWorker && navigator.serviceWorker.controller, 20000).catch(() => {});
+  const { installabilityErrors } = await (await page.createCDPSession()).send('Page.getInstallabilityErrors');
+  const errors = installabilityErrors.map((e) => e.errorId);
+  check(errors.length === 0, `the browser finds the page installable (${errors.join(', ') || 'no errors'})`);
+  await page.setOfflineMode(true);
+  const reloaded = await page.reload({ waitUntil: 'load' }).then(() => page.waitForFunction('window.rampartShownAt', { timeout: 30000 }))
+    .then(() => waitFor(page, () => window.rampartStatus().state === 'Ready', 30000)).then(() => true, () => false);
+  check(reloaded, 'offline, a second visit plays from the copy the service worker keeps');
+  await page.setOfflineMode(false);
+  await page.close();
+}
+
+async function autoplay(browser, seed, whileRunning) {
   const page = await openGame(browser, `autoplay&stages=1&seed=${seed}&${FAST}`);
+  const alongside = whileRunning ? await whileRunning(page) : null;
   const deadline = Date.now() + 240000;
   while (!summaryOf(page) && Date.now() < deadline) await new Promise((r) => setTimeout(r, 250));
   const got = summaryOf(page);
@@ -192,7 +379,36 @@ async function autoplay(browser, seed) {
     // A little later every save has reached IndexedDB.
     await waitFor(page, () => !Module.rampartSaves.busy && !Module.rampartSaves.again, 10000);
   }
+  page.alongside = alongside;
   return page;
+}
+
+// A second tab while the game plays in a first: it says so and starts nothing, so it cannot write
+// an old copy over the first's progress.
+async function secondTab(browser, first) {
+  const tab = await browser.newPage();
+  await tab.setViewport({ width: WIDTH, height: HEIGHT });
+  await tab.goto(URL_BASE, { waitUntil: 'load' });
+  await waitFor(tab, () => window.rampartOtherTab, 10000).catch(() => {});
+  const text = await noticeText(tab);
+  check(/open in another tab/.test(text), `a second tab says the game is open in another tab ("${text}")`);
+  // Back in front, the first tab waits for a tap (it paused while hidden), which goes no further.
+  await first.bringToFront();
+  await first.mouse.click(WIDTH / 2, HEIGHT / 2);
+  return tab;
+}
+
+// Once the first tab has closed, a tap in the second plays on from the first's newest save.
+async function takeOver(tab, first, want) {
+  check(!(await tab.evaluate(() => Module.calledRun)), 'the second tab ran no game while the first played');
+  await first.close();
+  await waitFor(tab, () => !document.getElementById('notice-button').hidden, 10000).catch(() => {});
+  await tab.click('#notice-button').catch(() => {});
+  await tab.waitForFunction('window.rampartShownAt', { timeout: 60000 }).catch(() => {});
+  const s = await status(tab);
+  check(s && s.stage === want.stage && s.gem === want.gem,
+        `after the first tab closed, a tap there plays from its save (stage ${s && s.stage}, gems ${s && s.gem})`);
+  await tab.close();
 }
 
 // The browser takes the WebGL context away (a phone reclaiming memory) and gives it back: the
@@ -291,6 +507,18 @@ async function addressOptions() {
   }
 }
 
+// A test that plays on past stage 1 or installs a service worker, in a browser and profile of its own.
+async function inOwnBrowser(test) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'rampart-browser-'));
+  const browser = await launch(profile);
+  try {
+    await test(browser);
+  } finally {
+    await browser.close().catch(() => {});
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
 async function main() {
   fs.mkdirSync(OUT, { recursive: true });
   const started = Date.now();
@@ -300,9 +528,16 @@ async function main() {
     await readyScreen(browser);
     await contextLossAndRestore(browser);
     await noIndexedDb(browser);
+    await quitAndBack(browser);
+    await sideways(browser);
+    await compressedFiles();
     // Seed 1 in the same profile; seeds 2 and 3 each in a fresh one, starting at stage 1.
-    const page = await autoplay(browser, 1);
-    await page.close();
+    const page = await autoplay(browser, 1, (first) => secondTab(browser, first));
+    const writes = await page.evaluate(() => Module.rampartSaves.writes);
+    const later = writes.slice(1).map((w) => w.bytes);  // the first copy brings every file in
+    check(later.length > 3 && Math.max(...later) < 65536,
+          `each save writes kilobytes to IndexedDB (${later.length} saves, at most ${Math.max(...later)} bytes)`);
+    await takeOver(page.alongside, page, EXPECTED['1']);
     await browser.close();
 
     // A browser restart brings the progress back: stage 2, the gems kept.
@@ -327,6 +562,8 @@ async function main() {
     }
     browser = null;
     await addressOptions();
+    await inOwnBrowser(fullStorage);
+    await inOwnBrowser(installAndOffline);
   } finally {
     if (browser) await browser.close().catch(() => {});
     fs.rmSync(profile, { recursive: true, force: true });

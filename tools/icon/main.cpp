@@ -1,5 +1,8 @@
 // Draws the game's desktop icon: a square tower in evening sky over the sea, a ramp winding up
-// its face and the red car on it. Usage: rampart_icon OUT.png [SIZE]
+// its face and the red car on it. Usage: rampart_icon [--maskable] OUT.png [SIZE]
+// --maskable draws the picture within the middle 80 % and lets sky and sea run on to the edges,
+// for launchers that cut icons to a circle or another shape.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -33,7 +36,9 @@ Rgb shade(float u, float v) {
     const Rgb skyTop{0.20f, 0.35f, 0.75f}, skyLow{0.98f, 0.70f, 0.45f};
     const Rgb sea{0.10f, 0.45f, 0.75f}, tower{0.93f, 0.92f, 0.96f}, towerSide{0.72f, 0.72f, 0.82f};
     const Rgb ramp{0.98f, 0.62f, 0.18f}, car{0.88f, 0.12f, 0.12f};
-    Rgb c = v < 0.78f ? mix(skyTop, skyLow, v / 0.78f) : mix(sea, Rgb{0.05f, 0.25f, 0.5f}, (v - 0.78f) / 0.22f);
+    // Sky and sea hold their edge colours beyond the square (the maskable icon's margin).
+    Rgb c = v < 0.78f ? mix(skyTop, skyLow, std::max(v, 0.0f) / 0.78f)
+                      : mix(sea, Rgb{0.05f, 0.25f, 0.5f}, std::min(v - 0.78f, 0.22f) / 0.22f);
     // The tower: a front face and a shaded side face.
     const bool front = u > 0.30f && u < 0.62f && v > 0.12f && v < 0.84f;
     const bool side = u >= 0.62f && u < 0.74f && v > 0.12f + (u - 0.62f) * 0.5f && v < 0.84f - (u - 0.62f) * 0.5f;
@@ -53,8 +58,13 @@ Rgb shade(float u, float v) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const bool maskable = argc > 1 && std::string(argv[1]) == "--maskable";
+    if (maskable) {
+        --argc;
+        ++argv;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: rampart_icon OUT.png [SIZE]\n");
+        std::fprintf(stderr, "usage: rampart_icon [--maskable] OUT.png [SIZE]\n");
         return 2;
     }
     int size = 256;
@@ -66,6 +76,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // A launcher's mask keeps at least the circle of 80 % of the side around the centre.
+    const float scale = maskable ? 1.0f / 0.8f : 1.0f;
+    const auto at = [&](float t) { return (t - 0.5f) * scale + 0.5f; };
     rr::Image icon(size, size);
     constexpr int kSamples = 4;  // per axis, for smooth edges
     for (int y = 0; y < size; ++y)
@@ -73,7 +86,7 @@ int main(int argc, char** argv) {
             Rgb sum{0, 0, 0};
             for (int sy = 0; sy < kSamples; ++sy)
                 for (int sx = 0; sx < kSamples; ++sx) {
-                    const Rgb c = shade((x + (sx + 0.5f) / kSamples) / size, (y + (sy + 0.5f) / kSamples) / size);
+                    const Rgb c = shade(at((x + (sx + 0.5f) / kSamples) / size), at((y + (sy + 0.5f) / kSamples) / size));
                     sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b};
                 }
             constexpr float n = kSamples * kSamples;

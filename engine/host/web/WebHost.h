@@ -42,7 +42,7 @@ struct WebHostCallbacks {
     /// The WebGL context was lost (a phone reclaimed its memory): every GL object is gone; forget
     /// them without deleting. Once the browser restores it, initGraphics runs again.
     std::function<void()> contextLost;
-    /// The run ended (the game quit or the frame limit): the page keeps showing the last frame.
+    /// The run ended (the game quit or the frame limit): no more frames; the canvas keeps the last one.
     std::function<void(long long frames)> finished;
 };
 

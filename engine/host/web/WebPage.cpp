@@ -23,6 +23,7 @@ EM_JS(void, rampart_page_game_shown, (), { if (Module.rampartGameShown) Module.r
 EM_JS(void, rampart_page_message, (const char* text), {
     if (Module.rampartMessage) Module.rampartMessage(UTF8ToString(text));
 });
+EM_JS(void, rampart_page_quit, (), { if (Module.rampartQuit) Module.rampartQuit(); });
 
 } // namespace
 
@@ -34,5 +35,6 @@ void pageSyncSaves() { rampart_page_sync_saves(); }
 bool pageShare(const std::string& text) { return rampart_page_share(text.c_str()) != 0; }
 void pageGameShown() { rampart_page_game_shown(); }
 void pageShowMessage(const std::string& text) { rampart_page_message(text.c_str()); }
+void pageQuit() { rampart_page_quit(); }
 
 } // namespace rr

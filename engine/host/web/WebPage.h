@@ -19,5 +19,8 @@ bool pageShare(const std::string& text);
 void pageGameShown();
 /// A short message over the game for a few seconds.
 void pageShowMessage(const std::string& text);
+/// The player chose to quit: the page leaves the game the way a page can (back past it in the
+/// browser's history, or a screen that offers to play again).
+void pageQuit();
 
 } // namespace rr
