@@ -75,6 +75,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int rampart_page_shown(const char* path) {
     return gApp && gApp->rt && path && gApp->rt->shown(path) ? 1 : 0;
 }
 
+// The page says whether IndexedDB takes its copies of the save folder (a full storage refuses
+// them); the game's save notice tells the player.
+extern "C" EMSCRIPTEN_KEEPALIVE void rampart_page_storage_failing(int failing) {
+    if (gApp && gApp->store) gApp->store->status().report(rr::SaveStatus::Cause::HostStorage, failing != 0);
+}
+
 int main(int argc, char** argv) {
     auto* app = new WebApp;  // lives as long as the page
     gApp = app;

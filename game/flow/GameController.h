@@ -48,9 +48,7 @@ class Transform;
 
 class GameController : public Behaviour, public CarRun, public AdRewards {
 public:
-    // Named by the game's rules and kept, though nothing reads them: noadsChanceBtn, loadingPanel,
-    // noAdsBuffTime, chancePercent, chanceText, btnShop, L_STATUS, TestLevel, m_finishColor,
-    // dcount, REVIVE_TIME_MAX.
+    // Wired by the scene though the controller itself reads them not: noadsChanceBtn, loadingPanel.
 
     /// Step of the stage-clear reward screen (field CLEAR_UI_STATUS).
     enum class ClearUI_STATUS : int {
@@ -63,8 +61,6 @@ public:
     enum class OVER_UI_STATUS : int {
         NONE = 0, END_FAIL = 1, PROGRESS_START = 2, PROGRESS_WAIT = 3, PROGRESS_DONE = 4, SHOW_DIALOG = 5, DONE = 6,
     };
-    /// Type of L_STATUS, which nothing reads.
-    enum class LOAD_STATUS : int { START = 0, DOUBLE = 1, MAIN_REWARD = 2, INTERSTITIAL = 3, DIE_REWARD = 4, DONE = 5 };
 
     // ---- data, in declaration order -------------------------------------------------------------
     bool isClearDebugmode = false;                        ///< scene: the clear screen pays DebugNumber gems
@@ -76,11 +72,8 @@ public:
     ObjectHandle noVideoNotice{};                         ///< scene: "no video ready yet" notice
     int game_stage = 1;                                   ///< the stage being played, as the level label shows it
     ObjectHandle loadingPanel{};                         ///< scene
-    DateTime noAdsBuffTime{};
     TimeSpan buffTimeSpan{};                              ///< ad-free time left
     DateTime buffEndTime{}, buffStartTime{};
-    int chancePercent = 0;
-    std::string chanceText;
     ObjectHandle btnShop{};                               ///< scene
     ObjectHandle carParent{};                             ///< scene: the car models, one child per car index
     ObjectHandle OceanObject{};                           ///< scene: the sea, placed at every level setup
@@ -158,7 +151,6 @@ public:
     CLEAR_END_SEQ CLEAR_END = CLEAR_END_SEQ::INIT;
 private:
     bool isRewarded = false;
-    LOAD_STATUS L_STATUS = LOAD_STATUS::START;
 public:
     ObjectHandle mainExclamationMark{};                   ///< scene: the mark that a new car is affordable
 private:
@@ -179,11 +171,9 @@ public:
     static constexpr int m_towerTextPoolInitialCount = 32;
 private:
     std::vector<ObjectHandle> m_towerTextPool;
-    int TestLevel = 23;
 public:
     Color m_obstacleColor{0, 0, 0, 0};                    ///< material colour of placed obstacles; never assigned
     Color m_stairColor{0, 0, 0, 0};                       ///< material colour of the ramps; never assigned
-    Color m_finishColor{0, 0, 0, 0};
     static constexpr float ObstacleAwakeTimerMax = 20;
 private:
     float m_obstacleAwakeTimer = 20;                      ///< release sweep position along the side
@@ -208,7 +198,6 @@ private:
     int m_lastDifficulty = -1, m_lastRandomIndex = -1;
     int b_Difficulty = -1, b_RandomIndex = -1;
     static constexpr float Deep = 0.8f;
-    int dcount = 0;
     float m_reviveTime = 0;
     static constexpr float REVIVE_TIME_MAX = 5;
     bool m_isRevived = false;                             ///< the current level setup is a revive

@@ -180,7 +180,7 @@ void tabs(const Wiring& w, SceneObject* canvas, ShopCanvasParts& parts) {
         const char* caption;
         Color face, lip;
         Handler handler;
-    } tab[3] = {{"Normal", "CLASSIC", pal::uiBlue, pal::uiBlueDark, &ShopButtonAction::openNomalCanvas},
+    } tab[3] = {{"Normal", "CLASSIC", pal::uiBlue, pal::uiBlueDark, &ShopButtonAction::openNormalCanvas},
                 {"Unique", "SPORT", pal::uiPink, pal::uiPinkDark, &ShopButtonAction::openSportsCanvas},
                 {"Special", "SPECIAL", pal::uiPurple, pal::uiPurpleDark, &ShopButtonAction::openVVIPCanvas}};
     for (int i = 0; i < 3; ++i) {

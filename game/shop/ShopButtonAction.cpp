@@ -132,7 +132,7 @@ void ShopButtonAction::openCategory(int list) {
     if (SceneObject* o = scrollGroupParent ? scrollGroupParent->child(list) : nullptr) o->setActive(true);
 }
 
-void ShopButtonAction::openNomalCanvas() { openCategory(0); }
+void ShopButtonAction::openNormalCanvas() { openCategory(0); }
 void ShopButtonAction::openSportsCanvas() { openCategory(1); }
 
 void ShopButtonAction::openVVIPCanvas() {

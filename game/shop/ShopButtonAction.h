@@ -35,7 +35,7 @@ public:
     void itemPurchased();
     void itemEquip();
     void showRewardvideo();
-    void openNomalCanvas();
+    void openNormalCanvas();
     void openSportsCanvas();
     void openVVIPCanvas();
     void allCanvasHide();

@@ -301,8 +301,8 @@ const sameStamps = (a, b) => {
   return save(a) === save(b);
 };
 
-// A full storage: the game plays on, says so once, keeps the last good save, and saves again
-// once there is room.
+// A full storage: the game plays on, says so, keeps the last good save, and saves again once
+// there is room.
 async function fullStorage(browser) {
   const page = await openGame(browser, `autoplay&seed=1&${FAST}`);
   await waitFor(page, () => Module.rampartSaves.writes.some((w) => w.ok) && !Module.rampartSaves.busy, 30000);
@@ -315,9 +315,8 @@ async function fullStorage(browser) {
   check(failed, 'with the storage full, saves fail and the game notices');
   const good = (await saveStamps(page)).kept;
   await failures(3);
-  const during = await page.evaluate(() => ({ notices: Module.rampartSaves.notices, text: document.getElementById('message').textContent,
-                                               frames: window.rampartStatus().frames }));
-  check(during.notices === 1 && /Storage is full/.test(during.text), `the player is told once ("${during.text}", ${during.notices} times)`);
+  const during = await page.evaluate(() => ({ shown: window.rampartShown('Services/SaveNotice'), frames: window.rampartStatus().frames }));
+  check(during.shown, "the game's save notice tells the player");
   await sleep(500);
   check((await status(page)).frames > during.frames, 'and the game plays on');
   const now = await saveStamps(page);
@@ -325,11 +324,13 @@ async function fullStorage(browser) {
         'the last good save stays in IndexedDB as it was while newer progress waits');
   await cdp.send('Storage.overrideQuotaForOrigin', { origin });
   const back = await waitFor(page, () => !Module.rampartSaves.failing && !Module.rampartSaves.busy, 30000).then(() => true, () => false);
+  const gone = await waitFor(page, () => !window.rampartShown('Services/SaveNotice'), 10000).then(() => true, () => false);
   await page.evaluate(() => Module._rampart_page_hidden(1));  // pause, so no save runs while we look
   await waitFor(page, () => !Module.rampartSaves.busy && !Module.rampartSaves.again, 10000).catch(() => {});
   const after = await saveStamps(page);
   check(back && sameStamps(after.kept, after.local),
         'once there is room again, the saves reach IndexedDB again');
+  check(gone, 'and the notice goes');
   await page.close();
 }
 
