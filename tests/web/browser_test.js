@@ -508,6 +508,39 @@ async function addressOptions() {
   }
 }
 
+// Loads on a phone's network (the DevTools protocol's throttling), with an empty cache and then a
+// second visit: the page reaches its ready screen on each; the times are printed, not judged (the
+// machine's load decides them as much as the page does).
+const NETWORKS = { '4G': { download: 9e6 / 8, upload: 9e6 / 8, latency: 170 },
+                   'slow 3G': { download: 1.6e6 / 8, upload: 0.75e6 / 8, latency: 300 } };
+async function throttledLoads() {
+  for (const [name, conditions] of Object.entries(NETWORKS)) {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'rampart-browser-'));
+    const fresh = await launch(profile);
+    try {
+      for (const visit of ['first visit', 'second visit']) {
+        const page = await fresh.newPage();
+        await page.setViewport({ width: WIDTH, height: HEIGHT });
+        await page.emulateNetworkConditions(conditions);
+        await page.goto(URL_BASE, { waitUntil: 'load', timeout: 60000 });
+        const ready = await page.waitForFunction(() => {
+          const s = window.rampartStatus && window.rampartStatus();
+          return s && s.state === 'Ready' && [window.rampartShownAt, performance.now()];
+        }, { timeout: 60000, polling: 50 }).then((h) => h.jsonValue(), () => null);
+        check(ready !== null, `${name}, ${visit}: the page reaches its ready screen` +
+              (ready ? ` (first frame ${(ready[0] / 1000).toFixed(2)} s, ready ${(ready[1] / 1000).toFixed(2)} s)` : ''));
+        if (visit === 'first visit') {
+          await waitFor(page, () => navigator.serviceWorker && navigator.serviceWorker.controller, 30000).catch(() => {});
+        }
+        await page.close();
+      }
+    } finally {
+      await fresh.close().catch(() => {});
+      fs.rmSync(profile, { recursive: true, force: true });
+    }
+  }
+}
+
 // A test that plays on past stage 1 or installs a service worker, in a browser and profile of its own.
 async function inOwnBrowser(test) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'rampart-browser-'));
@@ -565,6 +598,7 @@ async function main() {
     await addressOptions();
     await inOwnBrowser(fullStorage);
     await inOwnBrowser(installAndOffline);
+    await throttledLoads();
   } finally {
     if (browser) await browser.close().catch(() => {});
     fs.rmSync(profile, { recursive: true, force: true });
