@@ -42,7 +42,7 @@ fuzz:
 	@cmake --build $(FUZZ) -j $(JOBS) --target fuzz_targets
 	@for t in $(FUZZ_TARGETS); do \
 		echo "== $$t ($(FUZZ_SECONDS) s)"; mkdir -p $(FUZZ)/corpus/$$t; \
-		$(FUZZ)/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -artifact_prefix=$(FUZZ)/crash-$$t- \
+		$(FUZZ)/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -max_len=262144 -print_final_stats=1 -artifact_prefix=$(FUZZ)/crash-$$t- \
 			$(FUZZ)/corpus/$$t fuzz/corpus/$$t 2>$(FUZZ)/$$t.log || { tail -n 40 $(FUZZ)/$$t.log; exit 1; }; \
 		grep -E "^stat::number_of_executed_units|^Done" $(FUZZ)/$$t.log; \
 	done

@@ -180,6 +180,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    store->save();
     store->waitForSaves(std::chrono::milliseconds(1500));  // the summary reports what reached the file
     if (tracing) {
         runTrace.record(rt.engine, rt.engine.frameCount());

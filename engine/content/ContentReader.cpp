@@ -8,8 +8,50 @@ namespace rr {
 
 using nlohmann::json;
 
+namespace {
+
+// Deeper lists and objects than any content file needs; the parser and the message printer recurse.
+constexpr int kMaxNesting = 64;
+// A value or key quoted in a message is cut to this many bytes.
+constexpr std::size_t kMaxQuoted = 300;
+
+/// True when lists and objects nest deeper than the limit, counted outside strings.
+bool nestsTooDeep(std::string_view text) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxNesting) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+std::string quoted(std::string text) {
+    if (text.size() <= kMaxQuoted) return text;
+    std::size_t cut = kMaxQuoted;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    const std::size_t left = text.size() - cut;
+    text.resize(cut);
+    return text + "... (" + std::to_string(left) + " more bytes)";
+}
+
+} // namespace
+
 ContentReader::ContentReader(std::string_view text, std::string source) : source_(std::move(source)) {
     root_ = std::make_unique<json>();
+    if (nestsTooDeep(text)) {
+        fail("nests lists and objects more than " + std::to_string(kMaxNesting) + " deep");
+        return;
+    }
     try {
         *root_ = json::parse(text.begin(), text.end(), nullptr, true, true);
     } catch (const json::exception& e) {  // a syntax error, or a number too large to hold
@@ -47,13 +89,13 @@ bool ContentValue::usable() const { return reader_->ok() && value_; }
 bool ContentValue::fail(std::string_view what) const {
     std::string message;
     if (!place_.empty()) message += place_ + ": ";
-    if (!key_.empty()) message += "\"" + key_ + "\" ";
+    if (!key_.empty()) message += "\"" + quoted(key_) + "\" ";
     message += what;
     return reader_->fail(message);
 }
 
 std::string ContentValue::shown() const {
-    return value_ ? value_->dump(-1, ' ', false, json::error_handler_t::replace) : std::string("nothing");
+    return value_ ? quoted(value_->dump(-1, ' ', false, json::error_handler_t::replace)) : std::string("nothing");
 }
 
 std::string ContentValue::kind() const {

@@ -33,6 +33,7 @@ KeyValueStore::KeyValueStore(std::filesystem::path file, Log& log, SaveWriter::M
     : path_(std::move(file)), log_(log), mode_(mode) {}
 
 KeyValueStore::~KeyValueStore() {
+    save();
     if (!writer_) return;
     const bool sinceFailedWait = waitRanOut_;
     const std::chrono::milliseconds limit = waitRanOut_ ? kLastTry : kExitWait;
@@ -254,7 +255,7 @@ void KeyValueStore::save() {
 }
 
 bool KeyValueStore::waitForSaves(std::chrono::milliseconds limit) {
-    save();
+    poll();
     if (!writer_) return false;
     waitRanOut_ = !writer_->finish(limit);
     return !waitRanOut_;

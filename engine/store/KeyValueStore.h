@@ -65,7 +65,7 @@ public:
     /// takes them, and a save that cannot go through is tried again, with later changes on top,
     /// until it does.
     void save();
-    /// Saves, then waits at most `limit` for every save to be in the file; true when all are (exit, tests).
+    /// Waits at most `limit` for every save made so far to be in the file; true when all are (exit, tests).
     bool waitForSaves(std::chrono::milliseconds limit);
     /// Takes in what the writer learnt (values kept from a file that could be read again); save()
     /// does it too. Call once a frame.

@@ -25,8 +25,10 @@ fs::path contentFile(std::string_view name) {
     }
     // game/names/ContentPath.cpp -> the repository's content folder.
     candidates.push_back(fs::path(__FILE__).parent_path().parent_path().parent_path() / "content" / name);
+    // The first place that holds something by the name is the one read: a FIFO, device or folder
+    // there is refused with its reason rather than passed over without a word.
     for (const auto& c : candidates)
-        if (fs::is_regular_file(c, ec)) return c;
+        if (fs::exists(c, ec)) return c;
     return candidates.front();
 }
 

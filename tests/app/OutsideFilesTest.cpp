@@ -50,6 +50,16 @@ struct OutsideFiles : ::testing::Test {
     }
 };
 
+/// Puts a FIFO ("fifo"), a link to /dev/zero ("zero") or a folder ("folder") at the path.
+bool makeSpecial(const fs::path& file, const std::string& make) {
+    fs::remove_all(file);
+    if (make == "fifo") return ::mkfifo(file.c_str(), 0644) == 0;
+    std::error_code ec;
+    if (make == "zero") fs::create_symlink("/dev/zero", file, ec);
+    if (make == "folder") fs::create_directory(file, ec);
+    return !ec;
+}
+
 // A pattern of this many points along the bottom of the side, for the huge-pattern case.
 std::string hugeObstaclePatterns(int points) {
     std::string pattern = "{\"obstacles\": [";
@@ -98,6 +108,23 @@ TEST_F(OutsideFiles, ARefusedContentFileExitsWithOneBeforeAnyFrame) {
     EXPECT_EQ(good.code, 0) << good.err;
 }
 
+TEST_F(OutsideFiles, AFifoDeviceOrFolderAmongTheContentFilesIsRefusedByName) {
+    struct Case {
+        const char* make;
+        const char* says;
+    };
+    for (const Case& c : {Case{"fifo", ": is a FIFO, not a regular file"}, Case{"zero", ": is a character device, not a regular file"},
+                          Case{"folder", ": is a folder, not a file"}}) {
+        const fs::path file = content / "bonus_patterns.json";
+        ASSERT_TRUE(makeSpecial(file, c.make));
+        const Result r = rampart("--headless --frames 10");
+        EXPECT_EQ(r.code, 1) << c.make << ": " << r.err;
+        EXPECT_NE(r.err.find("GAME: cannot build the tower: " + file.string() + c.says), std::string::npos)
+            << c.make << ": " << r.err;
+        fs::remove_all(file);
+    }
+}
+
 TEST_F(OutsideFiles, SpecialFilesInTheDataFolderAreLeftOutAndLogged) {
     struct Case {
         const char* file;
@@ -115,12 +142,7 @@ TEST_F(OutsideFiles, SpecialFilesInTheDataFolderAreLeftOutAndLogged) {
     };
     for (const Case& c : cases) {
         const fs::path file = data / c.file;
-        fs::remove_all(file);
-        if (std::string(c.make) == "fifo") {
-            ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
-        }
-        if (std::string(c.make) == "zero") fs::create_symlink("/dev/zero", file);
-        if (std::string(c.make) == "folder") fs::create_directory(file);
+        ASSERT_TRUE(makeSpecial(file, c.make));
         const Result r = rampart("--headless --frames 10");
         EXPECT_EQ(r.code, 0) << c.file << " as " << c.make << ": " << r.err;
         EXPECT_EQ(r.out.rfind("{\"frames\":10,", 0), 0u) << c.file << " as " << c.make << ": " << r.out;

@@ -15,6 +15,7 @@ struct GemPickup : CarFixture {
     SceneObject* rightGem() const { return live(game->gems()[1]); }
     MeshRenderer* renderer(SceneObject* gem) const { return gem->getComponent<MeshRenderer>(); }
     int savedGems() const {
+        EXPECT_TRUE(store->waitForSaves(std::chrono::seconds(5)));
         // A second handle on the save file sees only what was saved.
         auto disk = KeyValueStore::open(dir / "save.db", const_cast<Log&>(log));
         return disk ? disk->getInt("GET_GEM") : -1;

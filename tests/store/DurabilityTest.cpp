@@ -57,6 +57,7 @@ TEST(StoreDurability, AKilledProcessKeepsWhatItSavedAndLosesTheRest) {
         store->setString("FirstLoadDateTime", "2026-12-23 02:15:00");
         store->save();
         store->setInt("Stage", 4);
+        store->save();
         if (!store->waitForSaves(std::chrono::seconds(5))) ::_exit(5);
         // Not saved: lost when the process dies, including the delete-all.
         store->deleteAll();

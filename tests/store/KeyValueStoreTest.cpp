@@ -135,6 +135,7 @@ TEST_F(KeyValueStoreTest, ARemovedKeyLeavesTheFileAtTheNextSaveAndCanComeBack) {
         EXPECT_FALSE(store->hasKey("Owed"));
         EXPECT_TRUE(store->unsavedChanges());
         store->setInt("Stage", 6);  // set again before the save: it stays
+        store->save();
         EXPECT_TRUE(store->waitForSaves(std::chrono::seconds(5)));
         EXPECT_FALSE(store->unsavedChanges());
     }
@@ -173,6 +174,7 @@ bool logSaysWithin5s(const Log& log, std::string_view text) {
 TEST_F(KeyValueStoreTest, ASaveOnALockedFileReturnsAndGoesThroughByItselfOnceTheLockIsGone) {
     auto store = openStore();
     store->setInt("Gem", 1);
+    store->save();
     ASSERT_TRUE(store->waitForSaves(std::chrono::seconds(5)));
 
     // Another connection holds the write lock, so the store's save cannot get it.
@@ -234,6 +236,7 @@ TEST_F(KeyValueStoreTest, WithoutAThreadALockedSaveIsTriedAgainOnLaterFramesUnti
             auto first = openStore();
             first->setInt("Stage", 7);
             first->setInt("Gem", 40);
+            first->save();
             ASSERT_TRUE(first->waitForSaves(std::chrono::seconds(5)));
         }
         auto other = std::make_unique<OtherWriter>(file, c.lockedAtStart);
@@ -290,9 +293,11 @@ TEST(SaveStatusTest, TellsTheFirstTroubleAndCountsEveryChange) {
 TEST_F(KeyValueStoreTest, AnExitOnALockedSaveWaitsOnce) {
     auto store = openStore();
     store->setInt("Gem", 1);
+    store->save();
     ASSERT_TRUE(store->waitForSaves(std::chrono::seconds(5)));
     OtherWriter other(file, false);
     store->setInt("Gem", 2);
+    store->save();
     EXPECT_FALSE(store->waitForSaves(std::chrono::milliseconds(300)));  // the exit's wait
     store.reset();
     EXPECT_TRUE(log.contains("could not be saved to " + file.string() + " within 100 ms after the exit's wait"));
