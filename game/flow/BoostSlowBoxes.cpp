@@ -1,6 +1,8 @@
 // Boost and slow boxes on the Back and Forward sides of the lower piece: four boxes made once,
 // two spots drawn anew at every stage start, each showing a boost or a slow box.
 
+#include <array>
+
 #include "engine/base/Random.h"
 #include "engine/core/Engine.h"
 #include "game/flow/GameController.h"
@@ -14,6 +16,15 @@ namespace {
 constexpr float kBackLine = tower::kLineMinZ, kForwardLine = tower::kLineMaxZ;
 constexpr Vec3 kBackSpotStart{3, 3, kBackLine};
 constexpr Vec3 kForwardSpotStart{16, 13, kForwardLine};
+
+// How far along the road a buff is still felt after its box, units: a boost lasts 3 s at up to
+// twice the rolling speed, round the corners; a slow lasts 1 s at a fifth of it, and the car needs
+// a few units more to roll at its own speed again. An obstacle a unit behind the box counts too: the
+// car takes the box in the middle of its jump over it.
+constexpr float kBoostReach = 63, kSlowReach = 6, kBehindBox = 1;
+// The floors of the two spots and the length of a floor along the road.
+constexpr std::array<int, 2> kSpotFloor = {1, 3};
+constexpr float kFloorLength = 21;
 
 void makeBoxes(Engine& engine, const std::string& templateName, std::vector<ObjectHandle>& list) {
     for (Vec3 at : {kBackSpotStart, kForwardSpotStart}) {
@@ -71,6 +82,24 @@ void GameController::InitBoostAndSlow() {
     const bool forwardBoost = a % 2 == 0;  // bit 0 of a
     place(engine(), boostBoxList, 1, forward, forwardBoost);
     place(engine(), slowBoxList, 1, forward, !forwardBoost);
+}
+
+void GameController::clearBoxesBeforeObstacles() {
+    for (std::size_t spot = 0; spot < kSpotFloor.size(); ++spot) {
+        for (const auto& [list, reach] : {std::pair{&boostBoxList, kBoostReach}, std::pair{&slowBoxList, kSlowReach}}) {
+            SceneObject* box = spot < list->size() ? live((*list)[spot]) : nullptr;
+            if (!box || !box->activeSelf()) continue;
+            const Vec3 at = box->transform().position();
+            const float along = spot == 0 ? at.x : 20 - at.x;  // Back runs with x, Forward against it
+            bool near = false;
+            for (const Floor& floor : m_floors)
+                for (const Obstacle& o : floor.Obstacles) {
+                    const float ahead = static_cast<float>(floor.number - kSpotFloor[spot]) * kFloorLength + o.posX - along;
+                    near = near || (ahead > -kBehindBox && ahead < reach);
+                }
+            if (near) box->setActive(false);
+        }
+    }
 }
 
 } // namespace rr

@@ -297,6 +297,9 @@ public:
     void CreateBoostBox();
     void CreateSlowBox();
     void InitBoostAndSlow();
+    /// Takes away each box whose boost or slow would still be on when the car meets an obstacle of
+    /// the stage: a boosted car has no fair moment to jump, and a slowed one jumps too low.
+    void clearBoxesBeforeObstacles();
 
     // ---- stage clear and game over ------------------------------------------------------------------
     /// The car finished the last floor: the end-of-stage animation follows.

@@ -173,6 +173,7 @@ void GameController::InitializeGame() {
             if (first && first->activeSelf()) first->setActive(false);
         }
     }
+    clearBoxesBeforeObstacles();
 
     ApplyColorTheme();
 

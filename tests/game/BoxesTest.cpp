@@ -76,12 +76,39 @@ TEST_F(Boxes, EachSpotShowsOneBoxWhereTheDrawsPutIt) {
 
 TEST_F(Boxes, OddStagesRunWithoutTheBackSpot) {
     ASSERT_TRUE(start());
-    for (auto [stage, backShown] : {std::pair{0, false}, {6, true}, {7, false}, {8, true}, {10, true}}) {
+    // Bonus stages carry no obstacles, so nothing but the stage's number takes a box away.
+    for (auto [stage, backShown] : {std::pair{5, false}, {10, true}, {15, false}, {20, true}}) {
         store->setInt("Stage", stage);
-        game->InitializeGame();  // saved 0 plays as stage 1
+        game->InitializeGame();
         EXPECT_EQ(shownCount(0), backShown ? 1 : 0) << "stage " << stage;
         EXPECT_EQ(shownCount(1), 1) << "stage " << stage;
     }
+}
+
+// A boost lasts three seconds and carries the car round corners into the next floors, where it
+// meets obstacles too fast to jump them; a slow lasts one second. On stages with obstacles a box
+// stays only where its buff is over before the car reaches the next obstacle.
+TEST_F(Boxes, NoBoxLeavesTheCarBuffedAtAnObstacle) {
+    ASSERT_TRUE(start());
+    int slowsKept = 0;
+    for (int stage : {0, 2, 7, 8, 51, 122}) {
+        for (std::uint64_t seed = 1; seed <= 25; ++seed) {
+            store->setInt("Stage", stage);
+            engine.random().reseed(seed);
+            game->InitializeGame();
+            for (int spot : {0, 1}) {
+                EXPECT_FALSE(live(game->boostBoxList[static_cast<std::size_t>(spot)])->activeSelf()) << "stage " << stage << " seed " << seed;
+                SceneObject* slow = live(game->slowBoxList[static_cast<std::size_t>(spot)]);
+                if (!slow->activeSelf()) continue;
+                ++slowsKept;
+                const float along = spot == 0 ? slow->transform().position().x : 20 - slow->transform().position().x;
+                const Floor& floor = game->floors()[spot == 0 ? 0 : 2];
+                for (const Obstacle& o : floor.Obstacles)
+                    EXPECT_FALSE(o.posX > along - 1 && o.posX < along + 6) << "stage " << stage << " seed " << seed << " obstacle at " << o.posX;
+            }
+        }
+    }
+    EXPECT_GT(slowsKept, 0) << "a slow box before the first obstacles stays";
 }
 
 } // namespace

@@ -16,12 +16,14 @@ TEST_F(ServicesAlloc, PlayingFramesWithTheServicesAllocateNothing) {
     ASSERT_NE(game, nullptr);
     seconds(1.1);
     game->TapToPlayClick();
-    frames(90);
+    frames(30);
     ASSERT_TRUE(game->isRoutineRunning("timeScheduler"));
     startCountingAllocations();
-    frames(120);
+    frames(60);
     long playing = stopCountingAllocations();
-    EXPECT_EQ(playing, 0) << "120 Playing frames";
+    // The first floor's obstacle is still ahead: every counted frame was a Playing one.
+    ASSERT_EQ(game->m_gameState, GameState::Playing);
+    EXPECT_EQ(playing, 0) << "60 Playing frames";
 }
 
 } // namespace

@@ -72,7 +72,7 @@ int DifficultyTable::groupNarrowest(int group) const {
     int least = -1;
     for (const PatternReport& p : patterns) {
         if (p.group != group) continue;
-        const int w = std::min(p.plain.narrowest, p.narrowestBoosted);
+        const int w = p.plain.narrowest;
         least = least < 0 ? w : std::min(least, w);
     }
     return least;
@@ -100,11 +100,6 @@ std::vector<std::string> DifficultyTable::broken(const DifficultyLimits& limits)
         if (p.plain.narrowest < limits.narrowestWindow) {
             std::snprintf(buf, sizeof buf, "group %d pattern %d: narrowest window %d frames (at least %d)", p.group, p.index,
                           p.plain.narrowest, limits.narrowestWindow);
-            out.emplace_back(buf);
-        }
-        if (p.narrowestBoosted < limits.narrowestWindow) {
-            std::snprintf(buf, sizeof buf, "group %d pattern %d: narrowest window after a boost %d frames (at least %d)", p.group,
-                          p.index, p.narrowestBoosted, limits.narrowestWindow);
             out.emplace_back(buf);
         }
         const int need = p.group >= 1 && p.group <= limits.earlyGroups ? limits.earlyWarning : limits.warning;
@@ -145,7 +140,7 @@ std::vector<std::string> DifficultyTable::broken(const DifficultyLimits& limits)
 }
 
 std::string DifficultyTable::text() const {
-    std::string s = "pattern   windows (frames)               narrowest  boosted  least warning  clear at noise 2 / 4 / 6\n";
+    std::string s = "pattern   windows (frames)               narrowest  least warning  clear at noise 2 / 4 / 6\n";
     char buf[256];
     for (const PatternReport& p : patterns) {
         std::string windows;
@@ -155,8 +150,8 @@ std::string DifficultyTable::text() const {
             if (w.secondDelay > 0) windows += "+";
         }
         if (!p.plain.planned) windows = "not cleared";
-        std::snprintf(buf, sizeof buf, "%2d.%-6d %-30s %9d %8d %14s  %s / %s / %s\n", p.group, p.index, windows.c_str(), p.plain.narrowest,
-                      p.narrowestBoosted, warningText(p.plain.leastWarning).c_str(), percent(p.plain.clearRate[0]).c_str(),
+        std::snprintf(buf, sizeof buf, "%2d.%-6d %-30s %9d %14s  %s / %s / %s\n", p.group, p.index, windows.c_str(), p.plain.narrowest,
+                      warningText(p.plain.leastWarning).c_str(), percent(p.plain.clearRate[0]).c_str(),
                       percent(p.plain.clearRate[1]).c_str(), percent(p.plain.clearRate[2]).c_str());
         s += buf;
     }
@@ -190,13 +185,13 @@ std::string DifficultyTable::markdown(const std::string& plotName, const Difficu
          "window). The planned player taps at the centre of each window. An obstacle's *warning* is the frames from its\n"
          "standing out of the wall with its centre on screen (through the game's camera, 1080 x 1920) to the centre of the\n"
          "window of the tap that clears it. Each floor starts as every floor after a stage's first does: the car turns\n"
-         "the corner on the road and the camera has followed it there. *Boosted* is the narrowest window when a boost\n"
-         "box stands at the first floor's box spot (3 units along, 2 high), where the rolling car takes it.\n\n"
+         "the corner on the road and the camera has followed it there. No box is played: the game takes away every box\n"
+         "whose boost or slow would still be on at an obstacle (see the whole stages below).\n\n"
          "The noisy player aims at the centre of the window its own earlier taps leave it and misses by a Gaussian number\n"
          "of frames with a standard deviation of 2, 4 or 6 frames (a skilled, a casual and a new player). A group's rate is\n"
          "the mean of its patterns'; a stage's is the product of its floors', with the game's own draw of patterns.\n\n";
     std::snprintf(buf, sizeof buf,
-                  "Limits `patterncheck` holds the patterns to: a narrowest window of %d frames (boosted too), a warning of %d\n"
+                  "Limits `patterncheck` holds the patterns to: a narrowest window of %d frames, a warning of %d\n"
                   "frames for every obstacle (%d in groups 1 to %d), stage 1 cleared on %.0f %% of tries at noise 4, each group\n"
                   "harder than the one before at noise 4 by at most %.0f points, group 13 cleared on %.0f %% of its floors at noise 2.\n\n",
                   limits.narrowestWindow, limits.warning, limits.earlyWarning, limits.earlyGroups, limits.firstStage * 100,
@@ -221,7 +216,7 @@ std::string DifficultyTable::markdown(const std::string& plotName, const Difficu
                       rates ? percent(groupRate(g, 2)).c_str() : "-");
         s += buf;
     }
-    s += "\n## Patterns\n\n| group | pattern | windows | boosted | warnings | noise 2 | noise 4 | noise 6 |\n|---|---|---|---|---|---|---|---|\n";
+    s += "\n## Patterns\n\n| group | pattern | windows | warnings | noise 2 | noise 4 | noise 6 |\n|---|---|---|---|---|---|---|\n";
     for (const PatternReport& p : patterns) {
         std::string windows, warnings;
         for (const TapWindow& w : p.plain.taps) {
@@ -234,8 +229,7 @@ std::string DifficultyTable::markdown(const std::string& plotName, const Difficu
             if (!warnings.empty()) warnings += ' ';
             warnings += w == kNoWarning ? "-" : std::to_string(w);
         }
-        std::snprintf(buf, sizeof buf, "| %d | %d | %s | %d | %s | %s | %s | %s |\n", p.group, p.index, windows.c_str(), p.narrowestBoosted,
-                      warnings.c_str(), percent(p.plain.clearRate[0]).c_str(), percent(p.plain.clearRate[1]).c_str(),
+        std::snprintf(buf, sizeof buf, "| %d | %d | %s | %s | %s | %s | %s |\n", p.group, p.index, windows.c_str(), warnings.c_str(), percent(p.plain.clearRate[0]).c_str(), percent(p.plain.clearRate[1]).c_str(),
                       percent(p.plain.clearRate[2]).c_str());
         s += buf;
     }

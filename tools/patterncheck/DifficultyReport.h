@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/patterncheck/HumanModel.h"
@@ -12,7 +13,7 @@ namespace rr {
 
 /// The limits the shipped patterns keep.
 struct DifficultyLimits {
-    int narrowestWindow = 6;        ///< frames, boosted floors included
+    int narrowestWindow = 6;        ///< frames
     int warning = 18;               ///< frames, every obstacle
     int earlyWarning = 24;          ///< frames, every obstacle of groups 1 to earlyGroups
     int earlyGroups = 4;
@@ -23,8 +24,7 @@ struct DifficultyLimits {
 
 struct PatternReport {
     int group = 0, index = 0;
-    HumanFigures plain;         ///< no box
-    int narrowestBoosted = 0;   ///< the narrowest window with a boost from the start or from the box spot
+    HumanFigures plain;         ///< no box: the game keeps boxes away from obstacles
 };
 
 struct DifficultyTable {
@@ -51,6 +51,22 @@ struct DifficultyTable {
     /// docs/difficulty.md: the tables and the plot.
     std::string markdown(const std::string& plotName, const DifficultyLimits& limits) const;
 };
+
+/// One row of bars of a chart: a value from 0 to 1 per category (negative: none), in a colour (0
+/// green, 1 orange, 2 red), pale for a figure set beside the full one.
+struct BarSeries {
+    std::vector<double> values;
+    int colour = 0;
+    bool pale = false;
+};
+struct BarChart {
+    std::string title, axis;
+    std::vector<std::string> labels;  ///< the categories, left to right
+    std::vector<BarSeries> series;    ///< side by side within each category
+    std::vector<std::pair<std::string, int>> legend;  ///< label and colour
+};
+/// Writes a bar chart as a PNG; false with a message.
+bool writeBarChart(const BarChart& chart, const std::string& path, std::string& error);
 
 /// Writes the plot of clear rate per group at the three noise levels as a PNG; false with a message.
 bool writeRatePlot(const DifficultyTable& table, const std::string& path, std::string& error);

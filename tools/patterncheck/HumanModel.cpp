@@ -17,7 +17,6 @@ constexpr std::array<int, 4> kSecondDelays = {10, 14, 18, 22};
 constexpr int kScanPastWindow = 3;
 // An obstacle counts as passed when the next crash is against one at least this much further on.
 constexpr float kPassedBy = 0.5f;
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kNoTapNeeded = 999;
 
 struct Step {
@@ -215,12 +214,6 @@ private:
         }
     }
 
-    static double gauss(Random& r) {
-        const double u1 = std::max(1e-7, static_cast<double>(r.unit()));
-        const double u2 = static_cast<double>(r.unit());
-        return std::sqrt(-2.0 * std::log(u1)) * std::cos(2 * kPi * u2);
-    }
-
     double clearRate(double sd, Random& noise) {
         int cleared = 0;
         for (int n = 0; n < s_.samples; ++n) {
@@ -232,7 +225,7 @@ private:
                     break;
                 }
                 if (!st.open) break;
-                int t = static_cast<int>(std::lround(st.window.centre + sd * gauss(noise)));
+                int t = static_cast<int>(std::lround(st.window.centre + sd * gaussian(noise)));
                 t = std::max(t, taps.empty() ? 1 : taps.back() + 1);
                 const TrialResult base = play(taps);
                 taps.push_back(t);
@@ -254,6 +247,12 @@ private:
 };
 
 } // namespace
+
+double gaussian(Random& r) {
+    const double u1 = std::max(1e-7, static_cast<double>(r.unit()));
+    const double u2 = static_cast<double>(r.unit());
+    return std::sqrt(-2.0 * std::log(u1)) * std::cos(2 * 3.14159265358979323846 * u2);
+}
 
 HumanFigures measureHuman(FloorTrials& trials, int group, int index, TrialBox box, const HumanSettings& settings) {
     return Player(trials, group, index, box, settings).measure();

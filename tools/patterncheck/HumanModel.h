@@ -16,6 +16,8 @@
 
 namespace rr {
 
+class Random;
+
 /// A warning that was not measured: no tap is for the obstacle, or it was never seen.
 inline constexpr int kNoWarning = -9999;
 
@@ -48,6 +50,9 @@ struct HumanFigures {
     std::array<double, 3> clearRate{};    ///< at each noise level of kNoiseLevels (-1: not measured)
     long long trials = 0;                 ///< floors played
 };
+
+/// A draw from the standard normal distribution (Box-Muller).
+double gaussian(Random& random);
 
 /// Measures the windows and warnings of pattern `index` of group `group` with the car meeting `box`
 /// first, and (when settings.samples > 0) the noisy clear rates.

@@ -7,7 +7,7 @@ namespace rr {
 std::string writeRecord(const PatternReport& p) {
     std::ostringstream out;
     const HumanFigures& h = p.plain;
-    out << "figures " << p.group << ' ' << p.index << ' ' << p.narrowestBoosted << ' ' << (h.planned ? 1 : 0) << ' ' << h.narrowest << ' '
+    out << "figures " << p.group << ' ' << p.index << ' ' << (h.planned ? 1 : 0) << ' ' << h.narrowest << ' '
         << h.leastWarning << ' ' << h.trials;
     for (double r : h.clearRate) out << ' ' << r;
     out << ' ' << h.taps.size();
@@ -26,7 +26,7 @@ std::optional<PatternReport> readRecord(const std::string& line) {
     HumanFigures& h = p.plain;
     int planned = 0;
     std::size_t taps = 0, warnings = 0;
-    if (!(in >> p.group >> p.index >> p.narrowestBoosted >> planned >> h.narrowest >> h.leastWarning >> h.trials)) return std::nullopt;
+    if (!(in >> p.group >> p.index >> planned >> h.narrowest >> h.leastWarning >> h.trials)) return std::nullopt;
     h.planned = planned != 0;
     for (double& r : h.clearRate)
         if (!(in >> r)) return std::nullopt;

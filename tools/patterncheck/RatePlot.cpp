@@ -1,5 +1,5 @@
-// The plot of docs/difficulty.md: for each group from 1 on, three bars, the clear rate at noise 2, 4
-// and 6 frames, over a grid of 20 % steps, with the system font for the labels.
+// The plots of docs/difficulty.md: bars of rates over a grid of 20 % steps, with the system font for
+// the labels; for each group from 1 on, three bars, the clear rate at noise 2, 4 and 6 frames.
 
 #include <algorithm>
 #include <cmath>
@@ -67,7 +67,7 @@ void text(Image& img, const Font* font, const std::string& s, float size, int x,
 
 } // namespace
 
-bool writeRatePlot(const DifficultyTable& table, const std::string& path, std::string& error) {
+bool writeBarChart(const BarChart& chart, const std::string& path, std::string& error) {
     Log log;
     log.setEcho(false);
     std::unique_ptr<Font> font = Font::load(Font::defaultPath(), 48, log);
@@ -75,7 +75,7 @@ bool writeRatePlot(const DifficultyTable& table, const std::string& path, std::s
     fill(img, 0, 0, kWidth, kHeight, kBackground);
 
     const int plotW = kWidth - kLeft - kRight, plotH = kHeight - kTop - kBottom;
-    auto yOf = [&](double rate) { return kTop + static_cast<int>(std::lround((1 - rate) * plotH)); };
+    auto yOf = [&](double rate) { return kTop + static_cast<int>(std::lround((1 - std::clamp(rate, 0.0, 1.0)) * plotH)); };
     for (int step = 0; step <= 5; ++step) {
         const int y = yOf(step * 0.2);
         fill(img, kLeft, y, kLeft + plotW, y + 1, kGrid);
@@ -84,27 +84,52 @@ bool writeRatePlot(const DifficultyTable& table, const std::string& path, std::s
     fill(img, kLeft, kTop, kLeft + 2, kTop + plotH + 1, kAxis);
     fill(img, kLeft, kTop + plotH, kLeft + plotW, kTop + plotH + 2, kAxis);
 
-    const int groups = std::max(1, table.groupCount - 1);
-    const double slot = static_cast<double>(plotW) / groups;
-    const int bar = std::max(4, static_cast<int>(slot * 0.24));
-    for (int g = 1; g < table.groupCount; ++g) {
-        const int mid = kLeft + static_cast<int>((g - 0.5) * slot);
-        for (std::size_t k = 0; k < kNoiseLevels.size(); ++k) {
-            const int x0 = mid + static_cast<int>((static_cast<int>(k) - 1.5) * bar);
-            fill(img, x0, yOf(table.groupRate(g, k)), x0 + bar - 2, kTop + plotH, kBars[k]);
+    const int slots = std::max<int>(1, static_cast<int>(chart.labels.size()));
+    const int series = std::max<int>(1, static_cast<int>(chart.series.size()));
+    const double slot = static_cast<double>(plotW) / slots;
+    const int bar = std::max(3, static_cast<int>(slot * 0.72 / series));
+    for (int c = 0; c < slots; ++c) {
+        const int mid = kLeft + static_cast<int>((c + 0.5) * slot);
+        for (int k = 0; k < series; ++k) {
+            const BarSeries& s = chart.series[static_cast<std::size_t>(k)];
+            const double v = static_cast<std::size_t>(c) < s.values.size() ? s.values[static_cast<std::size_t>(c)] : -1;
+            if (v < 0) continue;
+            const int x0 = mid + static_cast<int>((k - series * 0.5) * bar);
+            const Rgb colour = kBars[static_cast<std::size_t>(s.colour) % kBars.size()];
+            if (s.pale) {
+                const Rgb light{static_cast<std::uint8_t>(255 - (255 - colour.r) / 3), static_cast<std::uint8_t>(255 - (255 - colour.g) / 3),
+                                static_cast<std::uint8_t>(255 - (255 - colour.b) / 3)};
+                fill(img, x0, yOf(v), x0 + bar - 2, kTop + plotH, light);
+            } else {
+                fill(img, x0, yOf(v), x0 + bar - 2, kTop + plotH, colour);
+            }
         }
-        text(img, font.get(), std::to_string(g), 22, mid, kTop + plotH + 8, 1, kInk);
+        text(img, font.get(), chart.labels[static_cast<std::size_t>(c)], 22, mid, kTop + plotH + 8, 1, kInk);
     }
-    text(img, font.get(), "difficulty group", 22, kLeft + plotW / 2, kHeight - 32, 1, kInk);
-    text(img, font.get(), "Clear rate per group of a player tapping at the window's centre", 26, kLeft, 14, 0, kInk);
-    int legendX = kLeft + plotW - 520;
-    const char* labels[3] = {"noise 2 frames", "noise 4 frames", "noise 6 frames"};
-    for (std::size_t k = 0; k < 3; ++k) {
-        fill(img, legendX, 48, legendX + 18, 66, kBars[k]);
-        text(img, font.get(), labels[k], 20, legendX + 24, 44, 0, kInk);
+    text(img, font.get(), chart.axis, 22, kLeft + plotW / 2, kHeight - 32, 1, kInk);
+    text(img, font.get(), chart.title, 26, kLeft, 14, 0, kInk);
+    int legendX = kLeft + plotW - 175 * static_cast<int>(chart.legend.size());
+    for (const auto& [label, colour] : chart.legend) {
+        fill(img, legendX, 48, legendX + 18, 66, kBars[static_cast<std::size_t>(colour) % kBars.size()]);
+        text(img, font.get(), label, 20, legendX + 24, 44, 0, kInk);
         legendX += 175;
     }
     return writePng(img, path, error);
+}
+
+bool writeRatePlot(const DifficultyTable& table, const std::string& path, std::string& error) {
+    BarChart chart;
+    chart.title = "Clear rate per group of a player tapping at the window's centre";
+    chart.axis = "difficulty group";
+    for (int g = 1; g < table.groupCount; ++g) chart.labels.push_back(std::to_string(g));
+    for (std::size_t k = 0; k < kNoiseLevels.size(); ++k) {
+        BarSeries s;
+        s.colour = static_cast<int>(k);
+        for (int g = 1; g < table.groupCount; ++g) s.values.push_back(table.groupRate(g, k));
+        chart.series.push_back(std::move(s));
+    }
+    chart.legend = {{"noise 2 frames", 0}, {"noise 4 frames", 1}, {"noise 6 frames", 2}};
+    return writeBarChart(chart, path, error);
 }
 
 } // namespace rr

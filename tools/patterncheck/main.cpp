@@ -18,6 +18,7 @@
 #include "tools/patterncheck/HumanModel.h"
 #include "tools/patterncheck/PatternRecords.h"
 #include "tools/patterncheck/PatternSearch.h"
+#include "tools/patterncheck/StageFigures.h"
 
 namespace {
 
@@ -226,8 +227,6 @@ bool measureForPeople(rr::FloorTrials& trials, const std::vector<rr::ObstaclePat
     const long long before = trials.trials();
     HumanSettings plainSettings;
     plainSettings.samples = args.tries >= 0 ? args.tries : (args.quick ? 0 : plainSettings.samples);
-    HumanSettings boostSettings = plainSettings;
-    boostSettings.samples = 0;
 
     DifficultyTable table;
     table.groupCount = static_cast<int>(groups.size());
@@ -245,9 +244,6 @@ bool measureForPeople(rr::FloorTrials& trials, const std::vector<rr::ObstaclePat
         p.index = i;
         p.plain = measureHuman(trials, g, i, TrialBox::None, plainSettings);
         if (args.verbose) std::printf("  group %d pattern %d: %s\n", g, i, windowsText(p.plain).c_str());
-        const HumanFigures boosted = measureHuman(trials, g, i, TrialBox::BoostOnRoad, boostSettings);
-        if (args.verbose) std::printf("  group %d pattern %d after a boost box: %s\n", g, i, windowsText(boosted).c_str());
-        p.narrowestBoosted = boosted.planned ? boosted.narrowest : 0;
         std::printf("  group %d pattern %d: measured, clear %.2f / %.2f / %.2f\n", g, i, p.plain.clearRate[0], p.plain.clearRate[1],
                     p.plain.clearRate[2]);
         std::fflush(stdout);
@@ -290,8 +286,16 @@ bool measureForPeople(rr::FloorTrials& trials, const std::vector<rr::ObstaclePat
             std::fprintf(stderr, "patterncheck: %s\n", error.c_str());
             return false;
         }
+        std::string kept;
+        if (std::FILE* old = std::fopen(md.string().c_str(), "r")) {
+            char buf[8192];
+            std::string text;
+            for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, old)) > 0;) text.append(buf, n);
+            std::fclose(old);
+            kept = endToEndSections(text);
+        }
         std::FILE* f = std::fopen(md.string().c_str(), "w");
-        const std::string page = table.markdown(png.filename().string(), limits);
+        const std::string page = table.markdown(png.filename().string(), limits) + kept;
         if (!f || std::fwrite(page.data(), 1, page.size(), f) != page.size()) {
             std::fprintf(stderr, "patterncheck: cannot write %s\n", md.string().c_str());
             if (f) std::fclose(f);
