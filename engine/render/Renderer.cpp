@@ -135,6 +135,24 @@ void uploadStream(GLuint buffer, const void* data, std::size_t bytes, std::size_
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
+// The instanced mesh case's per-copy matrices, read from `buffer` from copy `first` on.
+void instanceAttributes(GLuint buffer, std::size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const auto stride = static_cast<GLsizei>(gl::kInstanceFloats * sizeof(float));
+    const std::size_t base = first * gl::kInstanceFloats * sizeof(float);
+    auto at = [&](std::size_t floats) { return reinterpret_cast<const void*>(base + floats * sizeof(float)); };
+    for (GLuint c = 0; c < 4; ++c) {
+        glEnableVertexAttribArray(gl::kInstanceModelView + c);
+        glVertexAttribPointer(gl::kInstanceModelView + c, 4, GL_FLOAT, GL_FALSE, stride, at(c * 4));
+        glVertexAttribDivisor(gl::kInstanceModelView + c, 1);
+    }
+    for (GLuint c = 0; c < 3; ++c) {
+        glEnableVertexAttribArray(gl::kInstanceNormal + c);
+        glVertexAttribPointer(gl::kInstanceNormal + c, 3, GL_FLOAT, GL_FALSE, stride, at(16 + c * 3));
+        glVertexAttribDivisor(gl::kInstanceNormal + c, 1);
+    }
+}
+
 void worldVertexLayout(GLuint vao, GLuint vbo) {
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
@@ -219,13 +237,24 @@ struct Renderer::Impl {
     void drawUi(const UiDrawList& ui, int width, int height);
     /// The program bound with its frame uniforms set; null (logged once) when it fails to compile.
     const gl::MeshProgram* useMeshProgram(unsigned features);
-    const gl::WorldProgram* useWorldProgram(int mode);
+    const gl::WorldProgram* useWorldProgram(int mode, bool fogged);
     void programFailed(const std::string& error);
     bool loggedBadProgram = false;
     std::uint64_t meshUniformsSet = 0;  // bit per mesh program whose frame uniforms are set this frame
     unsigned worldUniformsSet = 0;
     GLuint currentProgram = 0;
     GLuint texture(const Image* image);
+
+    // Warming: the driver finishes a program for a draw state only at its first draw with it
+    // (on a software driver that is a compile of its own, several ms), so frames that draw no
+    // meshes (a loading screen) each make one hidden draw of a world case not drawn yet, before
+    // their clear: the first world frame then finds them ready.
+    void warmNextCase();
+    void warmMesh(unsigned features);
+    void warmWorld(int mode, bool fogged);
+    std::size_t warmed = 0;  // cases of warmCases() done on this context
+    Mesh warmShape, warmTexturedShape;
+    Image warmPicture{1, 1};
 };
 
 bool Renderer::Impl::init(std::string& error) {
@@ -268,6 +297,107 @@ bool Renderer::Impl::init(std::string& error) {
     return true;
 }
 
+namespace {
+
+// The mesh cases worth warming, most used first: fog per pixel or per vertex (never with a
+// texture), waves never instanced.
+struct WarmCase {
+    bool world;
+    unsigned value;  // mesh features, or a world mode * 2 + fogged
+};
+
+const std::vector<WarmCase>& warmCases() {
+    static const std::vector<WarmCase> cases = [] {
+        std::vector<WarmCase> out;
+        for (unsigned shape : {0u, unsigned{gl::kInstanced}, unsigned{gl::kWaves}})
+            for (unsigned lit : {unsigned{gl::kLit}, 0u})
+                for (unsigned fog : {unsigned{gl::kFogged}, 0u, unsigned{gl::kVertexFog}})
+                    for (unsigned textured : {0u, unsigned{gl::kTextured}})
+                        if (!(textured && fog == gl::kVertexFog)) out.push_back({false, shape | lit | fog | textured});
+        for (unsigned mode = 0; mode < gl::kWorldModes; ++mode)
+            for (unsigned fogged : {1u, 0u}) out.push_back({true, mode * 2 + fogged});
+        return out;
+    }();
+    return cases;
+}
+
+} // namespace
+
+// One triangle over the whole picture, in clip space, front facing: drawn before the clear, so
+// a draw that leaked past it would show everywhere.
+constexpr Vec3 kWarmCorners[3] = {{-1, -1, 0}, {-1, 3, 0}, {3, -1, 0}};
+
+void Renderer::Impl::warmNextCase() {
+    const auto& cases = warmCases();
+    if (warmed >= cases.size()) return;
+    if (warmShape.vertexCount() == 0) {
+        const Vec3 corners[] = {kWarmCorners[0], kWarmCorners[1], kWarmCorners[2]};
+        const Color white{1, 1, 1, 1};
+        const Color colors[] = {white, white, white};
+        const Vec2 uvs[] = {{0, 0}, {0, 1}, {1, 0}};
+        const std::uint32_t triangle[] = {0, 1, 2};
+        for (Mesh* m : {&warmShape, &warmTexturedShape}) {
+            m->setVertices(corners);
+            m->setColors(colors);
+            m->setTriangles(triangle);
+        }
+        warmTexturedShape.setUvs(uvs);
+        warmPicture.rgba.assign(4, 255);
+    }
+    const WarmCase c = cases[warmed++];
+    ++stats.warmingDraws;
+    if (c.world)
+        warmWorld(static_cast<int>(c.value / 2), c.value % 2 != 0);
+    else
+        warmMesh(c.value);
+}
+
+void Renderer::Impl::warmMesh(unsigned features) {
+    const bool waves = features & gl::kWaves;
+    const bool textured = features & gl::kTextured;
+    const gl::GpuMeshCache::Entry* e = meshes.use(textured ? warmTexturedShape : warmShape, frame, waves);
+    if (!e || (textured && !texture(&warmPicture))) return;
+    const gl::MeshProgram* p = useMeshProgram(features);
+    if (!p) return;
+    const Mat4 place = Mat4::identity();
+    glUniformMatrix4fv(p->modelView, 1, GL_FALSE, place.m);
+    glUniformMatrix4fv(p->projection, 1, GL_FALSE, place.m);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    if (features & gl::kInstanced) {
+        float copy[gl::kInstanceFloats] = {};
+        std::copy(place.m, place.m + 16, copy);
+        normalMatrix(place, copy + 16);
+        uploadStream(instanceVbo, copy, sizeof copy, instanceCapacity);
+        instanceAttributes(instanceVbo, 0);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, e->vertexCount, 1);
+        for (GLuint a = gl::kInstanceModelView; a < gl::kInstanceNormal + 3; ++a) glDisableVertexAttribArray(a);
+    } else {
+        glDrawArrays(GL_TRIANGLES, 0, e->vertexCount);
+    }
+}
+
+void Renderer::Impl::warmWorld(int mode, bool fogged) {
+    if (mode == gl::kWorldTextured && !texture(&warmPicture)) return;
+    const gl::WorldProgram* p = useWorldProgram(mode, fogged);
+    if (!p) return;
+    const Mat4 clipSpace = Mat4::identity();
+    glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, clipSpace.m);
+    const Color white{1, 1, 1, 1};
+    const WorldVertex triangle[] = {{kWarmCorners[0], white, {0, 0}}, {kWarmCorners[1], white, {0, 1}},
+                                    {kWarmCorners[2], white, {1, 0}}};
+    uploadStream(worldVbo, triangle, sizeof triangle, worldCapacity);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(worldVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
 void Renderer::Impl::destroyObjects() {
     programs.destroy();
     meshes.destroy();
@@ -285,6 +415,7 @@ void Renderer::Impl::forget() {
     textures.forget();
     skyVao = worldVao = worldVbo = uiVao = uiVbo = instanceVbo = 0;
     worldCapacity = uiCapacity = instanceCapacity = 0;
+    warmed = 0;
     ready = false;
 }
 
@@ -419,20 +550,7 @@ void Renderer::Impl::drawInstanced(const OpaqueGroup& g) {
     const gl::MeshProgram* program = useMeshProgram(features);
     if (!program) return;
     const gl::MeshProgram& p = *program;
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    const auto stride = static_cast<GLsizei>(gl::kInstanceFloats * sizeof(float));
-    const std::size_t base = static_cast<std::size_t>(g.instance) * gl::kInstanceFloats * sizeof(float);
-    auto at = [&](std::size_t floats) { return reinterpret_cast<const void*>(base + floats * sizeof(float)); };
-    for (GLuint c = 0; c < 4; ++c) {
-        glEnableVertexAttribArray(gl::kInstanceModelView + c);
-        glVertexAttribPointer(gl::kInstanceModelView + c, 4, GL_FLOAT, GL_FALSE, stride, at(c * 4));
-        glVertexAttribDivisor(gl::kInstanceModelView + c, 1);
-    }
-    for (GLuint c = 0; c < 3; ++c) {
-        glEnableVertexAttribArray(gl::kInstanceNormal + c);
-        glVertexAttribPointer(gl::kInstanceNormal + c, 3, GL_FLOAT, GL_FALSE, stride, at(16 + c * 3));
-        glVertexAttribDivisor(gl::kInstanceNormal + c, 1);
-    }
+    instanceAttributes(instanceVbo, static_cast<std::size_t>(g.instance));
     glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
     Color em = m.emission() ? m.emissionColor : Color{0, 0, 0, 0};
     glUniform3f(p.emission, em.r, em.g, em.b);
@@ -647,7 +765,7 @@ void Renderer::Impl::drawOverlays(const Camera& camera) {
             count += next.count;
             ++i;
         }
-        if (!useWorldProgram(d.mode)) continue;
+        if (!useWorldProgram(d.mode, scene.environment.fog)) continue;
         if (!worldVaoBound) {
             glBindVertexArray(worldVao);
             glDisable(GL_CULL_FACE);
@@ -660,11 +778,11 @@ void Renderer::Impl::drawOverlays(const Camera& camera) {
     glDisable(GL_BLEND);
 }
 
-const gl::WorldProgram* Renderer::Impl::useWorldProgram(int mode) {
+const gl::WorldProgram* Renderer::Impl::useWorldProgram(int mode, bool fog) {
     const RenderEnvironment& env = scene.environment;
-    const int fogged = env.fog ? 1 : 0;
+    const int fogged = fog ? 1 : 0;
     std::string error;
-    const gl::WorldProgram* program = programs.world(mode, fogged != 0, error);
+    const gl::WorldProgram* program = programs.world(mode, fog, error);
     if (!program) {
         programFailed(error);
         return nullptr;
@@ -743,6 +861,7 @@ void Renderer::Impl::drawUi(const UiDrawList& ui, int width, int height) {
     glDisable(GL_BLEND);
 }
 
+
 void Renderer::Impl::render(Engine& engine, int width, int height, const UiDrawList* ui) {
     stats = {};
     if (!ready || width <= 0 || height <= 0) return;
@@ -757,8 +876,6 @@ void Renderer::Impl::render(Engine& engine, int width, int height, const UiDrawL
     originX = viewport[0];
     originY = viewport[1];
     glViewport(originX, originY, width, height);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(originX, originY, width, height);
     glDisable(GL_BLEND);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
@@ -767,6 +884,14 @@ void Renderer::Impl::render(Engine& engine, int width, int height, const UiDrawL
     glFrontFace(GL_CW);  // the world's front faces wind clockwise as seen
     glCullFace(GL_BACK);
     glActiveTexture(GL_TEXTURE0);
+    // Not at the first frames: they wait for nothing they do not draw. The clear below covers it.
+    if (frame > 2 && scene.meshes.empty()) {
+        warmNextCase();
+        meshUniformsSet = worldUniformsSet = 0;
+        currentProgram = 0;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(originX, originY, width, height);
     const Camera* camera = scene.camera;
     Color clear = camera ? camera->skyBottom : Color{0, 0, 0, 1};
     glClearColor(clear.r, clear.g, clear.b, 1);

@@ -42,6 +42,7 @@ public:
     struct Stats {
         int drawCalls = 0;
         int triangles = 0;
+        int warmingDraws = 0;  ///< hidden draws that readied a program the world draws with (not in drawCalls)
     };
     /// Counts of the last render() call.
     Stats lastFrame() const;

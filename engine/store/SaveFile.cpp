@@ -123,13 +123,21 @@ bool checkTable(sqlite3* db, bool& empty, Failure& f) {
     int rc;
     while ((rc = sqlite3_step(info.s)) == SQLITE_ROW) {
         const bool primaryKey = sqlite3_column_int(info.s, 5) != 0;
-        if (n >= std::size(kColumns) || columnText(info.s, 1) != kColumns[n].name ||
+        // A later version may add columns after the four; the save stays readable and writable when
+        // each can be left out of a row.
+        if (n >= std::size(kColumns)) {
+            const bool canBeLeftOut = sqlite3_column_int(info.s, 3) == 0 || sqlite3_column_type(info.s, 4) != SQLITE_NULL;
+            if (primaryKey || !canBeLeftOut) return contentFailed("its kv table has unexpected columns", f);
+            ++n;
+            continue;
+        }
+        if (columnText(info.s, 1) != kColumns[n].name ||
             columnText(info.s, 2) != kColumns[n].type || primaryKey != kColumns[n].primaryKey)
             return contentFailed("its kv table has unexpected columns", f);
         ++n;
     }
     if (rc != SQLITE_DONE) return sqliteFailed(db, f);
-    if (n != std::size(kColumns)) return contentFailed("its kv table has unexpected columns", f);
+    if (n < std::size(kColumns)) return contentFailed("its kv table has unexpected columns", f);
     return true;
 }
 

@@ -100,5 +100,40 @@ TEST_F(LoadingScene, NetworkStatusFollowsThePlatform) {
     EXPECT_FALSE(controller->networkStatus());
 }
 
+// While the loading screen shows, the renderer makes hidden draws with the world's programs so the
+// first picture of the game scene finds them ready: every loading picture stays what a renderer
+// that warms nothing draws, and the warming is over before the game scene comes.
+TEST_F(LoadingScene, ItsPicturesStayTheSameWhileTheWorldsProgramsAreReadied) {
+    constexpr int kWidth = 135, kHeight = 240;
+    engine.input().setScreenSize(kWidth, kHeight);
+    engine.loadSceneNow(kLoadingScene);
+    OffscreenContext gl;
+    Renderer renderer(log);
+    std::string error;
+    ASSERT_TRUE(gl.create(kWidth, kHeight, error) && renderer.init(error)) << error;
+    int warming = 0, differing = 0, frame = 0;
+    for (; engine.sceneIndex() == kLoadingScene && frame < 200; ++frame) {
+        frames(1);
+        UiDrawList ui;
+        ui::buildDrawList(engine, kWidth, kHeight, ui);
+        gl.bind();
+        renderer.render(engine, kWidth, kHeight, &ui);
+        const Image seen = gl.readPixels();
+        if (engine.sceneIndex() != kLoadingScene) {
+            EXPECT_EQ(renderer.lastFrame().warmingDraws, 0) << "the game scene's first picture";
+            break;
+        }
+        warming += renderer.lastFrame().warmingDraws;
+        EXPECT_LE(renderer.lastFrame().warmingDraws, 1) << "frame " << frame;
+        const Image plain = picture(kWidth, kHeight);  // a new renderer's first picture: nothing warmed
+        if (seen.rgba != plain.rgba) ++differing;
+    }
+    EXPECT_EQ(engine.sceneIndex(), kGameScene);
+    EXPECT_GT(warming, 30);
+    EXPECT_EQ(differing, 0) << "of " << frame << " loading pictures";
+    EXPECT_FALSE(log.contains("GL error"));
+    renderer.shutdown();
+}
+
 } // namespace
 } // namespace rr::test

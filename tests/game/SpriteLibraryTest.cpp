@@ -1,6 +1,8 @@
-// Pictures drawn in code are painted on their first lookup, once, so a scene (the loading scene
-// first of all) pays only for the pictures it shows.
+// Pictures drawn in code are painted once, on the background worker or at their first lookup,
+// whichever comes first, so building a scene never waits for pictures it does not show yet.
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 #include "game/scenery/SpriteLibrary.h"
 #include "game/scenes/Icons.h"
@@ -8,18 +10,17 @@
 namespace rr::test {
 namespace {
 
-int gPaints = 0;
+std::atomic<int> gPaints = 0;  // painted on the background worker
 Image paintTwoByTwo() {
     ++gPaints;
     return Image(2, 2);
 }
 
-TEST(SpriteLibrary, PaintsAPictureOnItsFirstLookupOnlyAndKeepsWhatWasThere) {
+TEST(SpriteLibrary, PaintsAPictureOnceAndKeepsWhatWasThere) {
     gPaints = 0;
     SpriteLibrary library;
     library.addPainted("a", paintTwoByTwo);
-    EXPECT_TRUE(library.contains("a"));  // known without painting
-    EXPECT_EQ(gPaints, 0);
+    EXPECT_TRUE(library.contains("a"));  // known at once, painted or not
     const Image* first = library.find("a");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->width, 2);

@@ -81,7 +81,7 @@ TEST_F(UnreadableSaveTest, DatabaseOfTheWrongShape) {
         "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('me', 10);",
         "CREATE TABLE kv (key TEXT PRIMARY KEY, value BLOB); INSERT INTO kv VALUES ('Gem', 5);",
         "CREATE TABLE kv (key TEXT, type TEXT, int_value INTEGER, text_value TEXT);",
-        "CREATE TABLE kv (key TEXT PRIMARY KEY, type TEXT, int_value INTEGER, text_value TEXT, extra INTEGER);",
+        "CREATE TABLE kv (key TEXT PRIMARY KEY, type TEXT, int_value INTEGER, text_value TEXT, extra INTEGER NOT NULL);",
         "CREATE TABLE t (a); CREATE VIEW kv AS SELECT a AS key, a AS type, a AS int_value, a AS text_value FROM t;",
     };
     for (const char* sql : shapes) {
@@ -90,6 +90,23 @@ TEST_F(UnreadableSaveTest, DatabaseOfTheWrongShape) {
         expectMovedAsideAndFreshStart(readBytes(file));
         std::filesystem::remove(file);
     }
+}
+
+TEST_F(UnreadableSaveTest, AColumnALaterVersionAddsKeepsTheSaveReadableAndWritable) {
+    execSql(file, "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, int_value INTEGER, text_value TEXT, "
+                  "added_by_later INTEGER DEFAULT 3); INSERT INTO kv VALUES ('Stage', 'int', 9, NULL, 5);");
+    {
+        auto store = openStore();
+        EXPECT_TRUE(store->movedAsidePath().empty());
+        EXPECT_EQ(store->getInt("Stage"), 9);
+        store->setInt("Gem", 4);
+        store->save();
+        EXPECT_TRUE(store->waitForSaves(std::chrono::seconds(5)));
+    }
+    auto store = openStore();
+    EXPECT_TRUE(store->movedAsidePath().empty());
+    EXPECT_EQ(store->getInt("Stage"), 9);
+    EXPECT_EQ(store->getInt("Gem"), 4);
 }
 
 TEST_F(UnreadableSaveTest, CorruptPageInsideTheDatabase) {
