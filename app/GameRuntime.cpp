@@ -129,7 +129,7 @@ GameRuntime::GameRuntime(const GameRuntimeDef& def)
         share = std::make_unique<LocalShareSheet>(*overlay, dataDir / "shared.txt", log);
         overlay->addTick([sh = share.get()](double dt) { sh->tick(dt); });
         saveNotice = std::make_unique<SaveNotice>(*overlay, store);
-        overlay->addTick([n = saveNotice.get()](double) { n->tick(); });
+        overlay->addTick([n = saveNotice.get()](double dt) { n->tick(dt); });
         engine.provide(&services);
         engine.provide(&debug);
         engine.provide<AdService>(ads.get());

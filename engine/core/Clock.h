@@ -18,6 +18,10 @@ struct Clock {
     std::uint64_t physicsSteps = 0;
     bool inPhysicsStep = false;
 
+    /// Frame length that the game's per-frame amounts are given for, seconds.
+    static constexpr double kReferenceFrame = 1.0 / 60.0;
+    /// This frame's time in frames of kReferenceFrame: exactly 1 at 60 Hz, 0.5 at 120 Hz.
+    double referenceFrames() const { return frameDelta / kReferenceFrame; }
     /// The elapsed time the current code should use: the step length inside a physics step, else the frame's.
     double deltaTime() const { return inPhysicsStep ? fixedStep : frameDelta; }
 };

@@ -68,6 +68,8 @@ public:
     double time() const { return clock_.time; }
     /// The frame's elapsed time; the step length inside a physics step.
     double deltaTime() const { return clock_.deltaTime(); }
+    /// A per-frame amount given for 60 Hz frames, scaled to this frame's time (exactly itself at 60 Hz).
+    float perFrame(float amountAt60Hz) const { return amountAt60Hz * static_cast<float>(clock_.referenceFrames()); }
     std::uint64_t frameCount() const { return clock_.frame; }
     double fixedStep() const { return clock_.fixedStep; }
     void setFixedStep(double seconds);

@@ -14,22 +14,31 @@ constexpr Color kNoticeFace{0.1f, 0.1f, 0.12f, 0.88f};
 
 SaveNotice::SaveNotice(ServiceOverlay& overlay, KeyValueStore& store) : overlay_(overlay), store_(store) {}
 
-void SaveNotice::tick() {
+void SaveNotice::tick(double dt) {
     store_.poll();
     SaveStatus& status = store_.status();
-    SceneObject* notice = overlay_.engine().resolve(notice_);
-    if (!status.anyFailing()) {
-        if (notice && notice->activeSelf()) notice->setActive(false);
+    if (const std::optional<SaveStatus::Cause> untold = status.takeUntold()) {
+        show(*untold == SaveStatus::Cause::SetAside ? kSetAsideText : kText);
         return;
     }
-    if (!status.takeUntold()) return;
+    SceneObject* notice = overlay_.engine().resolve(notice_);
+    if (!notice || !notice->activeSelf()) return;
+    shownFor_ += dt;
+    if (shownFor_ >= kLeastShown && !status.anyFailing()) notice->setActive(false);
+}
+
+void SaveNotice::show(const char* text) {
+    SceneObject* notice = overlay_.engine().resolve(notice_);
     if (!notice || notice->destroyPending()) {
         notice = overlay_.node(overlay_.root(), "SaveNotice", {0.5f, 1}, {0, -420}, {900, 110});
         notice->addComponent<ui::Image>()->color = kNoticeFace;
-        overlay_.label(notice, "Text", kText, {0.5f, 0.5f}, {0, 0}, {860, 90}, 40);
+        overlay_.label(notice, "Text", text, {0.5f, 0.5f}, {0, 0}, {860, 90}, 40);
         notice_ = notice->handle();
+    } else if (auto* label = notice->child(0) ? notice->child(0)->getComponent<ui::Text>() : nullptr) {
+        label->setText(text);
     }
     notice->setActive(true);
+    shownFor_ = 0;
 }
 
 std::string SaveNotice::shownText() const {

@@ -19,6 +19,8 @@ constexpr std::size_t kKeptAside = 3;
 constexpr std::string_view kNotKept = "; progress will not be kept this session";
 // The most a clean exit waits for the last save to go through.
 constexpr std::chrono::milliseconds kExitWait{1500};
+// After a wait for the saves ran out with nothing new since (the exit's own wait), one more short try.
+constexpr std::chrono::milliseconds kLastTry{100};
 } // namespace
 
 std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::filesystem::path& file, Log& log, SaveWriter::Mode mode) {
@@ -32,9 +34,13 @@ KeyValueStore::KeyValueStore(std::filesystem::path file, Log& log, SaveWriter::M
 
 KeyValueStore::~KeyValueStore() {
     save();
-    if (writer_ && !waitForSaves(kExitWait))
+    if (!writer_) return;
+    const bool sinceFailedWait = waitRanOut_;
+    const std::chrono::milliseconds limit = waitRanOut_ ? kLastTry : kExitWait;
+    if (!waitForSaves(limit))
         log_.write(kTag, "the last changes could not be saved to " + path_.string() + " within " +
-                             std::to_string(kExitWait.count()) + " ms; they are lost");
+                             std::to_string(limit.count()) + " ms" +
+                             (sinceFailedWait ? " after the exit's wait" : "") + "; they are lost");
 }
 
 void KeyValueStore::attach() {
@@ -84,6 +90,7 @@ void KeyValueStore::attach() {
             return;
         }
         movedAside_ = aside;
+        status_.report(SaveStatus::Cause::SetAside, true);
         log_.write(kTag, "save file " + name + " could not be read (" + opened.why + "); moved it aside to " +
                              aside.string() + "; starting with a fresh save");
         for (const auto& old : pruneAside(path_, kKeptAside))
@@ -243,16 +250,20 @@ void KeyValueStore::save() {
     }
     anyDirty_ = false;
     pendingDeleteAll_ = false;
+    waitRanOut_ = false;
     writer_->submit(outgoing_);
 }
 
 bool KeyValueStore::waitForSaves(std::chrono::milliseconds limit) {
     poll();
-    return writer_ && writer_->finish(limit);
+    if (!writer_) return false;
+    waitRanOut_ = !writer_->finish(limit);
+    return !waitRanOut_;
 }
 
 void KeyValueStore::poll() {
     if (!writer_) return;
+    writer_->retryWhenDue();
     // Values a merge with the file kept because the file held more; a larger number set since stays.
     for (auto& [key, value] : writer_->takeAdopted()) {
         auto [it, added] = slotFor(key);

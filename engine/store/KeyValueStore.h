@@ -33,7 +33,8 @@ public:
     static std::unique_ptr<KeyValueStore> open(const std::filesystem::path& file, Log& log,
                                                SaveWriter::Mode mode = SaveWriter::kDefaultMode);
 
-    /// Saves, waiting at most 1.5 s for the save to go through (a clean exit saves).
+    /// Saves, waiting at most 1.5 s for the save to go through (a clean exit saves); only 0.1 s when
+    /// the last waitForSaves ran out and nothing was saved since, so an exit waits at most about 1.6 s.
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
@@ -134,6 +135,7 @@ private:
     bool pendingDeleteAll_ = false;
     std::set<std::string, std::less<>> pendingRemoves_;
     bool toldNotSaving_ = false;
+    bool waitRanOut_ = false;  ///< the last waitForSaves ran out and nothing was saved since
     std::filesystem::path movedAside_;
     std::map<std::string, Range, std::less<>> ranges_;
 };

@@ -202,10 +202,10 @@ bool checkAndRead(sqlite3* db, std::vector<SavedRow>& rows, Log& log, Failure& f
 }
 
 /// Opens a connection; on failure closes it and fills the failure.
-sqlite3* openConnection(const std::string& name, int flags, Failure& f) {
+sqlite3* openConnection(const std::string& name, int flags, Failure& f, int busyWaitMs = kBusyTimeoutMs) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        sqlite3_busy_timeout(db, busyWaitMs);
         return db;
     }
     if (db) sqliteFailed(db, f);
@@ -249,12 +249,12 @@ bool walIsEmpty(const std::filesystem::path& path) {
 
 } // namespace
 
-SaveFile::Opened SaveFile::openExisting(const std::filesystem::path& path, Log& log) {
+SaveFile::Opened SaveFile::openExisting(const std::filesystem::path& path, Log& log, int busyWaitMs) {
     Opened result;
     std::error_code walError;
     const auto walBytes = std::filesystem::file_size(path.string() + "-wal", walError);
     Failure f;
-    sqlite3* db = openConnection(plainPath(path), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, f);
+    sqlite3* db = openConnection(plainPath(path), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, f, busyWaitMs);
     int failedCode = SQLITE_OK;
     if (db) {
         // Closing must not fold a -wal file into a file we are about to move aside.

@@ -45,7 +45,8 @@ public:
     /// Opens an existing file, checks it and reads its rows; rows of an unexpected type are skipped
     /// with a log line. A file that cannot be opened as usual (busy, read-only, full disk) is read
     /// without writing anything where that is safe. A file that is not read is closed again unchanged.
-    static Opened openExisting(const std::filesystem::path& path, Log& log);
+    /// Another program's lock is waited for at most `busyWaitMs` milliseconds.
+    static Opened openExisting(const std::filesystem::path& path, Log& log, int busyWaitMs = 2000);
     /// Opens an existing good file only to take saves (after a session that could not write to it).
     static std::unique_ptr<SaveFile> openForSaving(const std::filesystem::path& path, std::string& why);
     /// Creates a new, empty save file. Null with the reason in `why` when it cannot be created.

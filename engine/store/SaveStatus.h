@@ -12,24 +12,36 @@ namespace rr {
 
 class SaveStatus {
 public:
-    /// Why progress is not being kept.
-    enum class Cause : std::uint8_t { Locked, ReadOnly, DiskFull, Unreadable, HostStorage };
-    static constexpr std::size_t kCauses = 5;
+    /// Why progress is not being kept. SetAside is news, not a lasting trouble: an unreadable save
+    /// was moved aside at the start; it is over once the player has been told.
+    enum class Cause : std::uint8_t { Locked, ReadOnly, DiskFull, Unreadable, HostStorage, SetAside };
+    static constexpr std::size_t kCauses = 6;
 
     /// The cause fails (true) or works again (false).
-    void report(Cause cause, bool failing) { failing_[index(cause)].store(failing); }
+    void report(Cause cause, bool failing) {
+        if (failing_[index(cause)].exchange(failing) != failing) generation_.fetch_add(1);
+    }
     bool failing(Cause cause) const { return failing_[index(cause)].load(); }
     /// True while any cause fails.
-    bool anyFailing() const {
-        for (const auto& f : failing_)
-            if (f.load()) return true;
-        return false;
-    }
-    /// A failing cause the player has not been told of yet this session, marked as told; each cause is
-    /// told once.
-    std::optional<Cause> takeUntold() {
+    bool anyFailing() const { return current().has_value(); }
+    /// The first failing cause in the order above; none while progress is kept.
+    std::optional<Cause> current() const {
         for (std::size_t i = 0; i < kCauses; ++i)
-            if (failing_[i].load() && !told_[i].exchange(true)) return static_cast<Cause>(i);
+            if (failing_[i].load()) return static_cast<Cause>(i);
+        return std::nullopt;
+    }
+    /// Goes up by one at every change of any cause (from 0): a reader that saw the same number
+    /// has missed nothing.
+    std::uint64_t generation() const { return generation_.load(); }
+    /// A failing cause the player has not been told of yet this session, marked as told; each cause is
+    /// told once. SetAside stops failing once taken.
+    std::optional<Cause> takeUntold() {
+        for (std::size_t i = 0; i < kCauses; ++i) {
+            if (!failing_[i].load() || told_[i].exchange(true)) continue;
+            const auto cause = static_cast<Cause>(i);
+            if (cause == Cause::SetAside) report(cause, false);
+            return cause;
+        }
         return std::nullopt;
     }
 
@@ -37,6 +49,7 @@ private:
     static std::size_t index(Cause cause) { return static_cast<std::size_t>(cause); }
     std::array<std::atomic<bool>, kCauses> failing_{};
     std::array<std::atomic<bool>, kCauses> told_{};
+    std::atomic<std::uint64_t> generation_{0};
 };
 
 } // namespace rr

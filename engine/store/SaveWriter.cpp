@@ -104,7 +104,7 @@ SaveWriter::SaveWriter(Def def)
       reach_(def.reach), failing_(def.failing.has_value()), failingCause_(def.failing) {
     if (status_ && failingCause_) status_->report(*failingCause_, true);
     setSaved(def.saved);
-    if (file_) file_->setBusyWait(mode_ == Mode::Inline ? 0 : kBackgroundBusyWaitMs);
+    if (file_) file_->setBusyWait(busyWaitMs());
     if (mode_ == Mode::Background) thread_ = std::thread([this] { run(); });
 }
 
@@ -131,6 +131,14 @@ void SaveWriter::submit(SaveChanges& changes) {
     }
     lock.unlock();
     wake_.notify_one();
+}
+
+int SaveWriter::busyWaitMs() const { return mode_ == Mode::Inline ? 0 : kBackgroundBusyWaitMs; }
+
+void SaveWriter::retryWhenDue() {
+    if (mode_ != Mode::Inline) return;
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!busy_ && !queued_.empty() && std::chrono::steady_clock::now() >= nextTry_) attempt(lock);
 }
 
 bool SaveWriter::finish(std::chrono::milliseconds limit) {
@@ -275,10 +283,10 @@ bool SaveWriter::reachFile(std::string& why, SaveStatus::Cause& cause, SavedValu
             cause = why.find("full") != std::string::npos ? SaveStatus::Cause::DiskFull : SaveStatus::Cause::ReadOnly;
             return false;
         }
-        file_->setBusyWait(mode_ == Mode::Inline ? 0 : kBackgroundBusyWaitMs);
+        file_->setBusyWait(busyWaitMs());
         return true;
     }
-    SaveFile::Opened opened = SaveFile::openExisting(path_, log_);
+    SaveFile::Opened opened = SaveFile::openExisting(path_, log_, busyWaitMs());
     if (!opened.readable) {
         why = opened.why;
         cause = opened.damaged ? SaveStatus::Cause::Unreadable : SaveStatus::Cause::Locked;
@@ -320,7 +328,7 @@ bool SaveWriter::reachFile(std::string& why, SaveStatus::Cause& cause, SavedValu
         cause = opened.readOnly ? SaveStatus::Cause::ReadOnly : SaveStatus::Cause::DiskFull;
         return false;
     }
-    file_->setBusyWait(mode_ == Mode::Inline ? 0 : kBackgroundBusyWaitMs);
+    file_->setBusyWait(busyWaitMs());
     return true;
 }
 
@@ -334,6 +342,7 @@ void SaveWriter::noteFailure(const std::string& why, SaveStatus::Cause cause) {
     }
     failingCause_ = cause;
     retryIn_ = std::min(kLongestRetry, std::max(kFirstRetry, retryIn_ * 2));
+    nextTry_ = std::chrono::steady_clock::now() + retryIn_;
 }
 
 void SaveWriter::noteSuccess() {

@@ -103,6 +103,9 @@ public:
     /// Takes the changes (leaving them empty); returns at once (Inline: after one try that never
     /// waits for a lock).
     void submit(SaveChanges& changes);
+    /// Inline: tries a save that failed again once its retry time has come (50 ms, doubling to 1 s),
+    /// without waiting for a lock; call once a frame. Background: the thread retries by itself.
+    void retryWhenDue();
     /// Waits at most `limit` for every queued change to be written; true when all were.
     bool finish(std::chrono::milliseconds limit);
     /// True when every queued change is in the file.
@@ -124,6 +127,8 @@ private:
     bool reachFile(std::string& why, SaveStatus::Cause& cause, SavedValues& adopted);
     void noteFailure(const std::string& why, SaveStatus::Cause cause);
     void noteSuccess();
+    /// How long one try waits for another program's lock: never on the caller's thread.
+    int busyWaitMs() const;
 
     std::filesystem::path path_;
     Log& log_;
@@ -151,6 +156,7 @@ private:
     SavedValues adopted_;
     SaveObserver observer_;
     std::chrono::milliseconds retryIn_{0};
+    std::chrono::steady_clock::time_point nextTry_{};
     bool failing_ = false;
     std::optional<SaveStatus::Cause> failingCause_;
     std::thread thread_;

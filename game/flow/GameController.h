@@ -178,7 +178,7 @@ public:
 private:
     float m_obstacleAwakeTimer = 20;                      ///< release sweep position along the side
 public:
-    static constexpr float ObstacleAwakeDamping = 0.55f;
+    static constexpr float ObstacleAwakeDamping = 0.55f;  ///< sweep advance per 60 Hz frame
 private:
     Floor* m_currentFloor = nullptr;                      ///< the car's floor record
     BonusFloor* b_currentFloor = nullptr;                 ///< the car's bonus floor record
@@ -189,7 +189,7 @@ public:
     ObjectHandle noAdsBuffObject{};                       ///< scene: the ad-free countdown widget
 private:
     float m_pillarColorHue = 0;
-    float m_pillarColorHueChangeRate = 0.0015f;
+    float m_pillarColorHueChangeRate = 0.0015f;           ///< hue change per 60 Hz frame
     float m_pillarColorHueChangeMin = 0, m_pillarColorHueChangeMax = 0.25f;
     static constexpr float m_pillarColorSaturation = 0.4f, m_pillarColorValue = 1;
     int m_pillarUpdateCount = 0;

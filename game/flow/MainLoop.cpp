@@ -121,7 +121,7 @@ void GameController::QuitYesButtonClick() { engine().quit(); }
 void GameController::releaseSweep() {
     if (!m_currentFloor) return;
     bool sound = soundOn();
-    sweepFloor(*m_currentFloor, m_obstacleAwakeTimer, ObstacleAwakeTimerMax, ObstacleAwakeDamping, [&](Obstacle& o) {
+    sweepFloor(*m_currentFloor, m_obstacleAwakeTimer, ObstacleAwakeTimerMax, engine().perFrame(ObstacleAwakeDamping), [&](Obstacle& o) {
         SceneObject* obstacle = live(o.gameObject);
         if (auto* pop = obstacle ? obstacle->getComponent<ObstacleController>() : nullptr) pop->PopStart();
         if (m_soundPop && sound) m_soundPop->play();

@@ -34,7 +34,7 @@ void GameController::UpdatePillarColor() {
     }
     if (m_pillarColorHue > m_pillarColorHueChangeMax || m_pillarColorHue < m_pillarColorHueChangeMin)
         m_pillarColorHueChangeRate = -m_pillarColorHueChangeRate;
-    m_pillarColorHue += m_pillarColorHueChangeRate;
+    m_pillarColorHue += engine().perFrame(m_pillarColorHueChangeRate);
 }
 
 void GameController::SetPillarColor(Color color) {

@@ -1,8 +1,9 @@
 #pragma once
 // The obstacle release sweep: once per frame while playing it passes along the current floor and
 // releases, in list order, every obstacle not yet released whose posX lies below the sweep value;
-// then the value moves on by one step. The values of a floor are 0, 0.55, 1.1, ... 19.8 (summed in
-// single precision), so an obstacle at 19.8 or more is never released.
+// then the value moves on by one step: 0.55 per 1/60 s of the frame. At 60 Hz the values of a floor
+// are 0, 0.55, 1.1, ... 19.8 (summed in single precision), so an obstacle at 19.8 or more is never
+// released.
 
 #include "game/level/Floor.h"
 

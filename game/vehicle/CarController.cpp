@@ -39,9 +39,10 @@ void CarController::onStart() {
 void CarController::onUpdate() {
     const int index = carIndex();
     SceneObject* m = object().child(index);
+    const float spin = engine().perFrame(kWheelSpin);
     if (m && index <= kLastSpinningCar)
         for (int w = 1; w <= 4; ++w)
-            if (SceneObject* wheel = m->child(w)) wheel->transform().rotate({kWheelSpin, 0, 0}, Space::Self);
+            if (SceneObject* wheel = m->child(w)) wheel->transform().rotate({spin, 0, 0}, Space::Self);
 
     const CarRun* game = CC ? CC->run() : nullptr;
     if (m && CC && game) {
@@ -78,7 +79,7 @@ void CarController::stopFlip() { stopRoutine("flipCoroutine"); }
 Routine CarController::flipCoroutine() {
     for (;;) {
         if (!CC || CC->m_jumpState == JumpState::Ground) co_return;
-        if (SceneObject* m = model()) m->transform().rotate({0, 0, kFlipStep}, Space::Self);
+        if (SceneObject* m = model()) m->transform().rotate({0, 0, engine().perFrame(kFlipStep)}, Space::Self);
         co_await endOfFrame();
     }
 }

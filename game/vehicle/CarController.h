@@ -18,9 +18,9 @@ public:
 
     /// Degrees the ramps pitch the car up (they rise 5 over 20 units).
     static constexpr float kPitch = 14;
-    /// Degrees the wheels turn about their axles per frame.
+    /// Degrees the wheels turn about their axles per 60 Hz frame (scaled to the frame's time).
     static constexpr float kWheelSpin = 40;
-    /// Degrees the model rolls per frame in the air.
+    /// Degrees the model rolls per 60 Hz frame in the air (scaled to the frame's time).
     static constexpr float kFlipStep = -20;
 
     /// Scene start, first phase: 60 frames per second, only the equipped model shown.

@@ -82,6 +82,9 @@ void CharacterControl::onStart() {
     CarCon = CarParent ? CarParent->getComponent<CarController>() : nullptr;
     m_rigidBody = object().getComponent<RigidBody>();
     if (m_rigidBody) m_rigidBody->setMaxAngularVelocity(kNormalSpin);
+    // Made and dropped unstarted: its frame waits in the routine pool, so the run's first boost
+    // box allocates nothing.
+    { Routine rainbow = boostGradientColor(); }
 
     InitializeCharacter();
 

@@ -80,7 +80,7 @@ void SmoothFollow::onUpdate() {
     if (!aim.nearCorner) {
         // Grows while below its maximum; held at the maximum so sums of 0.05 cannot overshoot it.
         if (lookAtOffsetFactor < lookAtOffsetFactorMax && isStarted)
-            lookAtOffsetFactor = std::min(lookAtOffsetFactor + lookAtOffsetFactorDamping, lookAtOffsetFactorMax);
+            lookAtOffsetFactor = std::min(lookAtOffsetFactor + engine().perFrame(lookAtOffsetFactorDamping), lookAtOffsetFactorMax);
     } else {
         lookAtOffsetFactor = d;
     }

@@ -35,7 +35,7 @@ public:
 private:
     float lookAtOffsetFactor = 0;
     static constexpr float lookAtOffsetFactorMax = 4;
-    static constexpr float lookAtOffsetFactorDamping = 0.05f;
+    static constexpr float lookAtOffsetFactorDamping = 0.05f;  ///< look-ahead growth per 60 Hz frame
     static constexpr float lookAtOffsetUp = 3;
     Section lastSection = Section::Back;
     bool test = false;

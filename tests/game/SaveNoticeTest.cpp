@@ -1,9 +1,11 @@
 // The game on a save another program has locked: play goes on, a notice says progress can't be
-// saved, once for that cause, and goes away when the save goes through.
+// saved, once for that cause, and goes away when the save goes through. A save that could not be
+// read and was moved aside is told once.
 
 #include <sqlite3.h>
 
 #include "tests/game/GameFixture.h"
+#include "tests/store/StoreTestFiles.h"
 
 namespace rr::test {
 namespace {
@@ -15,7 +17,7 @@ GameRuntimeDef withServices() {
 }
 
 struct SaveNoticeTest : GameFixture {
-    SaveNoticeTest() : GameFixture(withServices()) {}
+    explicit SaveNoticeTest(const GameRuntimeDef& def = withServices()) : GameFixture(def) {}
 
     std::string notice() const { return rt.saveNotice->shownText(); }
 
@@ -67,6 +69,41 @@ TEST_F(SaveNoticeTest, ALockedSaveIsToldOnceAndTheNoticeGoesWhenSavingWorksAgain
     ASSERT_TRUE(noticeBecomes(SaveNotice::kText));
     store->status().report(SaveStatus::Cause::HostStorage, false);
     EXPECT_TRUE(noticeBecomes(""));
+}
+
+/// A store opened on a save.db that is not a save, before the game starts on it.
+struct DamagedSaveFirst {
+    TempDir damagedDir;
+    Log damagedLog;
+    std::unique_ptr<KeyValueStore> damagedStore;
+    DamagedSaveFirst() {
+        damagedLog.setEcho(false);
+        writeBytes(damagedDir.path / "save.db", "these bytes are not a save");
+        damagedStore = KeyValueStore::open(damagedDir.path / "save.db", damagedLog);
+    }
+    GameRuntimeDef def() const {
+        GameRuntimeDef d = withServices();
+        d.dataDir = damagedDir.path;
+        d.store = damagedStore.get();
+        return d;
+    }
+};
+
+struct SetAsideNoticeTest : DamagedSaveFirst, SaveNoticeTest {
+    SetAsideNoticeTest() : SaveNoticeTest(def()) {}
+};
+
+TEST_F(SetAsideNoticeTest, ASaveMovedAsideAtTheStartIsToldOnceAndStaysLongEnoughToRead) {
+    ASSERT_FALSE(damagedStore->movedAsidePath().empty());
+    ASSERT_TRUE(startGame());
+    frames(1);
+    EXPECT_EQ(notice(), SaveNotice::kSetAsideText);
+    frames(static_cast<int>(SaveNotice::kLeastShown / GameRuntime::kFrameTime) - 10);
+    EXPECT_EQ(notice(), SaveNotice::kSetAsideText) << "shown for the least time although saving works";
+    frames(20);
+    EXPECT_EQ(notice(), "");
+    frames(300);
+    EXPECT_EQ(notice(), "") << "told once";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Once the pools have their size, level setups and Playing frames make no heap allocation. Pools
 // (objects, routine frames) grow to the largest stage seen, so the measured setup replays the
 // draws of a warm-up setup.
+#include "game/vehicle/CharacterControl.h"
 #include "tests/game/GameFixture.h"
 #include "tests/support/AllocCounter.h"
 
@@ -26,10 +27,15 @@ TEST_F(SteadyStateAlloc, LevelSetupsAndPlayingFramesAllocateNothing) {
     game->TapToPlayClick();
     frames(5);
     startCountingAllocations();
-    frames(120);
+    frames(60);
+    // The run's first boost box: the trail's rainbow starts scrolling.
+    auto* car = live(game->m_character)->getComponent<CharacterControl>();
+    car->onContactBegin(*live(game->boostBoxList[1]));
+    frames(60);
     long playing = stopCountingAllocations();
+    EXPECT_EQ(car->DEBUFF, DebuffState::BOOST);
     EXPECT_EQ(setup, 0) << "one level setup";
-    EXPECT_EQ(playing, 0) << "120 Playing frames";
+    EXPECT_EQ(playing, 0) << "120 Playing frames with a boost";
 }
 
 } // namespace

@@ -205,5 +205,103 @@ TEST_F(KeyValueStoreTest, ASaveOnALockedFileReturnsAndGoesThroughByItselfOnceThe
     EXPECT_EQ(store->getString("Name"), "kept");
 }
 
+/// Another connection's lock on the save until it lets go: a write lock, or (exclusive) one that
+/// keeps even readers out.
+struct OtherWriter {
+    sqlite3* db = nullptr;
+    OtherWriter(const std::filesystem::path& file, bool exclusive) {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        const char* sql = exclusive ? "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                                      "UPDATE kv SET int_value = int_value WHERE key = 'Gem'; COMMIT"
+                                    : "BEGIN IMMEDIATE";
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~OtherWriter() {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+};
+
+// The browser's store has no thread: a save that found the file locked must be tried again on the
+// frames that follow (poll), with no further save, and a save locked at the start is merged then.
+TEST_F(KeyValueStoreTest, WithoutAThreadALockedSaveIsTriedAgainOnLaterFramesUntilItGoesThrough) {
+    struct Case {
+        const char* name;
+        bool lockedAtStart;
+    };
+    for (const Case c : {Case{"locked while playing", false}, Case{"locked at the start", true}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        {
+            auto first = openStore();
+            first->setInt("Stage", 7);
+            first->setInt("Gem", 40);
+            first->save();
+            ASSERT_TRUE(first->waitForSaves(std::chrono::seconds(5)));
+        }
+        auto other = std::make_unique<OtherWriter>(file, c.lockedAtStart);
+        auto store = KeyValueStore::open(file, log, SaveWriter::Mode::Inline);
+        store->setInt("Gem", 90);
+        store->setInt("UNLOCK_C4", 10);
+        store->save();
+        ASSERT_EQ(store->status().current(), SaveStatus::Cause::Locked);
+        const std::uint64_t whileLocked = store->status().generation();
+        EXPECT_TRUE(store->unsavedChanges());
+        other.reset();
+
+        // Frames go on (poll once a frame), no save is asked for.
+        for (int frame = 0; frame < 500 && store->unsavedChanges(); ++frame) {
+            store->poll();
+            ::usleep(10000);
+        }
+        EXPECT_FALSE(store->unsavedChanges());
+        EXPECT_EQ(store->status().current(), std::nullopt);
+        EXPECT_GT(store->status().generation(), whileLocked);
+        EXPECT_EQ(store->getInt("Stage"), 7) << "the file's stage is kept over the session's 0";
+        store.reset();
+        auto reopened = openStore();
+        EXPECT_EQ(reopened->getInt("Stage"), 7);
+        EXPECT_EQ(reopened->getInt("Gem"), 90);
+        EXPECT_EQ(reopened->getInt("UNLOCK_C4"), 10);
+    }
+}
+
+TEST(SaveStatusTest, TellsTheFirstTroubleAndCountsEveryChange) {
+    SaveStatus status;
+    EXPECT_EQ(status.current(), std::nullopt);
+    EXPECT_EQ(status.generation(), 0u);
+    status.report(SaveStatus::Cause::HostStorage, true);
+    status.report(SaveStatus::Cause::Locked, true);
+    status.report(SaveStatus::Cause::Locked, true);  // no change
+    EXPECT_EQ(status.current(), SaveStatus::Cause::Locked);
+    EXPECT_EQ(status.generation(), 2u);
+    status.report(SaveStatus::Cause::Locked, false);
+    EXPECT_EQ(status.current(), SaveStatus::Cause::HostStorage);
+    EXPECT_EQ(status.takeUntold(), SaveStatus::Cause::HostStorage);
+    EXPECT_EQ(status.takeUntold(), std::nullopt) << "each cause is told once";
+    EXPECT_TRUE(status.anyFailing());
+
+    // A save moved aside is news: told once, then over.
+    status.report(SaveStatus::Cause::SetAside, true);
+    status.report(SaveStatus::Cause::HostStorage, false);
+    EXPECT_EQ(status.takeUntold(), SaveStatus::Cause::SetAside);
+    EXPECT_EQ(status.current(), std::nullopt);
+    EXPECT_EQ(status.generation(), 6u);
+}
+
+// A clean exit waits once for a locked save, not once more in the store's own goodbye.
+TEST_F(KeyValueStoreTest, AnExitOnALockedSaveWaitsOnce) {
+    auto store = openStore();
+    store->setInt("Gem", 1);
+    store->save();
+    ASSERT_TRUE(store->waitForSaves(std::chrono::seconds(5)));
+    OtherWriter other(file, false);
+    store->setInt("Gem", 2);
+    store->save();
+    EXPECT_FALSE(store->waitForSaves(std::chrono::milliseconds(300)));  // the exit's wait
+    store.reset();
+    EXPECT_TRUE(log.contains("could not be saved to " + file.string() + " within 100 ms after the exit's wait"));
+}
+
 } // namespace
 } // namespace rr
