@@ -40,20 +40,20 @@ bool ready(GameRuntime& run) {
     return run.game()->m_gameState == GameState::Ready;
 }
 
-// Jumps the first obstacle of floor 1, waits for the praise on landing, jumps again at once and
-// stops high in the air.
+// The built-in player clears the first obstacle (its praise shows on landing) and lets go; the car
+// rolls on round the corner, jumps twice and the picture is taken high in the air.
 bool airborne(GameRuntime& run) {
     CharacterControl* car = carOf(run);
-    if (!car || run.game()->floors().empty() || run.game()->floors().front().Obstacles.empty()) return false;
-    const float obstacleAt = run.game()->floors().front().Obstacles.front().posX;
-    run.press("Canvas/TapToPlay");
-    if (!run.runUntil([&] { return car->IsReadyToRoll() && 20 - car->GetRemainingDistance() > obstacleAt - 3.2f; }, 600))
-        return false;
+    if (!car) return false;
+    const auto praised = [&] { return car->jumpTextObject && car->jumpTextObject->object().activeInHierarchy(); };
+    {
+        AtTheControls player(run);
+        const auto praisedOrFailed = [&] { return praised() || player.player.runsFailed() > 0; };
+        if (!run.runUntil(praisedOrFailed, 60 * 30) || !praised()) return false;
+    }
+    run.runFrames(40);
     run.tap();
     run.runFrames(10);
-    run.tap();
-    const auto praised = [&] { return car->jumpTextObject && car->jumpTextObject->object().activeInHierarchy(); };
-    if (!run.runUntil([&] { return praised() || run.game()->m_gameState != GameState::Playing; }, 240) || !praised()) return false;
     run.tap();
     run.runFrames(12);
     return run.game()->m_gameState == GameState::Playing;
