@@ -89,7 +89,7 @@ bool ContentValue::usable() const { return reader_->ok() && value_; }
 bool ContentValue::fail(std::string_view what) const {
     std::string message;
     if (!place_.empty()) message += place_ + ": ";
-    if (!key_.empty()) message += "\"" + quoted(key_) + "\" ";
+    if (!key_.empty()) message.append("\"").append(quoted(key_)).append("\" ");
     message += what;
     return reader_->fail(message);
 }

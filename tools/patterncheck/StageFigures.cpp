@@ -53,7 +53,7 @@ std::string endToEndSections(const std::string& page) {
     std::string kept;
     for (const auto& [begin, end] : {std::pair{kBegin, kEnd}, std::pair{kBeginNoBoxes, kEndNoBoxes}}) {
         const auto a = page.find(begin), z = page.find(end);
-        if (a != std::string::npos && z != std::string::npos && z > a) kept += "\n" + page.substr(a, z - a + std::strlen(end)) + "\n";
+        if (a != std::string::npos && z != std::string::npos && z > a) kept.append("\n").append(page, a, z - a + std::strlen(end)).append("\n");
     }
     return kept;
 }

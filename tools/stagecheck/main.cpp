@@ -126,7 +126,7 @@ int savedStageOf(int shown) { return shown <= 1 ? 0 : shown; }
 
 std::string joined(const std::vector<int>& v) {
     std::string s;
-    for (int x : v) s += (s.empty() ? "" : ",") + std::to_string(x);
+    for (int x : v) s.append(s.empty() ? "" : ",").append(std::to_string(x));
     return s;
 }
 
@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
     std::vector<std::FILE*> pipes;
     for (int j = 0; j < args.jobs && args.from.empty(); ++j) {
         std::string noise;
-        for (double n : args.noises) noise += (noise.empty() ? "" : ",") + std::to_string(static_cast<int>(n));
+        for (double n : args.noises) noise.append(noise.empty() ? "" : ",").append(std::to_string(static_cast<int>(n)));
         const std::string cmd = "'" + self.string() + "' --stages " + joined(args.stages) + " --noise " + noise + " --tries " +
                                 std::to_string(args.tries) + " --worker " + std::to_string(j) + "/" + std::to_string(args.jobs) +
                                 (args.boxes ? "" : " --no-boxes");
