@@ -133,7 +133,7 @@ bool scenery(GameRuntime& run) {
 
 const Screen kScreens[] = {
     {"ready", "the ready screen of stage 1", ready},
-    {"airborne", "a run in the air: the trail behind the car, the praise for the jump before", airborne},
+    {"airborne", "a run in the air after a double jump, the trail behind the car", airborne},
     {"boost", "the car on a boost: flames, boost effect and streaks", boosted},
     {"gameover", "the game-over screen with its restart button", gameOver},
     {"clear", "the clear screen, the gems flying into the counter", cleared},
