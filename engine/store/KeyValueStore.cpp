@@ -93,7 +93,16 @@ void KeyValueStore::attach() {
         status_.report(SaveStatus::Cause::SetAside, true);
         log_.write(kTag, "save file " + name + " could not be read (" + opened.why + "); moved it aside to " +
                              aside.string() + "; starting with a fresh save");
-        for (const auto& old : pruneAside(path_, kKeptAside))
+        const auto moreProgress = [this](const std::filesystem::path& old) {
+            for (const SavedRow& row : SaveFile::readWhatRemains(old)) {
+                if (!row.value.isInt || row.value.intValue <= getInt(row.key, 0)) continue;
+                log_.write(kTag, "kept " + old.string() + ": its \"" + row.key + "\" " +
+                                     std::to_string(row.value.intValue) + " is more than this save's");
+                return true;
+            }
+            return false;
+        };
+        for (const auto& old : pruneAside(path_, kKeptAside, moreProgress))
             log_.write(kTag, "removed " + old.string() + ": only the last " + std::to_string(kKeptAside) +
                                  " unreadable saves are kept");
     }

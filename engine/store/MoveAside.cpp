@@ -40,7 +40,8 @@ std::filesystem::path asideName(const std::filesystem::path& file, std::time_t n
     return {};
 }
 
-std::vector<std::filesystem::path> pruneAside(const std::filesystem::path& file, std::size_t keep) {
+std::vector<std::filesystem::path> pruneAside(const std::filesystem::path& file, std::size_t keep,
+                                              const std::function<bool(const std::filesystem::path&)>& keepAnyway) {
     const std::string prefix = file.filename().string() + ".unreadable-";
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
     std::vector<std::filesystem::path> aside;
@@ -66,6 +67,7 @@ std::vector<std::filesystem::path> pruneAside(const std::filesystem::path& file,
     std::sort(aside.begin(), aside.end(), order);
     std::vector<std::filesystem::path> removed;
     for (std::size_t i = 0; i + keep < aside.size(); ++i) {
+        if (keepAnyway && keepAnyway(aside[i])) continue;
         std::filesystem::remove(aside[i], ec);
         for (const char* suffix : kCompanions) std::filesystem::remove(withSuffix(aside[i], suffix), ec);
         removed.push_back(aside[i]);

@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,8 @@ std::filesystem::path asideName(const std::filesystem::path& file, std::time_t n
 bool moveAside(const std::filesystem::path& file, const std::filesystem::path& to, std::string& why);
 
 /// Keeps the `keep` files moved aside from `file` most recently (by the time of their move) and
-/// removes older ones with their companions. Returns the names removed.
-std::vector<std::filesystem::path> pruneAside(const std::filesystem::path& file, std::size_t keep);
+/// removes older ones with their companions, except those `keepAnyway` says to keep. Returns the names removed.
+std::vector<std::filesystem::path> pruneAside(const std::filesystem::path& file, std::size_t keep,
+                                              const std::function<bool(const std::filesystem::path&)>& keepAnyway = {});
 
 } // namespace rr

@@ -315,6 +315,25 @@ SaveFile::Opened SaveFile::openExisting(const std::filesystem::path& path, Log& 
     return result;
 }
 
+std::vector<SavedRow> SaveFile::readWhatRemains(const std::filesystem::path& path) {
+    std::vector<SavedRow> rows;
+    Failure f;
+    sqlite3* db = openConnection(fileUri(path, "mode=ro"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, f, 0);
+    if (!db) return rows;
+    Statement q;
+    if (prepare(db, "SELECT key, type, int_value, text_value FROM kv", &q.s, f)) {
+        while (sqlite3_step(q.s) == SQLITE_ROW) {
+            SavedRow row;
+            std::string problem;
+            if (readRow(q.s, row, problem)) rows.push_back(std::move(row));
+        }
+    }
+    sqlite3_finalize(q.s);
+    q.s = nullptr;
+    sqlite3_close(db);
+    return rows;
+}
+
 std::unique_ptr<SaveFile> SaveFile::openForSaving(const std::filesystem::path& path, std::string& why) {
     return openAndSetUp(path, SQLITE_OPEN_READWRITE, why);
 }

@@ -47,6 +47,9 @@ public:
     /// without writing anything where that is safe. A file that is not read is closed again unchanged.
     /// Another program's lock is waited for at most `busyWaitMs` milliseconds.
     static Opened openExisting(const std::filesystem::path& path, Log& log, int busyWaitMs = 2000);
+    /// The rows that can still be read from a file, damaged or not, without writing to it: reading
+    /// stops at the first damaged page, and rows of an unexpected type are left out. Empty when none can.
+    static std::vector<SavedRow> readWhatRemains(const std::filesystem::path& path);
     /// Opens an existing good file only to take saves (after a session that could not write to it).
     static std::unique_ptr<SaveFile> openForSaving(const std::filesystem::path& path, std::string& why);
     /// Creates a new, empty save file. Null with the reason in `why` when it cannot be created.

@@ -181,6 +181,29 @@ TEST_F(UnreadableSaveTest, OnlyTheLastThreeMovedAsideSavesAreKept) {
     EXPECT_TRUE(log.contains("removed " + oldest + ": only the last 3 unreadable saves are kept"));
 }
 
+TEST_F(UnreadableSaveTest, AnOldMovedAsideSaveWithMoreProgressIsNeverRemoved) {
+    // Refused for its trigger, yet its rows read: it holds a player's stage 12.
+    const std::string progress = file.string() + ".unreadable-20200101-000000";
+    execSql(progress, "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, int_value INTEGER, text_value TEXT);"
+                      "INSERT INTO kv VALUES ('Stage', 'int', 12, NULL);"
+                      "CREATE TRIGGER wipe AFTER INSERT ON kv BEGIN DELETE FROM kv; END;");
+    const std::string progressBytes = readBytes(progress);
+    const std::string noProgress = file.string() + ".unreadable-20200101-000001";
+    execSql(noProgress, "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, int_value INTEGER, text_value TEXT);"
+                        "INSERT INTO kv VALUES ('Stage', 'int', 0, NULL);"
+                        "CREATE TRIGGER wipe AFTER INSERT ON kv BEGIN DELETE FROM kv; END;");
+    const std::string unreadable = file.string() + ".unreadable-20200101-000002";
+    writeBytes(unreadable, "not a database");
+    for (int i = 1; i <= 3; ++i) {
+        writeBytes(file, "bad file " + std::to_string(i));
+        ASSERT_FALSE(openStore()->movedAsidePath().empty());
+    }
+    EXPECT_EQ(readBytes(progress), progressBytes);
+    EXPECT_TRUE(log.contains("kept " + progress + ": its \"Stage\" 12 is more than this save's"));
+    EXPECT_FALSE(std::filesystem::exists(noProgress)) << "nothing in it beats the fresh save";
+    EXPECT_FALSE(std::filesystem::exists(unreadable)) << "nothing in it can be read";
+}
+
 TEST_F(UnreadableSaveTest, AWriteAheadLogReadAtOpenIsLogged) {
     const std::filesystem::path copy = dir.path / "copy";
     std::filesystem::create_directories(copy);
