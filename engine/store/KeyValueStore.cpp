@@ -59,6 +59,7 @@ void KeyValueStore::attach() {
         status_.report(SaveStatus::Cause::Unreadable, true);
         return;
     }
+    std::vector<SavedRow> salvaged;
     if (std::filesystem::exists(path_, ec) || ec) {
         SaveFile::Opened opened = SaveFile::openExisting(path_, log_);
         if (opened.readable) {
@@ -93,6 +94,14 @@ void KeyValueStore::attach() {
         status_.report(SaveStatus::Cause::SetAside, true);
         log_.write(kTag, "save file " + name + " could not be read (" + opened.why + "); moved it aside to " +
                              aside.string() + "; starting with a fresh save");
+        salvaged = SaveFile::readWhatRemains(aside);
+        for (const SavedRow& row : salvaged) {
+            if (row.value.isInt) setInt(row.key, row.value.intValue);
+            else setString(row.key, row.value.stringValue);
+        }
+        if (!salvaged.empty())
+            log_.write(kTag, "copied the " + std::to_string(salvaged.size()) + " values that could still be read from " +
+                                 aside.string() + " into the fresh save");
         const auto moreProgress = [this](const std::filesystem::path& old) {
             for (const SavedRow& row : SaveFile::readWhatRemains(old)) {
                 if (!row.value.isInt || row.value.intValue <= getInt(row.key, 0)) continue;
@@ -114,6 +123,7 @@ void KeyValueStore::attach() {
         failing = why.find("full") != std::string::npos ? SaveStatus::Cause::DiskFull : SaveStatus::Cause::ReadOnly;
     }
     startWriter(std::move(created), SaveWriter::Reach::Create, {}, failing);
+    if (!salvaged.empty()) save();
 }
 
 void KeyValueStore::startWriter(std::unique_ptr<SaveFile> file, SaveWriter::Reach reach, const std::vector<SavedRow>& rows,

@@ -204,6 +204,31 @@ TEST_F(UnreadableSaveTest, AnOldMovedAsideSaveWithMoreProgressIsNeverRemoved) {
     EXPECT_FALSE(std::filesystem::exists(unreadable)) << "nothing in it can be read";
 }
 
+TEST_F(UnreadableSaveTest, TheRowsADamagedSaveStillHoldsAreCopiedIntoTheFreshSave) {
+    // Refused for its trigger, yet every row reads.
+    execSql(file, "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, int_value INTEGER, text_value TEXT);"
+                  "INSERT INTO kv VALUES ('Stage', 'int', 12, NULL), ('Gem', 'int', 340, NULL), ('Name', 'string', NULL, 'me'),"
+                  "('Odd', 'blob', NULL, NULL);"
+                  "CREATE TRIGGER wipe AFTER INSERT ON kv BEGIN DELETE FROM kv; END;");
+    const std::string oldBytes = readBytes(file);
+    std::filesystem::path aside;
+    {
+        auto store = openStore();
+        aside = store->movedAsidePath();
+        ASSERT_FALSE(aside.empty());
+        EXPECT_EQ(store->getInt("Stage"), 12);
+        EXPECT_TRUE(store->waitForSaves(std::chrono::seconds(5)));
+    }
+    EXPECT_EQ(readBytes(aside), oldBytes);
+    EXPECT_TRUE(log.contains("copied the 3 values that could still be read from " + aside.string() + " into the fresh save"));
+    auto store = openStore();
+    EXPECT_TRUE(store->movedAsidePath().empty()) << "the fresh save is good";
+    EXPECT_EQ(store->getInt("Stage"), 12);
+    EXPECT_EQ(store->getInt("Gem"), 340);
+    EXPECT_EQ(store->getString("Name"), "me");
+    EXPECT_EQ(store->entries().size(), 3u);
+}
+
 TEST_F(UnreadableSaveTest, AWriteAheadLogReadAtOpenIsLogged) {
     const std::filesystem::path copy = dir.path / "copy";
     std::filesystem::create_directories(copy);
