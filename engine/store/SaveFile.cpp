@@ -12,6 +12,8 @@ namespace {
 constexpr int kBusyTimeoutMs = 2000;
 constexpr std::string_view kIntType = "int";
 constexpr std::string_view kStringType = "string";
+// The shape of the save this game writes; a file with a larger number is read as long as its kv table fits.
+constexpr const char* kStampVersion = "PRAGMA user_version = 1";
 
 struct ColumnShape {
     std::string_view name;
@@ -355,7 +357,7 @@ std::unique_ptr<SaveFile> SaveFile::openAndSetUp(const std::filesystem::path& pa
 }
 
 SaveFile::~SaveFile() {
-    for (sqlite3_stmt* s : {begin_, commit_, rollback_, eraseAll_, erase_, put_}) sqlite3_finalize(s);
+    for (sqlite3_stmt* s : {begin_, commit_, rollback_, eraseAll_, erase_, put_, stamp_}) sqlite3_finalize(s);
     sqlite3_close(db_);
 }
 
@@ -366,7 +368,13 @@ bool SaveFile::setUp(std::string& why) {
         why = "cannot switch it to WAL mode (it stays in " + mode + " mode)";
         return false;
     }
+    std::string version;
+    if (!queryText(db_, "PRAGMA user_version", version, why)) return false;
+    // A file of this shape from before versions were kept, or a new one, gets its number at its next save;
+    // a later version's number is left as it is.
+    stampVersion_ = version == "0";
     return exec(db_, "PRAGMA synchronous=FULL", why) &&
+           prepare(db_, kStampVersion, &stamp_, why) &&
            exec(db_,
                 "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, "
                 "int_value INTEGER, text_value TEXT)",
@@ -424,7 +432,9 @@ bool SaveFile::put(std::string_view key, const StoredValue& value) {
 }
 
 bool SaveFile::commit() {
+    if (stampVersion_ && !run(stamp_)) return false;
     if (!run(commit_)) return false;
+    stampVersion_ = false;
     // The write-ahead log is folded into the file and emptied after every save, so it never grows
     // past one save (the browser copies every changed file whole). When a reader keeps it from
     // finishing, the next save tries again.

@@ -2,6 +2,7 @@
 // The SQLite file behind the key-value store: checking it on open, reading its rows, writing changes.
 // One table, kv(key TEXT PRIMARY KEY, type TEXT, int_value INTEGER, text_value TEXT), in WAL mode with
 // synchronous=FULL, so a committed save survives a kill or power loss and a torn one never shows.
+// Its PRAGMA user_version is 1 for this shape; a file with a larger one is still read and written.
 
 #include <filesystem>
 #include <memory>
@@ -91,6 +92,8 @@ private:
     sqlite3_stmt* eraseAll_ = nullptr;
     sqlite3_stmt* erase_ = nullptr;
     sqlite3_stmt* put_ = nullptr;
+    sqlite3_stmt* stamp_ = nullptr;
+    bool stampVersion_ = false;
     std::string error_;
     int errorCode_ = 0;
 };

@@ -109,6 +109,54 @@ TEST_F(UnreadableSaveTest, AColumnALaterVersionAddsKeepsTheSaveReadableAndWritab
     EXPECT_EQ(store->getInt("Gem"), 4);
 }
 
+int userVersion(const std::filesystem::path& p) {
+    sqlite3* db = nullptr;
+    int version = -1;
+    sqlite3_stmt* q = nullptr;
+    if (sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &q, nullptr) == SQLITE_OK && sqlite3_step(q) == SQLITE_ROW)
+        version = sqlite3_column_int(q, 0);
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    return version;
+}
+
+TEST_F(UnreadableSaveTest, TheSaveCarriesItsShapeVersionAndALaterVersionIsStillRead) {
+    const std::string table = "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, int_value INTEGER, text_value TEXT";
+    struct Case {
+        const char* name;
+        std::string sql;  // empty: no file before the first start
+        int before;
+        int after;
+    };
+    const Case cases[] = {
+        {"a new save", "", -1, 1},
+        {"a save from before versions", table + "); INSERT INTO kv VALUES ('Stage', 'int', 9, NULL);", 0, 1},
+        {"a later version's save", "PRAGMA user_version = 7; " + table + ", added INTEGER DEFAULT 3);"
+                                   "INSERT INTO kv VALUES ('Stage', 'int', 9, NULL, 5);", 7, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        if (!c.sql.empty()) {
+            execSql(file, c.sql);
+            EXPECT_EQ(userVersion(file), c.before);
+        }
+        {
+            auto store = openStore();
+            EXPECT_TRUE(store->movedAsidePath().empty());
+            EXPECT_EQ(store->getInt("Stage"), c.sql.empty() ? 0 : 9);
+            store->setInt("Gem", 4);
+            store->save();
+            EXPECT_TRUE(store->waitForSaves(std::chrono::seconds(5)));
+        }
+        EXPECT_EQ(userVersion(file), c.after);
+        auto store = openStore();
+        EXPECT_TRUE(store->movedAsidePath().empty());
+        EXPECT_EQ(store->getInt("Gem"), 4);
+    }
+}
+
 TEST_F(UnreadableSaveTest, CorruptPageInsideTheDatabase) {
     std::string bytes = bigSaveBytes();
     // Scribble over the header of one b-tree page; the file header stays valid.
