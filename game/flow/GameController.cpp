@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/names/RunStats.h"
 #include "game/names/Values.h"
+#include "game/vehicle/CharacterControl.h"
 
 namespace rr {
 
@@ -106,6 +107,12 @@ void GameController::PlayGemSound() {
 
 void GameController::SetCharacterIndex(int /*index*/) {
     if (KeyValueStore* s = store()) s->setInt(Values::characterIndex, 0);
+}
+
+void GameController::setUpStageAgain() {
+    m_isRevived = false;
+    InitializeGame();
+    if (CharacterControl* c = car()) c->InitializeCharacter();
 }
 
 void GameController::CloseNetworkDialog() {

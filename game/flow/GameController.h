@@ -27,6 +27,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "game/flow/CanvasChild.h"
+#include "game/flow/DebugPanel.h"
 #include "game/level/BonusFloor.h"
 #include "game/level/Floor.h"
 #include "game/level/ObstaclePattern.h"
@@ -119,7 +120,6 @@ private:
     int m_towerPieceCount = 0, m_currentFloorIndexToCreate = 0, m_indexOfCurrentFloor = 0;
 public:
     static int m_frameCount;                              ///< frames ended while playing since the last level setup
-    bool m_isDebugging = false;                            ///< the debug panel was active at scene start
     bool m_isTestingLevel = false, m_isTestingSecondAlso = false, m_isTestingCertainLevel = false;  ///< scene, debug
     int m_testingLevelDifficulty = 0, m_testingLevelIndex = 0;  ///< scene, debug: the pattern under test
     std::vector<Vec2> m_obstaclePatternTest;              ///< the test pattern
@@ -377,7 +377,7 @@ public:
     void mainChanceRewarded() override { mainAdsSuccess(); }
     void reviveRewarded() override;
     void doubleRewarded() override { DoubleRewardGranted(); }
-    bool adsInDebugMode() const override { return m_isDebugging; }
+    bool adsInDebugMode() const override { return debugPanel_.shownAtStart(); }
     void ShowMainChanceReWards();
     void mainNoadsBuffActivator();
     void noAdsBuffActivator();
@@ -412,11 +412,6 @@ public:
     void ShareClick();
     void OnTokenReceived(const std::string& token);
     void OnMessageReceived(const std::string& message);
-    void DebugLevelInputEndEdit();
-    void DebugPatternDiffInputEnd();
-    void DebugPatternIndexInputEnd();
-    void DebugGetMoneyClick();
-    void DebugReset();
     Routine oceanWave();
 
     // ---- tower colours ------------------------------------------------------------------------------
@@ -451,6 +446,12 @@ public:
     Transform* canvas() const;
     bool isBonusStage() const { return rr::isBonusStage(game_stage); }
 
+    // ---- the screens of a run -----------------------------------------------------------------------
+    DebugPanel& debugPanel() { return debugPanel_; }
+    const DebugPanel& debugPanel() const { return debugPanel_; }
+    /// The revive forgotten, the stage set up again and the car at its start.
+    void setUpStageAgain();
+
 private:
     template <class>
     friend struct PrivateAccess;       // checks from outside (engine/base/PrivateAccess.h)
@@ -476,8 +477,6 @@ private:
     /// An analytics event that is logged only while the network is reachable.
     void logOnline(std::string_view event);
     void registerPushHandlers();
-    void rebuildForDebug();
-    void resetTestingMode();
     void setLevelLabel();
     void releaseSweep();
     void updateProgressBar();
@@ -505,6 +504,8 @@ private:
     std::vector<std::vector<Obstacle>> m_obstacleListSpares;  ///< obstacle lists kept for the next stage
     bool m_rewardPaid = false;  ///< this clear screen has stored its reward
     std::vector<std::vector<BonusGem>> b_gemListSpares;      ///< bonus gem lists kept for the next stage
+
+    DebugPanel debugPanel_{*this};
 };
 
 /// The engine's live game controller (the one that took over last), or null.

@@ -169,7 +169,7 @@ void GameController::onStart() {
     // The analytics dependency check has no work here.
     registerPushHandlers();
 
-    if (SceneObject* debug = canvasChild(CanvasChild::Debug); debug && debug->activeSelf()) m_isDebugging = true;
+    debugPanel_.noteShownAtStart();
 
     startRoutine("AfterStart", AfterStart());
     runDayCounter();

@@ -2,7 +2,6 @@
 // on the wall, the tower gems, and the floor advance at every corner.
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -11,7 +10,6 @@
 #include "engine/render/TextMesh.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/text/Utf8.h"
-#include "engine/ui/Text.h"
 #include "game/flow/GameController.h"
 #include "game/level/ObstacleController.h"
 #include "game/level/PatternDraw.h"
@@ -24,8 +22,6 @@
 #include "game/vehicle/CharacterControl.h"
 
 namespace rr {
-
-using ui::Text;
 
 namespace {
 
@@ -291,17 +287,7 @@ void GameController::IncreaseFloor() {
             index = m_currentFloor->patternIndex;
         }
     }
-    if (known) {
-        SceneObject* debug = canvasChild(CanvasChild::Debug);
-        SceneObject* group = debug ? debug->child(1) : nullptr;
-        SceneObject* holder = group ? group->child(2) : nullptr;
-        SceneObject* label = holder ? holder->child(0) : nullptr;
-        if (auto* text = label ? label->getComponent<Text>() : nullptr) {
-            char buffer[32];
-            int len = std::snprintf(buffer, sizeof buffer, "%d - %d", difficulty, index);
-            text->setText(std::string_view(buffer, static_cast<std::size_t>(len > 0 ? len : 0)));
-        }
-    }
+    if (known) debugPanel_.showFloor(difficulty, index);
     m_obstacleAwakeTimer = 0;
 
     // The floors the car has left behind stop moving, so a run's frames stay as light as its first.

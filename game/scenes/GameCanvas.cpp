@@ -304,14 +304,19 @@ void stageSlider(UiKit& kit, SceneObject* canvas) {
     o->setActive(false);
 }
 
-void debugPanel(UiKit& kit, SceneObject* canvas) {
+void debugPanel(UiKit& kit, SceneObject* canvas, DebugPanelParts& parts) {
     Engine& e = kit.engine;
     // Below the title, which draws after it, and above the shop button.
     SceneObject* o = kit.node(canvas, "Debug", anchor::left, {30, 330}, {480, 700});
     kit.panel(o, pill(withAlpha(pal::uiInk, 0.8f), 30), true);
+    parts.panel = o->handle();
+    auto endEdit = [&e](void (DebugPanel::*method)()) {
+        return [call = controllerCall(e, &GameController::debugPanel, method)](const std::string&) { call(); };
+    };
 
     ui::InputField* level = inputField(kit, o, "LevelInput", {0, 30}, "stage");
-    level->onEndEdit.addListener([&e](const std::string&) { controllerCall(e, &GameController::DebugLevelInputEndEdit)(); });
+    level->onEndEdit.addListener(endEdit(&DebugPanel::levelEntered));
+    parts.levelField = handleOf(level);
 
     SceneObject* group = kit.node(o, "TestGroup", anchor::top, {0, 140}, {420, 120});
     SceneObject* box = kit.node(group, "Box", anchor::left, {10, 0}, {80, 80});
@@ -322,22 +327,26 @@ void debugPanel(UiKit& kit, SceneObject* canvas) {
     SceneObject* floorFrame = kit.node(group, "Floor", anchor::left, {120, 26}, {300, 50});
     LabelStyle fs = UiKit::body(34, pal::uiYellow);
     fs.hAlign = ui::HAlign::Left;
-    kit.label(floorFrame, "FloorLabel", "0 - 0", anchor::left, {0, 0}, {300, 50}, fs);
+    SceneObject* floorLabel = kit.label(floorFrame, "FloorLabel", "0 - 0", anchor::left, {0, 0}, {300, 50}, fs);
+    parts.floorLabel = handleOf(floorLabel->getComponent<ui::Text>());
     auto* toggle = group->addComponent<ui::Toggle>();
     toggle->setCheckmark(check);
     toggle->setIsOnWithoutNotify(false);
+    parts.reviveTest = handleOf(toggle);
 
     ui::InputField* diff = inputField(kit, o, "DifficultyInput", {0, 280}, "group");
-    diff->onEndEdit.addListener([&e](const std::string&) { controllerCall(e, &GameController::DebugPatternDiffInputEnd)(); });
+    diff->onEndEdit.addListener(endEdit(&DebugPanel::groupEntered));
+    parts.groupField = handleOf(diff);
     ui::InputField* index = inputField(kit, o, "IndexInput", {0, 390}, "pattern");
-    index->onEndEdit.addListener([&e](const std::string&) { controllerCall(e, &GameController::DebugPatternIndexInputEnd)(); });
+    index->onEndEdit.addListener(endEdit(&DebugPanel::patternEntered));
+    parts.patternField = handleOf(index);
 
     SceneObject* money = kit.button(o, "GetMoney", anchor::top, {0, 500}, {420, 90}, pal::uiYellow, pal::uiYellowDark,
                                     "+100 GEMS", 44);
-    UiKit::onClick(money, controllerCall(e, &GameController::DebugGetMoneyClick));
+    UiKit::onClick(money, controllerCall(e, &GameController::debugPanel, &DebugPanel::addGems));
     SceneObject* reset = kit.button(o, "Reset", anchor::top, {0, 600}, {420, 90}, pal::uiPink, pal::uiPinkDark,
                                     "RESET SAVE", 44);
-    UiKit::onClick(reset, controllerCall(e, &GameController::DebugReset));
+    UiKit::onClick(reset, controllerCall(e, &GameController::debugPanel, &DebugPanel::resetSave));
     // Shown from the start with --debug: the controller reads it at its scene start.
     const auto* debug = e.service<DebugMode>();
     o->setActive(debug && debug->on);
@@ -621,7 +630,7 @@ GameCanvasParts buildGameCanvas(UiKit& kit) {
     parts.reviveOffer = buildReviveOffer(kit, canvas->child(static_cast<int>(CanvasChild::Fail)));
     successPanel(kit, canvas);                    // 3
     stageSlider(kit, canvas);                     // 4
-    debugPanel(kit, canvas);                      // 5
+    debugPanel(kit, canvas, parts.debugPanel);    // 5
     soundButton(kit, canvas);                     // 6
     SceneObject* noAds = nullptr;
     noAdsButton(kit, canvas, noAds);              // 7

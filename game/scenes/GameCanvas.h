@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "game/flow/DebugPanel.h"
+
 namespace rr {
 
 class Material;
@@ -28,6 +30,7 @@ struct GameCanvasParts {
     SceneObject* noVideoNotice = nullptr;  ///< child 25: no rewarded video has loaded yet
     SceneObject* shopButton = nullptr;     ///< child 10
     ReviveOffer* reviveOffer = nullptr;    ///< runs the game-over panel's continue button
+    DebugPanelParts debugPanel;            ///< child 5
     std::shared_ptr<Material> scoreFontMaterial;  ///< the level label's font effects
 };
 

@@ -98,6 +98,7 @@ void buildGameScene(Engine& engine, SceneArt& art, SceneSettings settings) {
     auto* gc = controllerObject->addComponent<GameController>();
     car->runHandle = {controllerObject->handle(), gc};
     screen.reviveOffer->game = handleOf(gc);
+    gc->debugPanel().parts = screen.debugPanel;
     gc->gemStorage = handleOf(screen.gemStorage);
     gc->networkDialog = handleOf(screen.networkDialog);
     gc->noVideoNotice = handleOf(screen.noVideoNotice);

@@ -48,7 +48,7 @@ TEST_F(GameStart, AFreshInstallWaitsReadyOnStageOne) {
     EXPECT_EQ(textOf(at("Canvas/Score")), "1");
     EXPECT_EQ(textOf(at("Canvas/Gem/Balance")), "0");
     EXPECT_EQ(GameControllerProbe::carNumber(*g), 0);
-    EXPECT_FALSE(g->m_isDebugging);
+    EXPECT_FALSE(g->debugPanel().shownAtStart());
     EXPECT_EQ(groupsOf(*g), rowOf(0));
     int texts = activeCount(live(g->towerTextPool()));
     EXPECT_GE(texts, 8);

@@ -55,7 +55,7 @@ TEST_F(DebugPanel, NothingDrawnLaterCoversItOnTheReadyScreen) {
 
 TEST_F(DebugPanel, IsShownFromTheStartWithDebug) {
     EXPECT_TRUE(panel()->activeSelf());
-    EXPECT_TRUE(game->m_isDebugging);
+    EXPECT_TRUE(game->debugPanel().shownAtStart());
 }
 
 TEST_F(DebugPanel, TheLevelFieldTakesOnlyStagesOfTheTableAndAlwaysEmpties) {
