@@ -85,7 +85,7 @@ void GameController::takeSceneReferences() {
 
     std::vector<AudioSource*> sources;
     object().getComponents(sources);
-    AudioSource** slots[] = {&m_music, &m_soundPop, &m_soundJump, &m_soundFail,
+    AudioSource** slots[] = {&m_music, &m_soundPop, &m_soundJump, &gameOver_.failSound,
                              &m_soundSuccess, &m_soundStart, &m_soundGem};
     for (std::size_t i = 0; i < std::size(slots); ++i) *slots[i] = i < sources.size() ? sources[i] : nullptr;
 }

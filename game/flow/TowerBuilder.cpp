@@ -85,7 +85,7 @@ bool putUpTowerText(SceneObject& label, TowerTextWall& wall, TowerTextSpot drawn
 void GameController::CreateTowerPiece() {
     int s = game_stage;
     int p = m_towerPieceCount;
-    if (!m_isRevived) {
+    if (!IsRevived()) {
         for (int side = 0; side < 4; ++side) {
             std::size_t index = static_cast<std::size_t>(4 * p + side);
             if (index < m_gems.size())
@@ -109,7 +109,7 @@ void GameController::CreateObstacles() {
     for (int side = 0; side < 4; ++side) {
         m_currentFloorIndexToCreate += 1;
         int n = m_currentFloorIndexToCreate;
-        if (m_isRevived && n <= m_indexOfCurrentFloor) {
+        if (IsRevived() && n <= m_indexOfCurrentFloor) {
             // Passed floors stay empty: their old records would name pooled objects placed anew.
             if (n - 1 < static_cast<int>(m_floors.size())) m_floors[static_cast<std::size_t>(n - 1)].Obstacles.clear();
             continue;
@@ -120,7 +120,7 @@ void GameController::CreateObstacles() {
 
         Floor* floor = nullptr;
         Floor fresh;
-        if (m_isRevived && n - 1 < static_cast<int>(m_floors.size())) {
+        if (IsRevived() && n - 1 < static_cast<int>(m_floors.size())) {
             floor = &m_floors[static_cast<std::size_t>(n - 1)];
             d = floor->patternDifficulty;
             k = floor->patternIndex;
@@ -157,7 +157,7 @@ void GameController::CreateObstacles() {
 
         if (floor == &fresh) {
             m_floors.push_back(std::move(fresh));
-            if (!m_isRevived) placeTowerTexts(side, p);
+            if (!IsRevived()) placeTowerTexts(side, p);
         }
     }
 }

@@ -224,25 +224,27 @@ void levelLabel(UiKit& kit, SceneObject* canvas, GameCanvasParts& parts) {
     look->caption = caption->handle();
 }
 
-void failPanel(UiKit& kit, SceneObject* canvas) {
+void failPanel(UiKit& kit, SceneObject* canvas, GameOverParts& parts) {
     Engine& e = kit.engine;
     SceneObject* o = kit.fill(canvas, "Fail");
     kit.image(o, Color{0, 0, 0, 0}, nullptr, true);
+    parts.panel = o->handle();
 
     SceneObject* restart = kit.button(o, "Restart", anchor::centre, {0, 380}, {620, 170}, pal::uiGreen, pal::uiGreenDark,
                                       "RETRY", 78);
     UiKit::onClick(restart, controllerCall(e, &GameController::TapToRestartClick));
     restart->setActive(false);
+    parts.restartButton = restart->handle();
 
     SceneObject* title = kit.node(o, "Title", anchor::centre, {0, -330}, {1000, 200});
     kit.text(title, "GAME OVER", outlined(128, pal::uiPink, 0.07f));
 
     SceneObject* bar = kit.node(o, "Progress", anchor::centre, {0, -100}, {760, 64});
-    progressBar(kit, bar, pal::uiYellow);
+    parts.panelBar = handleOf(progressBar(kit, bar, pal::uiYellow));
     bar->setActive(false);
 
     SceneObject* cleared = kit.node(o, "Cleared", anchor::centre, {0, 20}, {900, 100});
-    kit.text(cleared, "0%  Cleared ", outlined(72));
+    parts.clearedText = handleOf(kit.text(cleared, "0%  Cleared ", outlined(72)));
     kit.picture(o, "Face", "dead8", anchor::centre, {0, -560}, {220, 220});
     o->setActive(false);
 }
@@ -296,9 +298,9 @@ void successPanel(UiKit& kit, SceneObject* canvas) {
     o->setActive(false);
 }
 
-void stageSlider(UiKit& kit, SceneObject* canvas) {
+void stageSlider(UiKit& kit, SceneObject* canvas, GameCanvasParts& parts) {
     SceneObject* o = kit.node(canvas, "Slider", anchor::top, {0, 150}, {780, 56});
-    progressBar(kit, o, pal::uiYellow);
+    parts.progressBar = handleOf(progressBar(kit, o, pal::uiYellow));
     kit.picture(o, "Start", icon::castle, anchor::left, {-70, 0}, {110, 110});
     kit.picture(o, "Finish", icon::flag, anchor::right, {70, -6}, {100, 100}, pal::uiYellow);
     o->setActive(false);
@@ -626,10 +628,10 @@ GameCanvasParts buildGameCanvas(UiKit& kit) {
 
     tapToPlay(kit, canvas);                       // 0
     levelLabel(kit, canvas, parts);               // 1
-    failPanel(kit, canvas);                       // 2
+    failPanel(kit, canvas, parts.gameOver);       // 2
     parts.reviveOffer = buildReviveOffer(kit, canvas->child(static_cast<int>(CanvasChild::Fail)));
     successPanel(kit, canvas);                    // 3
-    stageSlider(kit, canvas);                     // 4
+    stageSlider(kit, canvas, parts);              // 4
     debugPanel(kit, canvas, parts.debugPanel);    // 5
     soundButton(kit, canvas);                     // 6
     SceneObject* noAds = nullptr;
