@@ -14,6 +14,7 @@
 #include <array>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
+#include "game/flow/BoostSlowBoxes.h"
 #include "game/flow/CanvasChild.h"
 #include "game/flow/DebugPanel.h"
 #include "game/flow/GameOver.h"
@@ -98,8 +100,6 @@ public:
 private:
     std::vector<ObjectHandle> m_gems;                     ///< the eight tower gems; side s of piece p at 4p + s
 public:
-    std::vector<ObjectHandle> slowBoxList, boostBoxList;
-    std::string slowBoxTemplate, boostBoxTemplate;        ///< "slowbox", "boostbox"
 private:
     ObjectHandle m_stair1{};                              ///< lower tower piece
     ObjectHandle m_stair2{};                              ///< upper tower piece
@@ -281,14 +281,6 @@ public:
     /// True when the car is on the bonus stage's last floor (8).
     bool isLastBonusFloor() const override;
 
-    // ---- boost and slow boxes -----------------------------------------------------------------------
-    void CreateBoostBox();
-    void CreateSlowBox();
-    void InitBoostAndSlow();
-    /// Takes away each box whose boost or slow would still be on when the car meets an obstacle of
-    /// the stage: a boosted car has no fair moment to jump, and a slowed one jumps too low.
-    void clearBoxesBeforeObstacles();
-
     // ---- stage clear and game over ------------------------------------------------------------------
     /// The car finished the last floor: the end-of-stage animation follows.
     void GameEndSuccess() override;
@@ -405,6 +397,8 @@ public:
 
     // ---- read access for the level dump, the car and tests ------------------------------------------
     const std::deque<Floor>& floors() const { return m_floors; }
+    /// The boost and slow boxes of the lower piece (made at the first wake).
+    const BoostSlowBoxes& boxes() const { return *boxes_; }
     const std::deque<BonusFloor>& bonusFloors() const { return b_floors; }
     const std::vector<ObjectHandle>& gems() const { return m_gems; }
     const std::vector<ObjectHandle>& obstaclePool() const { return m_obstaclePool; }
@@ -481,6 +475,7 @@ private:
     void logStageClear();
     std::string loadColorThemes();
 
+    std::optional<BoostSlowBoxes> boxes_;
     std::vector<std::vector<Obstacle>> m_obstacleListSpares;  ///< obstacle lists kept for the next stage
     bool m_rewardPaid = false;  ///< this clear screen has stored its reward
     std::vector<std::vector<BonusGem>> b_gemListSpares;      ///< bonus gem lists kept for the next stage

@@ -80,8 +80,6 @@ void GameController::takeSceneReferences() {
     m_pillar = handleOf(e.findAny(Values::pillar));
     m_plane = handleOf(e.findAny(Values::plane));
     m_backgroundTowers = handleOf(e.findAny(Values::backgroundTowers));
-    slowBoxTemplate = Values::slowbox;
-    boostBoxTemplate = Values::boostbox;
 
     std::vector<AudioSource*> sources;
     object().getComponents(sources);
@@ -144,10 +142,7 @@ void GameController::onStart() {
         if (r) r->setEnabled(false);
     }
 
-    boostBoxList.clear();
-    slowBoxList.clear();
-    CreateBoostBox();
-    CreateSlowBox();
+    boxes_->make();
 
     if (isBonusStage())
         initializeBonusGemPool();

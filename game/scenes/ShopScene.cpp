@@ -137,7 +137,10 @@ ObjectHandle buildShopScene(Engine& engine, SceneArt& art) {
     shop->startPlayBtn = screen.play;
     shop->equipBtn = screen.equip;
     shop->buttonImage = entryBackgrounds(art);
-    shop->catbuttonList = screen.tabs;
+    shop->tabs = screen.tabs;
+    shop->entries = screen.entries;
+    shop->purchaseCaption = screen.purchaseCaption;
+    shop->purchaseShine = screen.purchaseShine;
     for (int car = 0; car < kShopCarCount && car < preview->childCount(); ++car) {
         const CarPicturePair pictures = carPictures(art, *preview->child(car), car);
         shop->carUnlockedSprite[static_cast<std::size_t>(car)] = pictures.owned;
