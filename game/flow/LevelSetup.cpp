@@ -163,7 +163,7 @@ void GameController::InitializeGame() {
 
     boxes_->keepFair(game_stage, m_floors);
 
-    ApplyColorTheme();
+    colors_->applyTheme(game_stage, m_obstaclePool, m_towerTextPool);
 
     if (s) {
         // A revive goes on with the run: the gems picked up before the crash stay hidden on the

@@ -42,7 +42,7 @@ void GameController::onLateUpdate() {
     case GameState::Playing:
         if (SceneObject* body = live(m_character)) charController = handleOf(body->getComponent<CharacterControl>());
         updateProgressBar();
-        UpdatePillarColor();
+        colors_->stepPillarHue();
         requestBanner(false);
         m_adsPlayTime += static_cast<float>(engine().deltaTime());
         break;

@@ -35,7 +35,6 @@ struct PrivateAccess<GameControllerChecks> {
     static bool& revived(GameController& g) { return PrivateAccess<GameOverChecks>::revived(g.gameOver()); }
     static int carNumber(const GameController& g) { return g.carNumber; }
     static bool rewarded(const GameController& g) { return g.isRewarded; }
-    static float& pillarHue(GameController& g) { return g.m_pillarColorHue; }
 };
 using GameControllerProbe = PrivateAccess<GameControllerChecks>;
 
