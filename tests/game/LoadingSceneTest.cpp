@@ -135,5 +135,48 @@ TEST_F(LoadingScene, ItsPicturesStayTheSameWhileTheWorldsProgramsAreReadied) {
     renderer.shutdown();
 }
 
+// The window keeps the loading picture for the game scene's first frame while the renderer readies
+// what that scene draws: the next picture then uploads nothing and is the picture a renderer that
+// readied nothing draws, and readying leaves the picture shown as it was.
+TEST_F(LoadingScene, TheGameScenesFirstPictureFindsItsMeshesAndPicturesReady) {
+    constexpr int kWidth = 135, kHeight = 240;
+    engine.input().setScreenSize(kWidth, kHeight);
+    engine.loadSceneNow(kLoadingScene);
+    OffscreenContext gl;
+    Renderer renderer(log);
+    std::string error;
+    ASSERT_TRUE(gl.create(kWidth, kHeight, error) && renderer.init(error)) << error;
+    UiDrawList ui;
+    const auto draw = [&] {
+        ui.clear();
+        ui::buildDrawList(engine, kWidth, kHeight, ui);
+        gl.bind();
+        renderer.render(engine, kWidth, kHeight, &ui);
+    };
+    for (int frame = 0; engine.sceneIndex() == kLoadingScene && frame < 200; ++frame) {
+        draw();
+        frames(1);
+    }
+    ASSERT_EQ(engine.sceneIndex(), kGameScene);
+    frames(1);  // the game scene's first frame: its behaviours start
+    const Image loadingPicture = gl.readPixels();
+
+    ui.clear();
+    ui::buildDrawList(engine, kWidth, kHeight, ui);
+    renderer.prepare(engine, kWidth, kHeight, &ui);
+    EXPECT_GT(renderer.lastFrame().uploads, 10) << "the world's meshes and the interface's pictures";
+    EXPECT_EQ(renderer.lastFrame().drawCalls, 0);
+    EXPECT_EQ(gl.readPixels().rgba, loadingPicture.rgba) << "readying drew into the picture shown";
+
+    draw();
+    EXPECT_EQ(renderer.lastFrame().uploads, 0);
+    EXPECT_GT(renderer.lastFrame().drawCalls, 20);
+    const Image seen = gl.readPixels();
+    EXPECT_EQ(seen.rgba, picture(kWidth, kHeight).rgba) << "a renderer that readied nothing draws another picture";
+    EXPECT_NE(seen.rgba, loadingPicture.rgba);
+    EXPECT_FALSE(log.contains("GL error"));
+    renderer.shutdown();
+}
+
 } // namespace
 } // namespace rr::test
