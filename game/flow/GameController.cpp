@@ -18,6 +18,8 @@ using ui::Text;
 int GameController::m_frameCount = 0;
 
 void GameController::onWake() {
+    boxes_.emplace(engine());
+    colors_.emplace(engine());
     GameController* current = liveController(engine());
     if (current && current != this && !current->object().destroyPending()) {
         if (current->sceneLoad_ == engine().sceneLoads()) {

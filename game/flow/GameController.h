@@ -14,6 +14,7 @@
 #include <array>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
+#include "game/flow/BoostSlowBoxes.h"
 #include "game/flow/CanvasChild.h"
+#include "game/flow/TowerColors.h"
 #include "game/level/BonusFloor.h"
 #include "game/level/Floor.h"
 #include "game/level/ObstaclePattern.h"
@@ -82,8 +85,6 @@ public:
 private:
     ObjectHandle m_canvas{};                              ///< "Canvas"
 public:
-    std::vector<ColorGroup> m_colorGroups;                ///< scene: colour themes (else content/color_themes.json)
-    int m_stagesPerColorGroup = 5;                        ///< scene: stages that wear one theme before the next
     std::string bonusGemsTemplate;                        ///< template name "Gem"
     bool m_isInfiniteMode = false;                        ///< scene: an endless tower without stage end
     GameState m_gameState = GameState::Ready;
@@ -93,17 +94,9 @@ public:
     std::string m_towerTextTemplate;                      ///< "TowerText"
     ObjectHandle m_character{};                           ///< scene, then "Character": the car body
     ObjectHandle m_pillar{};
-    ObjectHandle m_plane{};
-    ObjectHandle m_backgroundTowers{};
     std::string m_gemTemplate;                            ///< "Gem"
 private:
     std::vector<ObjectHandle> m_gems;                     ///< the eight tower gems; side s of piece p at 4p + s
-public:
-    std::vector<ObjectHandle> slowBoxList, boostBoxList;
-    std::string slowBoxTemplate, boostBoxTemplate;        ///< "slowbox", "boostbox"
-private:
-    ObjectHandle m_stair1{};                              ///< lower tower piece
-    ObjectHandle m_stair2{};                              ///< upper tower piece
 public:
     std::vector<BonusGemsPatternGroup> b_bonusPatternGroups;  ///< scene: bonus gem patterns by group
 private:
@@ -188,13 +181,6 @@ private:
 public:
     ObjectHandle noAdsBuffObject{};                       ///< scene: the ad-free countdown widget
 private:
-    float m_pillarColorHue = 0;
-    float m_pillarColorHueChangeRate = 0.0015f;           ///< hue change per 60 Hz frame
-    float m_pillarColorHueChangeMin = 0, m_pillarColorHueChangeMax = 0.25f;
-    static constexpr float m_pillarColorSaturation = 0.4f, m_pillarColorValue = 1;
-    int m_pillarUpdateCount = 0;
-    static constexpr int m_pillarUpdateCountMax = 5;
-    int m_appliedColorGroup = -1;
     int m_lastDifficulty = -1, m_lastRandomIndex = -1;
     int b_Difficulty = -1, b_RandomIndex = -1;
     static constexpr float Deep = 0.8f;
@@ -292,14 +278,6 @@ public:
     int GetBonusRandomIndex(int difficultyGroupIndex);
     /// True when the car is on the bonus stage's last floor (8).
     bool isLastBonusFloor() const override;
-
-    // ---- boost and slow boxes -----------------------------------------------------------------------
-    void CreateBoostBox();
-    void CreateSlowBox();
-    void InitBoostAndSlow();
-    /// Takes away each box whose boost or slow would still be on when the car meets an obstacle of
-    /// the stage: a boosted car has no fair moment to jump, and a slowed one jumps too low.
-    void clearBoxesBeforeObstacles();
 
     // ---- stage clear and game over ------------------------------------------------------------------
     /// The car finished the last floor: the end-of-stage animation follows.
@@ -419,23 +397,12 @@ public:
     void DebugReset();
     Routine oceanWave();
 
-    // ---- tower colours ------------------------------------------------------------------------------
-    /// One step of the pillar hue cycle: writes the colour every sixth call, moves the hue every call.
-    void UpdatePillarColor();
-    /// Material colour of the pillar body (child 0 of "Pillar"); its stonework (child 1) follows.
-    void SetPillarColor(Color color);
-    /// Every background tower's renderer draws with this (shared) material.
-    void SetBackgroundTowerColor(std::shared_ptr<Material> fog);
-    /// Dresses the tower in the theme of game_stage (pillar, island, obstacles, roads, texts, sky,
-    /// background towers). A new theme whose range leaves the pillar hue outside puts it at the low end.
-    void ApplyColorTheme();
-    float pillarColorHue() const { return m_pillarColorHue; }
-    float pillarColorHueChangeRate() const { return m_pillarColorHueChangeRate; }
-    /// Index into m_colorGroups of the theme shown, or -1 before the first.
-    int appliedColorGroup() const { return m_appliedColorGroup; }
-
     // ---- read access for the level dump, the car and tests ------------------------------------------
     const std::deque<Floor>& floors() const { return m_floors; }
+    /// The boost and slow boxes of the lower piece (made at the first wake).
+    const BoostSlowBoxes& boxes() const { return *boxes_; }
+    /// The pillar hue cycle and the colour themes (made at the first wake).
+    const TowerColors& towerColors() const { return *colors_; }
     const std::deque<BonusFloor>& bonusFloors() const { return b_floors; }
     const std::vector<ObjectHandle>& gems() const { return m_gems; }
     const std::vector<ObjectHandle>& obstaclePool() const { return m_obstaclePool; }
@@ -500,8 +467,9 @@ private:
     void reportStageAchievement(int stage);
     void advanceStage();
     void logStageClear();
-    std::string loadColorThemes();
 
+    std::optional<BoostSlowBoxes> boxes_;
+    std::optional<TowerColors> colors_;
     std::vector<std::vector<Obstacle>> m_obstacleListSpares;  ///< obstacle lists kept for the next stage
     bool m_rewardPaid = false;  ///< this clear screen has stored its reward
     std::vector<std::vector<BonusGem>> b_gemListSpares;      ///< bonus gem lists kept for the next stage

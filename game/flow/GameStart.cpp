@@ -78,10 +78,6 @@ void GameController::takeSceneReferences() {
     m_gemTemplate = Values::gem;
     if (SceneObject* car = e.findAny(Values::character)) m_character = car->handle();
     m_pillar = handleOf(e.findAny(Values::pillar));
-    m_plane = handleOf(e.findAny(Values::plane));
-    m_backgroundTowers = handleOf(e.findAny(Values::backgroundTowers));
-    slowBoxTemplate = Values::slowbox;
-    boostBoxTemplate = Values::boostbox;
 
     std::vector<AudioSource*> sources;
     object().getComponents(sources);
@@ -100,7 +96,7 @@ void GameController::onStart() {
         patternError = takePatterns(
             b_bonusPatternGroups, [] { return loadBonusPatternFile(bonusPatternFile()); },
             [](const auto& groups) { return validateBonusPatterns(groups); });
-    if (patternError.empty()) patternError = loadColorThemes();
+    if (patternError.empty()) patternError = colors_->loadThemes();
     if (!patternError.empty()) {
         // Without patterns or themes no stage can be built: stop with the reason instead of a broken tower.
         e.log().write("GAME", "cannot build the tower: " + patternError);
@@ -134,9 +130,11 @@ void GameController::onStart() {
 
     m_gems.clear();
     m_gems.reserve(8);
-    m_stair1 = handleOf(makeTowerPiece({0, 0, 0}));
+    const ObjectHandle lowerPiece = handleOf(makeTowerPiece({0, 0, 0}));
     if (!m_gems.empty()) live(m_gems[0])->setActive(false);  // the lower piece's Back gem never shows
-    m_stair2 = handleOf(makeTowerPiece({0, 20, 0}));
+    const ObjectHandle upperPiece = handleOf(makeTowerPiece({0, 20, 0}));
+    colors_->setParts({m_pillar, handleOf(e.findAny(Values::plane)), handleOf(e.findAny(Values::backgroundTowers)),
+                       {lowerPiece, upperPiece}});
     for (ObjectHandle h : m_gems) {
         SceneObject* gem = live(h);
         auto* r = gem->getComponent<MeshRenderer>();
@@ -144,10 +142,7 @@ void GameController::onStart() {
         if (r) r->setEnabled(false);
     }
 
-    boostBoxList.clear();
-    slowBoxList.clear();
-    CreateBoostBox();
-    CreateSlowBox();
+    boxes_->make();
 
     if (isBonusStage())
         initializeBonusGemPool();

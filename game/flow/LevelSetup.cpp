@@ -89,7 +89,7 @@ void GameController::InitializeGame() {
     if (SceneObject* ocean = live(OceanObject)) ocean->transform().setPosition({0, -2.5f, 0});
     if (SceneObject* wave = live(waterWave)) wave->transform().setLocalPosition({0, -4, 5.5f});
 
-    InitBoostAndSlow();
+    boxes_->draw();
 
     m_lastDifficulty = -1;
     m_lastRandomIndex = -1;
@@ -167,15 +167,9 @@ void GameController::InitializeGame() {
 
     if (m_music && soundOn()) m_music->play();
 
-    if (game_stage % 2 != 0) {
-        for (auto* list : {&boostBoxList, &slowBoxList}) {
-            SceneObject* first = list->empty() ? nullptr : live(list->front());
-            if (first && first->activeSelf()) first->setActive(false);
-        }
-    }
-    clearBoxesBeforeObstacles();
+    boxes_->keepFair(game_stage, m_floors);
 
-    ApplyColorTheme();
+    colors_->applyTheme(game_stage, m_obstaclePool, m_towerTextPool);
 
     if (s) {
         // A revive goes on with the run: the gems picked up before the crash stay hidden on the

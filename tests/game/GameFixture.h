@@ -30,7 +30,6 @@ struct PrivateAccess<GameControllerChecks> {
     static float sliderFloorStandard(const GameController& g) { return g.m_sliderFloorStandard; }
     static float& progress(GameController& g) { return g.gameProgressValue; }
     static bool rewarded(const GameController& g) { return g.isRewarded; }
-    static float& pillarHue(GameController& g) { return g.m_pillarColorHue; }
 };
 using GameControllerProbe = PrivateAccess<GameControllerChecks>;
 

@@ -107,7 +107,7 @@ TEST_F(VideoButtons, TheShopsVideoButtonAsksAgainAfterARequestThatFoundNoVideo) 
     frames(2);
     ShopController* shop = liveShop(engine);
     ASSERT_NE(shop, nullptr);
-    ASSERT_TRUE(ui::pressButton(shop->catbuttonList[2]));
+    ASSERT_TRUE(press("ShopCanvas/Tabs/Special"));
     frames(1);
     ASSERT_TRUE(ui::pressButton(shop->entry(10)));
     for (int i = 0; i < 300 && shop->SELECT_STATUS != ShopController::SELECT::NONE; ++i) frames(1);
@@ -115,10 +115,10 @@ TEST_F(VideoButtons, TheShopsVideoButtonAsksAgainAfterARequestThatFoundNoVideo) 
     seconds(1.1);  // both of the shop's requests failed without a network
     network.setReachable(true);
 
-    ASSERT_TRUE(ui::pressButton(shop->adsBtn));
+    ASSERT_TRUE(press("ShopCanvas/Buttons/WatchVideo"));
     EXPECT_EQ(ads->showing(), nullptr) << "no video yet: the press asks for one";
     seconds(1.1);
-    ASSERT_TRUE(ui::pressButton(shop->adsBtn));
+    ASSERT_TRUE(press("ShopCanvas/Buttons/WatchVideo"));
     ASSERT_NE(ads->showing(), nullptr) << "the button is not dead for the visit";
     EXPECT_EQ(kv().getInt("VC_0"), 0) << "nothing before the video has played";
     seconds(5.1);

@@ -325,7 +325,7 @@ StageTry StagePlayer::play(int savedStage, std::uint64_t seed, double noise, con
         game.InitializeGame();
         car.InitializeCharacter();
         if (!settings.boxes)
-            for (const auto* boxes : {&game.boostBoxList, &game.slowBoxList})
+            for (const auto* boxes : {&game.boxes().boosts(), &game.boxes().slows()})
                 for (ObjectHandle h : *boxes)
                     if (SceneObject* box = e.resolve(h); box && box->activeSelf()) box->setActive(false);
         for (const Floor& f : game.floors())
