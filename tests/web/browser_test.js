@@ -333,22 +333,32 @@ const sameStamps = (a, b) => {
 // there is room.
 async function fullStorage(browser) {
   const page = await openGame(browser, '');
-  await waitFor(page, () => window.rampartStatus().state === 'Ready', 30000);
-  check(await openShop(page, false), 'the shop opens from the ready screen');
-  await chooseCars(page, [1]);
-  await waitFor(page, () => Module.rampartSaves.writes.some((w) => w.ok) && !Module.rampartSaves.busy, 30000);
+  const ready = () => waitFor(page, () => window.rampartStatus().state === 'Ready', 30000);
+  // A run that ends on the first obstacle, and its restart: the next run's set-up saves, with the
+  // run's analytics events on top (the save folder grows).
+  const crashAndRestart = async () => {
+    await ready();
+    await tapWidget(page, 'Canvas/TapToPlay');
+    if (!(await shownSoon(page, 'Canvas/Fail/Restart', 30000))) return false;
+    await sleep(300);
+    await tapWidget(page, 'Canvas/Fail/Restart');
+    await ready();
+    await waitFor(page, () => !Module.rampartSaves.busy, 10000).catch(() => {});
+    return true;
+  };
+  const failed = () => page.evaluate(() => Module.rampartSaves.writes.filter((w) => !w.ok).length);
+  const failures = async (n) => {
+    for (let i = 0; i < 6 && (await failed()) < n; ++i) await crashAndRestart();
+    return (await failed()) >= n;
+  };
+  check(await crashAndRestart() && (await page.evaluate(() => Module.rampartSaves.writes.some((w) => w.ok))),
+        "a run's end is saved into IndexedDB");
   const cdp = await page.createCDPSession();
   const origin = new URL(URL_BASE).origin;
   await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1 });
-  // Cars chosen one after another until n copies have failed (a quota may let a first small copy by).
-  const failures = async (n) => {
-    const failed = () => page.evaluate(() => Module.rampartSaves.writes.filter((w) => !w.ok).length);
-    for (let i = 0; i < 12 && (await failed()) < n; ++i) await chooseCars(page, [1 + (i % 4)]);
-    return (await failed()) >= n;
-  };
   check(await failures(1), 'with the storage full, saves fail and the game notices');
   const good = (await saveStamps(page)).kept;
-  await failures(3);
+  await failures(2);
   const during = await page.evaluate(() => ({ shown: window.rampartShown('Services/SaveNotice'), frames: window.rampartStatus().frames }));
   check(during.shown, "the game's save notice tells the player");
   await sleep(500);
@@ -357,7 +367,7 @@ async function fullStorage(browser) {
   check(sameStamps(now.kept, good) && !sameStamps(now.kept, now.local),
         'the last good save stays in IndexedDB as it was while newer progress waits');
   await cdp.send('Storage.overrideQuotaForOrigin', { origin });
-  await chooseCars(page, [0]);
+  await crashAndRestart();
   const back = await waitFor(page, () => !Module.rampartSaves.failing && !Module.rampartSaves.busy, 30000).then(() => true, () => false);
   const gone = await waitFor(page, () => !window.rampartShown('Services/SaveNotice'), 10000).then(() => true, () => false);
   await page.evaluate(() => Module._rampart_page_hidden(1));  // pause, so no save runs while we look
