@@ -13,7 +13,7 @@
 #include "game/flow/GameController.h"
 #include "game/names/SceneIndex.h"
 #include "game/names/Values.h"
-#include "game/services/MyAdManager.h"
+#include "game/services/AdManager.h"
 
 namespace rr {
 
@@ -70,7 +70,7 @@ bool GameController::rewardedVideoReady(std::string_view target) {
         if (SceneObject* dialog = live(networkDialog)) dialog->setActive(true);
         return false;
     }
-    MyAdManager* ads = MyAdManager::myAdManager;
+    AdManager* ads = findAdManager(engine());
     const bool loaded = ads && (target == "DIE_CHANCE" ? ads->isLoadDieChance() : ads->isLoadedMainChance());
     if (loaded) return true;
     if (ads) ads->retryFailedLoad(target);
@@ -82,7 +82,8 @@ bool GameController::rewardedVideoReady(std::string_view target) {
 }
 
 void GameController::mainChanceAdsShow() {
-    if (rewardedVideoReady("MAIN_CHANCE")) MyAdManager::myAdManager->ShowMainChanceVideo();
+    if (!rewardedVideoReady("MAIN_CHANCE")) return;
+    if (AdManager* ads = findAdManager(engine())) ads->ShowMainChanceVideo();
 }
 
 void GameController::mainAdsSuccess() {
@@ -168,7 +169,7 @@ void GameController::ShowInterstitialAd() {
     KeyValueStore* s = store();
     if (s && s->getInt(Values::NOADS_REWARD) == kAdFreeReward) return;
     if (!networkReachable(engine())) return;
-    if (MyAdManager* ads = MyAdManager::myAdManager) ads->ShowInterstitial();
+    if (AdManager* ads = findAdManager(engine())) ads->ShowInterstitial();
 }
 
 void GameController::gotoShop() {

@@ -62,7 +62,7 @@ void AutoplayShop::step(Engine& engine, const Say& say) {
         break;
     case Step::OpenList: {
         const int list = car_ <= kNormalLimitNumber ? 0 : car_ <= kUniqueLimitNumber ? 1 : 2;
-        pressObject(shop->catbuttonList[static_cast<std::size_t>(list)]);
+        pressObject(shop->tabs[static_cast<std::size_t>(list)].button);
         lastPress_ = engine.time();
         next(engine, Step::Pick);
         break;

@@ -229,8 +229,8 @@ bool look(const Engine& engine, const GameController& game, const CharacterContr
             out.pickups.push_back(pick);
         }
     };
-    addBoxes(game.boostBoxList, Buff::Boost);
-    addBoxes(game.slowBoxList, Buff::Slow);
+    addBoxes(game.boxes().boosts(), Buff::Boost);
+    addBoxes(game.boxes().slows(), Buff::Slow);
 
     out.gems.clear();
     if (game.isBonusStage()) addGems(game, side, floor, sphereRadius(o, 0.5f), out.gems);

@@ -1,12 +1,15 @@
 // Boost and slow boxes on the Back and Forward sides of the lower piece: four boxes made once,
 // two spots drawn anew at every stage start, each showing a boost or a slow box.
 
+#include "game/flow/BoostSlowBoxes.h"
+
 #include <array>
 
 #include "engine/base/Random.h"
 #include "engine/core/Engine.h"
-#include "game/flow/GameController.h"
+#include "game/level/Floor.h"
 #include "game/names/TowerSizes.h"
+#include "game/names/Values.h"
 
 namespace rr {
 
@@ -26,7 +29,7 @@ constexpr float kBoostReach = 63, kSlowReach = 6, kBehindBox = 1;
 constexpr std::array<int, 2> kSpotFloor = {1, 3};
 constexpr float kFloorLength = 21;
 
-void makeBoxes(Engine& engine, const std::string& templateName, std::vector<ObjectHandle>& list) {
+void makeBoxes(Engine& engine, std::string_view templateName, std::vector<ObjectHandle>& list) {
     for (Vec3 at : {kBackSpotStart, kForwardSpotStart}) {
         SceneObject* box = engine.instantiate(templateName);
         if (!box) continue;  // the engine logs the missing template
@@ -63,36 +66,49 @@ float forwardSpotHeight(Random& random, int x) {
 
 } // namespace
 
-void GameController::CreateBoostBox() { makeBoxes(engine(), boostBoxTemplate, boostBoxList); }
+void BoostSlowBoxes::make() {
+    boosts_.clear();
+    slows_.clear();
+    makeBoxes(engine_, Values::boostbox, boosts_);
+    makeBoxes(engine_, Values::slowbox, slows_);
+}
 
-void GameController::CreateSlowBox() { makeBoxes(engine(), slowBoxTemplate, slowBoxList); }
-
-void GameController::InitBoostAndSlow() {
-    Random& random = engine().random();
+void BoostSlowBoxes::draw() {
+    Random& random = engine_.random();
     const int a = random.range(0, 4);
 
     const int backX = random.range(3, 6);
     const Vec3 back{static_cast<float>(backX), backSpotHeight(random, backX), kBackLine};
     const bool backBoost = a <= 1;  // bit 1 of a
-    place(engine(), boostBoxList, 0, back, backBoost);
-    place(engine(), slowBoxList, 0, back, !backBoost);
+    place(engine_, boosts_, 0, back, backBoost);
+    place(engine_, slows_, 0, back, !backBoost);
 
     const int forwardX = random.range(14, 17);
     const Vec3 forward{static_cast<float>(forwardX), forwardSpotHeight(random, forwardX), kForwardLine};
     const bool forwardBoost = a % 2 == 0;  // bit 0 of a
-    place(engine(), boostBoxList, 1, forward, forwardBoost);
-    place(engine(), slowBoxList, 1, forward, !forwardBoost);
+    place(engine_, boosts_, 1, forward, forwardBoost);
+    place(engine_, slows_, 1, forward, !forwardBoost);
 }
 
-void GameController::clearBoxesBeforeObstacles() {
+void BoostSlowBoxes::keepFair(int stage, const std::deque<Floor>& floors) {
+    if (stage % 2 != 0) {
+        for (auto* list : {&boosts_, &slows_}) {
+            SceneObject* first = list->empty() ? nullptr : engine_.resolve(list->front());
+            if (first && first->activeSelf()) first->setActive(false);
+        }
+    }
+    clearBeforeObstacles(floors);
+}
+
+void BoostSlowBoxes::clearBeforeObstacles(const std::deque<Floor>& floors) {
     for (std::size_t spot = 0; spot < kSpotFloor.size(); ++spot) {
-        for (const auto& [list, reach] : {std::pair{&boostBoxList, kBoostReach}, std::pair{&slowBoxList, kSlowReach}}) {
-            SceneObject* box = spot < list->size() ? live((*list)[spot]) : nullptr;
+        for (const auto& [list, reach] : {std::pair{&boosts_, kBoostReach}, std::pair{&slows_, kSlowReach}}) {
+            SceneObject* box = spot < list->size() ? engine_.resolve((*list)[spot]) : nullptr;
             if (!box || !box->activeSelf()) continue;
             const Vec3 at = box->transform().position();
             const float along = spot == 0 ? at.x : 20 - at.x;  // Back runs with x, Forward against it
             bool near = false;
-            for (const Floor& floor : m_floors)
+            for (const Floor& floor : floors)
                 for (const Obstacle& o : floor.Obstacles) {
                     const float ahead = static_cast<float>(floor.number - kSpotFloor[spot]) * kFloorLength + o.posX - along;
                     near = near || (ahead > -kBehindBox && ahead < reach);

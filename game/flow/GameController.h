@@ -14,6 +14,7 @@
 #include <array>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
+#include "game/flow/BoostSlowBoxes.h"
 #include "game/flow/CanvasChild.h"
+#include "game/flow/ClearScreen.h"
+#include "game/flow/DebugPanel.h"
+#include "game/flow/GameOver.h"
+#include "game/flow/ProgressBar.h"
+#include "game/flow/StageClear.h"
+#include "game/flow/TowerColors.h"
 #include "game/level/BonusFloor.h"
 #include "game/level/Floor.h"
 #include "game/level/ObstaclePattern.h"
@@ -50,24 +58,9 @@ class GameController : public Behaviour, public CarRun, public AdRewards {
 public:
     // Wired by the scene though the controller itself reads them not: noadsChanceBtn, loadingPanel.
 
-    /// Step of the stage-clear reward screen (field CLEAR_UI_STATUS).
-    enum class ClearUI_STATUS : int {
-        NONE = 0, SHOW_DIALOG = 1, GEM_INCREASE = 2, WAIT = 3, DOUBLE_REWARD = 4,
-        GEM_UPRISE = 5, SAVE_DATA = 6, SAVE_DELAY = 7, NEXT_LEVEL = 8, DONE = 9,
-    };
-    /// Step of the end-of-stage animation (field CLEAR_END).
-    enum class CLEAR_END_SEQ : int { INIT = 0, MOVE = 1, WAIT = 2, EFFECT = 3, DONE = 4 };
-    /// Step of the game-over screen (field UI_STATUS).
-    enum class OVER_UI_STATUS : int {
-        NONE = 0, END_FAIL = 1, PROGRESS_START = 2, PROGRESS_WAIT = 3, PROGRESS_DONE = 4, SHOW_DIALOG = 5, DONE = 6,
-    };
 
     // ---- data, in declaration order -------------------------------------------------------------
-    bool isClearDebugmode = false;                        ///< scene: the clear screen pays DebugNumber gems
-    int DebugNumber = 0;                                  ///< scene
-    ClearUI_STATUS CLEAR_UI_STATUS = ClearUI_STATUS::NONE;
     ObjectHandle noadsChanceBtn{};                        ///< scene
-    ObjectHandle gemStorage{};                            ///< scene: parent of the flying gem images
     ObjectHandle networkDialog{};                         ///< scene: network-error dialog
     ObjectHandle noVideoNotice{};                         ///< scene: "no video ready yet" notice
     int game_stage = 1;                                   ///< the stage being played, as the level label shows it
@@ -82,8 +75,6 @@ public:
 private:
     ObjectHandle m_canvas{};                              ///< "Canvas"
 public:
-    std::vector<ColorGroup> m_colorGroups;                ///< scene: colour themes (else content/color_themes.json)
-    int m_stagesPerColorGroup = 5;                        ///< scene: stages that wear one theme before the next
     std::string bonusGemsTemplate;                        ///< template name "Gem"
     bool m_isInfiniteMode = false;                        ///< scene: an endless tower without stage end
     GameState m_gameState = GameState::Ready;
@@ -93,17 +84,9 @@ public:
     std::string m_towerTextTemplate;                      ///< "TowerText"
     ObjectHandle m_character{};                           ///< scene, then "Character": the car body
     ObjectHandle m_pillar{};
-    ObjectHandle m_plane{};
-    ObjectHandle m_backgroundTowers{};
     std::string m_gemTemplate;                            ///< "Gem"
 private:
     std::vector<ObjectHandle> m_gems;                     ///< the eight tower gems; side s of piece p at 4p + s
-public:
-    std::vector<ObjectHandle> slowBoxList, boostBoxList;
-    std::string slowBoxTemplate, boostBoxTemplate;        ///< "slowbox", "boostbox"
-private:
-    ObjectHandle m_stair1{};                              ///< lower tower piece
-    ObjectHandle m_stair2{};                              ///< upper tower piece
 public:
     std::vector<BonusGemsPatternGroup> b_bonusPatternGroups;  ///< scene: bonus gem patterns by group
 private:
@@ -119,7 +102,6 @@ private:
     int m_towerPieceCount = 0, m_currentFloorIndexToCreate = 0, m_indexOfCurrentFloor = 0;
 public:
     static int m_frameCount;                              ///< frames ended while playing since the last level setup
-    bool m_isDebugging = false;                            ///< the debug panel was active at scene start
     bool m_isTestingLevel = false, m_isTestingSecondAlso = false, m_isTestingCertainLevel = false;  ///< scene, debug
     int m_testingLevelDifficulty = 0, m_testingLevelIndex = 0;  ///< scene, debug: the pattern under test
     std::vector<Vec2> m_obstaclePatternTest;              ///< the test pattern
@@ -127,13 +109,9 @@ private:
     AudioSource* m_music = nullptr;
     AudioSource* m_soundPop = nullptr;
     AudioSource* m_soundJump = nullptr;
-    AudioSource* m_soundFail = nullptr;
-    AudioSource* m_soundSuccess = nullptr;
     AudioSource* m_soundStart = nullptr;
     AudioSource* m_soundGem = nullptr;
-    ComponentHandle<AudioSource> clear_textCountSound{};  ///< on the clear panel of the scene
 public:
-    ObjectHandle warpParticle{};                          ///< scene: the end-of-stage warp effect
     static constexpr int ADS_PLAY_COUNT_MAX = 0;
 private:
     int m_adsPlayCount = 0;
@@ -147,10 +125,6 @@ private:
     bool isBannerShowing = false;                         ///< the banner was last requested to show
     ObjectHandle finishObject{};                          ///< made once, at the first level setup
     int USER_GET_CHANE_TIME = 0;                          ///< minutes the chance button offers
-public:
-    CLEAR_END_SEQ CLEAR_END = CLEAR_END_SEQ::INIT;
-private:
-    bool isRewarded = false;
 public:
     ObjectHandle mainExclamationMark{};                   ///< scene: the mark that a new car is affordable
 private:
@@ -182,28 +156,12 @@ public:
 private:
     Floor* m_currentFloor = nullptr;                      ///< the car's floor record
     BonusFloor* b_currentFloor = nullptr;                 ///< the car's bonus floor record
-    float m_sliderFloorStandard = 0;                      ///< share of the progress bar per floor
-    float gameProgressValue = 0;                          ///< stage progress 0 to 1
-    float roundValue = 0;                                 ///< gameProgressValue to 4 decimals, as the bar shows it
 public:
     ObjectHandle noAdsBuffObject{};                       ///< scene: the ad-free countdown widget
 private:
-    float m_pillarColorHue = 0;
-    float m_pillarColorHueChangeRate = 0.0015f;           ///< hue change per 60 Hz frame
-    float m_pillarColorHueChangeMin = 0, m_pillarColorHueChangeMax = 0.25f;
-    static constexpr float m_pillarColorSaturation = 0.4f, m_pillarColorValue = 1;
-    int m_pillarUpdateCount = 0;
-    static constexpr int m_pillarUpdateCountMax = 5;
-    int m_appliedColorGroup = -1;
     int m_lastDifficulty = -1, m_lastRandomIndex = -1;
     int b_Difficulty = -1, b_RandomIndex = -1;
     static constexpr float Deep = 0.8f;
-    float m_reviveTime = 0;
-    static constexpr float REVIVE_TIME_MAX = 5;
-    bool m_isRevived = false;                             ///< the current level setup is a revive
-public:
-    OVER_UI_STATUS UI_STATUS = OVER_UI_STATUS::NONE;
-private:
     bool isSettingsOpen = false;
     float socialLoginTime = 0;
     static constexpr float SocialLoginInterval = 0.3f, SocialLoginTimeEnd = 5;
@@ -293,73 +251,20 @@ public:
     /// True when the car is on the bonus stage's last floor (8).
     bool isLastBonusFloor() const override;
 
-    // ---- boost and slow boxes -----------------------------------------------------------------------
-    void CreateBoostBox();
-    void CreateSlowBox();
-    void InitBoostAndSlow();
-    /// Takes away each box whose boost or slow would still be on when the car meets an obstacle of
-    /// the stage: a boosted car has no fair moment to jump, and a slowed one jumps too low.
-    void clearBoxesBeforeObstacles();
-
     // ---- stage clear and game over ------------------------------------------------------------------
     /// The car finished the last floor: the end-of-stage animation follows.
     void GameEndSuccess() override;
-    /// Pauses the music and plays the success sound when the saved "Sound" is 0.
-    void PlaySuccessSound();
-    /// Opens the clear panel: success sound, leaderboard texts, analytics, the last stage's texts.
-    void ShowClearDialogs();
-    /// The finish animation's objects back to their start values; CLEAR_END := INIT.
-    void objectResetOption();
-    /// One step of the end-of-stage animation by CLEAR_END.
-    void ClearEndSequenceStep();
-    /// One step of the clear screen by CLEAR_UI_STATUS.
-    void ClearScreenStep();
-    /// The double button: asks the ad manager for the doubling video.
-    void DoubleRewardVideoShow();
-    /// The claim button: the gem images fly and the reward is paid.
-    void GetGemsClick();
-    /// The doubling video's reward: it doubles the stage's gems only while the clear screen still
-    /// offers the double; a reward that arrives later (the claim taken, another run under way) is
-    /// ignored, so it can never disturb the next clear screen.
-    void DoubleRewardGranted();
-    /// The car spins, shrinks and is pulled into the portal, 0.03 s a step; then EFFECT.
-    Routine clearEndMoveAndSmall();
-    /// The portal's four effects collapse, 0.03 s a step; then the warp fires and DONE.
-    Routine portalSmallAction();
-    /// Counts the clear panel's counter from 0 to number, then offers the double and claim buttons.
-    Routine textCount(int number);
-    /// Counts on from the collected gems to the doubled count and stores it under "GET_GEM".
-    Routine textDoubleCount(int count);
-    /// Activates count gem images at random places, 0.03 s apart; then SAVE_DATA.
-    Routine spawnGems(int count);
-    /// The save step's second; then NEXT_LEVEL.
-    Routine saveDelayCoroutine();
-
     /// The car hit an obstacle: the game-over screen opens.
     void GameEndFail() override;
-    /// Pauses the music and plays the fail sound when the saved "Sound" is 0.
-    void PlayFailSound();
-    /// The game-over screen's steps, one per frame at the end of the frame.
-    Routine GameOverCoroutine();
-    /// The game-over screen's per-frame part: the cleared share and the delayed restart button.
-    void GameOverScreenStep();
     /// The restart button (and the clear screen's last step): interstitial decision, the same
     /// stage (or the next, already saved) set up again, the car at its start.
     void TapToRestartClick();
-    bool IsRevived() const override { return m_isRevived; }
+    bool IsRevived() const override { return gameOver_.revived(); }
     GameState runState() const override { return m_gameState; }
     bool infiniteMode() const override { return m_isInfiniteMode; }
     bool testingLevel() const override { return m_isTestingLevel; }
     bool testingSecondAlso() const override { return m_isTestingSecondAlso; }
     int playingFrames() const override { return m_frameCount; }
-    /// Buttons of the scene that do nothing.
-    void ReviveClick();
-    void ShowReviveAd();
-    /// The die-chance video was watched: logs "Die_RewardedAds" and, on the game-over screen,
-    /// grants the revive that AfterAdClose then sets up.
-    void ReviveAdSuccess();
-    /// Half a second later, the level setup and the car's setup (a revive when granted).
-    Routine AfterAdClose();
 
     // ---- ads, social, settings, scenery -------------------------------------------------------------
     /// Draws the minutes the chance button offers (1, 3 or 5) and shows it with its text.
@@ -375,9 +280,9 @@ public:
     /// The main-chance video was watched: logs it and starts (or lengthens) an ad-free period.
     void mainAdsSuccess();
     void mainChanceRewarded() override { mainAdsSuccess(); }
-    void reviveRewarded() override;
-    void doubleRewarded() override { DoubleRewardGranted(); }
-    bool adsInDebugMode() const override { return m_isDebugging; }
+    void reviveRewarded() override { gameOver_.grantRevive(); }
+    void doubleRewarded() override { clearScreen_.doubleGranted(); }
+    bool adsInDebugMode() const override { return debugPanel_.shownAtStart(); }
     void ShowMainChanceReWards();
     void mainNoadsBuffActivator();
     void noAdsBuffActivator();
@@ -400,6 +305,8 @@ public:
     void LeaderboardUpdate();
     /// Reports every stage, death and gem achievement whose threshold is reached.
     void AchievementUpdate();
+    /// The clear screen's direct report of the stage achievements at stages 20, 50, 100, 150, 200.
+    void reportStageAchievement(int stage);
     /// Reports one achievement as complete unless its key says it was confirmed.
     void SendAchievement(const std::string& id);
     /// The clear screen paid this many gems: the gem achievements' running total grows by it.
@@ -412,30 +319,14 @@ public:
     void ShareClick();
     void OnTokenReceived(const std::string& token);
     void OnMessageReceived(const std::string& message);
-    void DebugLevelInputEndEdit();
-    void DebugPatternDiffInputEnd();
-    void DebugPatternIndexInputEnd();
-    void DebugGetMoneyClick();
-    void DebugReset();
     Routine oceanWave();
-
-    // ---- tower colours ------------------------------------------------------------------------------
-    /// One step of the pillar hue cycle: writes the colour every sixth call, moves the hue every call.
-    void UpdatePillarColor();
-    /// Material colour of the pillar body (child 0 of "Pillar"); its stonework (child 1) follows.
-    void SetPillarColor(Color color);
-    /// Every background tower's renderer draws with this (shared) material.
-    void SetBackgroundTowerColor(std::shared_ptr<Material> fog);
-    /// Dresses the tower in the theme of game_stage (pillar, island, obstacles, roads, texts, sky,
-    /// background towers). A new theme whose range leaves the pillar hue outside puts it at the low end.
-    void ApplyColorTheme();
-    float pillarColorHue() const { return m_pillarColorHue; }
-    float pillarColorHueChangeRate() const { return m_pillarColorHueChangeRate; }
-    /// Index into m_colorGroups of the theme shown, or -1 before the first.
-    int appliedColorGroup() const { return m_appliedColorGroup; }
 
     // ---- read access for the level dump, the car and tests ------------------------------------------
     const std::deque<Floor>& floors() const { return m_floors; }
+    /// The boost and slow boxes of the lower piece (made at the first wake).
+    const BoostSlowBoxes& boxes() const { return *boxes_; }
+    /// The pillar hue cycle and the colour themes (made at the first wake).
+    const TowerColors& towerColors() const { return *colors_; }
     const std::deque<BonusFloor>& bonusFloors() const { return b_floors; }
     const std::vector<ObjectHandle>& gems() const { return m_gems; }
     const std::vector<ObjectHandle>& obstaclePool() const { return m_obstaclePool; }
@@ -444,24 +335,40 @@ public:
     const std::vector<StageRow>& stagePatterns() const { return m_stagePatterns; }
     const Floor* currentFloor() const { return m_currentFloor; }
     float obstacleAwakeTimer() const { return m_obstacleAwakeTimer; }
-    float progressValue() const { return gameProgressValue; }
-    float progressShown() const { return roundValue; }
     bool bannerShowing() const { return isBannerShowing; }
     SceneObject* finish() const;
     Transform* canvas() const;
     bool isBonusStage() const { return rr::isBonusStage(game_stage); }
 
+    // ---- the screens of a run -----------------------------------------------------------------------
+    DebugPanel& debugPanel() { return debugPanel_; }
+    const DebugPanel& debugPanel() const { return debugPanel_; }
+    StageClear& stageClear() { return stageClear_; }
+    const StageClear& stageClear() const { return stageClear_; }
+    ClearScreen& clearScreen() { return clearScreen_; }
+    const ClearScreen& clearScreen() const { return clearScreen_; }
+    GameOver& gameOver() { return gameOver_; }
+    const GameOver& gameOver() const { return gameOver_; }
+    ProgressBar& progressBar() { return progressBar_; }
+    const ProgressBar& progressBar() const { return progressBar_; }
+    /// The level label and the progress bar hide (the run has ended).
+    void hideScoreAndProgress();
+    /// True while the saved "Sound" is 0 (or there is no store).
+    bool soundOn() const;
+    /// Pauses the music and plays `sound` instead while the saved "Sound" is 0.
+    void playOverMusic(AudioSource* sound);
+    /// The car's controller, or null once the car has gone.
+    CharacterControl* car() const;
+    /// The revive forgotten, the stage set up again and the car at its start.
+    void setUpStageAgain();
+
 private:
     template <class>
     friend struct PrivateAccess;       // checks from outside (engine/base/PrivateAccess.h)
-    friend class ReviveOffer;           // the game-over screen's continue button
 
     KeyValueStore* store() const;
     /// The object, or null once it has gone (with the scene it was made in, for one).
     SceneObject* live(ObjectHandle handle) const;
-    /// The car's controller, or null once the car has gone.
-    CharacterControl* car() const;
-    bool soundOn() const;
     SceneObject* canvasChild(int index) const;
     SceneObject* canvasChild(CanvasChild c) const { return canvasChild(static_cast<int>(c)); }
     void setCanvasChildActive(int index, bool active);
@@ -476,8 +383,6 @@ private:
     /// An analytics event that is logged only while the network is reachable.
     void logOnline(std::string_view event);
     void registerPushHandlers();
-    void rebuildForDebug();
-    void resetTestingMode();
     void setLevelLabel();
     void releaseSweep();
     void updateProgressBar();
@@ -492,19 +397,18 @@ private:
     void placeTowerTexts(int side, int piece);
     void recycleFloors();
     void publishState();
-    void payStageReward();
-    /// Hides the clear panel's claim, hint, count and double widgets and zeroes its counter.
-    void resetClearPanel(SceneObject* panel);
     int sceneLoad_ = 0;  ///< the engine's scene load this controller was made with
-    /// The clear screen's direct report of the stage achievements at stages 20, 50, 100, 150, 200.
-    void reportStageAchievement(int stage);
-    void advanceStage();
-    void logStageClear();
-    std::string loadColorThemes();
 
+    std::optional<BoostSlowBoxes> boxes_;
+    std::optional<TowerColors> colors_;
     std::vector<std::vector<Obstacle>> m_obstacleListSpares;  ///< obstacle lists kept for the next stage
-    bool m_rewardPaid = false;  ///< this clear screen has stored its reward
     std::vector<std::vector<BonusGem>> b_gemListSpares;      ///< bonus gem lists kept for the next stage
+
+    DebugPanel debugPanel_{*this};
+    StageClear stageClear_{*this};
+    ClearScreen clearScreen_{*this};
+    GameOver gameOver_{*this};
+    ProgressBar progressBar_;
 };
 
 /// The engine's live game controller (the one that took over last), or null.

@@ -71,22 +71,16 @@ void GameController::takeSceneReferences() {
     m_towerPieceTemplate = Values::towerPiece;
     m_towerPieceFinishTemplate = Values::finish;
     m_obstacleTemplate = Values::obstacle;
-    if (SceneObject* success = canvasChild(CanvasChild::Success))
-        clear_textCountSound = handleOf(success->getComponent<AudioSource>());
     bonusGemsTemplate = Values::gem;
     m_towerTextTemplate = "TowerText";
     m_gemTemplate = Values::gem;
     if (SceneObject* car = e.findAny(Values::character)) m_character = car->handle();
     m_pillar = handleOf(e.findAny(Values::pillar));
-    m_plane = handleOf(e.findAny(Values::plane));
-    m_backgroundTowers = handleOf(e.findAny(Values::backgroundTowers));
-    slowBoxTemplate = Values::slowbox;
-    boostBoxTemplate = Values::boostbox;
 
     std::vector<AudioSource*> sources;
     object().getComponents(sources);
-    AudioSource** slots[] = {&m_music, &m_soundPop, &m_soundJump, &m_soundFail,
-                             &m_soundSuccess, &m_soundStart, &m_soundGem};
+    AudioSource** slots[] = {&m_music, &m_soundPop, &m_soundJump, &gameOver_.failSound,
+                             &stageClear_.successSound, &m_soundStart, &m_soundGem};
     for (std::size_t i = 0; i < std::size(slots); ++i) *slots[i] = i < sources.size() ? sources[i] : nullptr;
 }
 
@@ -100,7 +94,7 @@ void GameController::onStart() {
         patternError = takePatterns(
             b_bonusPatternGroups, [] { return loadBonusPatternFile(bonusPatternFile()); },
             [](const auto& groups) { return validateBonusPatterns(groups); });
-    if (patternError.empty()) patternError = loadColorThemes();
+    if (patternError.empty()) patternError = colors_->loadThemes();
     if (!patternError.empty()) {
         // Without patterns or themes no stage can be built: stop with the reason instead of a broken tower.
         e.log().write("GAME", "cannot build the tower: " + patternError);
@@ -134,9 +128,11 @@ void GameController::onStart() {
 
     m_gems.clear();
     m_gems.reserve(8);
-    m_stair1 = handleOf(makeTowerPiece({0, 0, 0}));
+    const ObjectHandle lowerPiece = handleOf(makeTowerPiece({0, 0, 0}));
     if (!m_gems.empty()) live(m_gems[0])->setActive(false);  // the lower piece's Back gem never shows
-    m_stair2 = handleOf(makeTowerPiece({0, 20, 0}));
+    const ObjectHandle upperPiece = handleOf(makeTowerPiece({0, 20, 0}));
+    colors_->setParts({m_pillar, handleOf(e.findAny(Values::plane)), handleOf(e.findAny(Values::backgroundTowers)),
+                       {lowerPiece, upperPiece}});
     for (ObjectHandle h : m_gems) {
         SceneObject* gem = live(h);
         auto* r = gem->getComponent<MeshRenderer>();
@@ -144,10 +140,7 @@ void GameController::onStart() {
         if (r) r->setEnabled(false);
     }
 
-    boostBoxList.clear();
-    slowBoxList.clear();
-    CreateBoostBox();
-    CreateSlowBox();
+    boxes_->make();
 
     if (isBonusStage())
         initializeBonusGemPool();
@@ -169,7 +162,7 @@ void GameController::onStart() {
     // The analytics dependency check has no work here.
     registerPushHandlers();
 
-    if (SceneObject* debug = canvasChild(CanvasChild::Debug); debug && debug->activeSelf()) m_isDebugging = true;
+    debugPanel_.noteShownAtStart();
 
     startRoutine("AfterStart", AfterStart());
     runDayCounter();

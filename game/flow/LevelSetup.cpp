@@ -11,8 +11,6 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Animation.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameController.h"
 #include "game/level/SpareLists.h"
@@ -70,16 +68,7 @@ void GameController::InitializeGame() {
 
     chanceSetup();
     game_stage = s ? s->getInt(Values::stage) : 0;
-    CLEAR_UI_STATUS = ClearUI_STATUS::NONE;
-
-    if (SceneObject* storage = live(gemStorage)) {
-        for (int i = 0; i < storage->childCount(); ++i) {
-            SceneObject* g = storage->child(i);
-            g->transform().setLocalPosition({0, 0, 0});
-            if (auto* rt = g->getComponent<ui::RectTransform>()) rt->anchoredPosition = {0, 0};
-            if (g->activeSelf()) g->setActive(false);
-        }
-    }
+    clearScreen_.reset();
 
     stopRoutine("oceanWave");
     if (object().activeInHierarchy()) startRoutine("oceanWave", oceanWave());
@@ -89,18 +78,13 @@ void GameController::InitializeGame() {
     if (SceneObject* ocean = live(OceanObject)) ocean->transform().setPosition({0, -2.5f, 0});
     if (SceneObject* wave = live(waterWave)) wave->transform().setLocalPosition({0, -4, 5.5f});
 
-    InitBoostAndSlow();
+    boxes_->draw();
 
     m_lastDifficulty = -1;
     m_lastRandomIndex = -1;
     m_gameState = GameState::Ready;
 
-    if (SceneObject* fail = canvasChild(CanvasChild::Fail)) {
-        fail->setActive(false);
-        if (auto* image = fail->getComponent<ui::Image>()) image->color = {0, 0, 0, 0};
-        if (SceneObject* c = fail->child(0)) c->setActive(false);
-        if (SceneObject* c = fail->child(2)) c->setActive(false);
-    }
+    gameOver_.close();
     setCanvasChildActive(CanvasChild::Success, false);
     setCanvasChildActive(CanvasChild::TapToPlay, true);
     setCanvasChildActive(CanvasChild::Score, true);
@@ -125,7 +109,7 @@ void GameController::InitializeGame() {
 
     ResetObstaclePool();
     ResetBonusGemPool();
-    if (!m_isRevived) ResetTowerTextPool();
+    if (!IsRevived()) ResetTowerTextPool();
 
     if (Camera* cam = findMainCamera(e))
         if (auto* follow = cam->object().getComponent<SmoothFollow>()) follow->InitializeCamera();
@@ -133,7 +117,7 @@ void GameController::InitializeGame() {
     m_towerPieceCount = 0;
     m_currentFloorIndexToCreate = 0;
     b_currentFloorIndexToCreate = 0;
-    if (m_isRevived) {
+    if (IsRevived()) {
         m_indexOfCurrentFloor -= 1;
         b_indexOfCurrentFloor -= 1;
     } else {
@@ -150,7 +134,7 @@ void GameController::InitializeGame() {
                                                static_cast<int>(m_stagePatterns.size()));
     const auto& table = isBonusStage() ? b_stagePatterns : m_stagePatterns;
     std::size_t floorsPerStage = table.empty() ? kFloorsPerStage : table[static_cast<std::size_t>(row)].size();
-    m_sliderFloorStandard = 1.0f / static_cast<float>(floorsPerStage);
+    progressBar_.setFloorCount(floorsPerStage);
 
     CreateTowerPiece();
     CreateTowerPiece();
@@ -167,20 +151,14 @@ void GameController::InitializeGame() {
 
     if (m_music && soundOn()) m_music->play();
 
-    if (game_stage % 2 != 0) {
-        for (auto* list : {&boostBoxList, &slowBoxList}) {
-            SceneObject* first = list->empty() ? nullptr : live(list->front());
-            if (first && first->activeSelf()) first->setActive(false);
-        }
-    }
-    clearBoxesBeforeObstacles();
+    boxes_->keepFair(game_stage, m_floors);
 
-    ApplyColorTheme();
+    colors_->applyTheme(game_stage, m_obstaclePool, m_towerTextPool);
 
     if (s) {
         // A revive goes on with the run: the gems picked up before the crash stay hidden on the
         // tower, so they stay counted too.
-        if (!m_isRevived) s->setInt(Values::USER_GET_GEMS, 0);
+        if (!IsRevived()) s->setInt(Values::USER_GET_GEMS, 0);
         s->save();
     }
     publishState();

@@ -9,12 +9,11 @@
 #include "engine/core/Engine.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Slider.h"
 #include "game/flow/GameController.h"
 #include "game/flow/ProgressBar.h"
 #include "game/level/ObstacleController.h"
 #include "game/level/ReleaseSweep.h"
-#include "game/services/MyAdManager.h"
+#include "game/services/AdManager.h"
 #include "game/vehicle/CharacterControl.h"
 
 namespace rr {
@@ -22,7 +21,7 @@ namespace rr {
 void GameController::requestBanner(bool show) {
     if (isBannerShowing == show) return;
     isBannerShowing = show;
-    if (MyAdManager* ads = MyAdManager::myAdManager) {
+    if (AdManager* ads = findAdManager(engine())) {
         if (show)
             ads->showBanner();
         else
@@ -35,11 +34,7 @@ void GameController::updateProgressBar() {
     if (m_isTestingLevel || !c) return;
     if (c->GetProgressPercentage() == 0.0f) return;
     int floor = isBonusStage() ? b_indexOfCurrentFloor : m_indexOfCurrentFloor;
-    StageProgress progress = stageProgress(c->GetProgressPercentage(), floor, m_sliderFloorStandard);
-    gameProgressValue = progress.exact;
-    roundValue = progress.shown;
-    if (SceneObject* bar = canvasChild(CanvasChild::Slider))
-        if (auto* slider = bar->getComponent<ui::Slider>()) slider->setValue(roundValue);
+    progressBar_.show(engine(), c->GetProgressPercentage(), floor);
 }
 
 void GameController::onLateUpdate() {
@@ -47,28 +42,28 @@ void GameController::onLateUpdate() {
     case GameState::Playing:
         if (SceneObject* body = live(m_character)) charController = handleOf(body->getComponent<CharacterControl>());
         updateProgressBar();
-        UpdatePillarColor();
+        colors_->stepPillarHue();
         requestBanner(false);
         m_adsPlayTime += static_cast<float>(engine().deltaTime());
         break;
     case GameState::Ready:
-        objectResetOption();
+        stageClear_.reset();
         requestBanner(false);
         break;
     case GameState::EndFail:
-        GameOverScreenStep();
-        if (!m_isRevived) requestBanner(true);
+        gameOver_.frameStep(progressBar_.exact());
+        if (!IsRevived()) requestBanner(true);
         break;
     case GameState::EndSuccess:
-        ClearEndSequenceStep();
+        if (stageClear_.animationStep()) m_gameState = GameState::SHOW_CLEAR_UI;
         requestBanner(true);
         break;
     case GameState::SHOW_CLEAR_UI:
-        ShowClearDialogs();
+        stageClear_.openPanel();
         m_gameState = GameState::WAIT_FOR_INPUT;
         break;
     case GameState::WAIT_FOR_INPUT:
-        ClearScreenStep();
+        clearScreen_.frameStep();
         break;
     }
     publishState();

@@ -224,67 +224,76 @@ void levelLabel(UiKit& kit, SceneObject* canvas, GameCanvasParts& parts) {
     look->caption = caption->handle();
 }
 
-void failPanel(UiKit& kit, SceneObject* canvas) {
+void failPanel(UiKit& kit, SceneObject* canvas, GameOverParts& parts) {
     Engine& e = kit.engine;
     SceneObject* o = kit.fill(canvas, "Fail");
     kit.image(o, Color{0, 0, 0, 0}, nullptr, true);
+    parts.panel = o->handle();
 
     SceneObject* restart = kit.button(o, "Restart", anchor::centre, {0, 380}, {620, 170}, pal::uiGreen, pal::uiGreenDark,
                                       "RETRY", 78);
     UiKit::onClick(restart, controllerCall(e, &GameController::TapToRestartClick));
     restart->setActive(false);
+    parts.restartButton = restart->handle();
 
     SceneObject* title = kit.node(o, "Title", anchor::centre, {0, -330}, {1000, 200});
     kit.text(title, "GAME OVER", outlined(128, pal::uiPink, 0.07f));
 
     SceneObject* bar = kit.node(o, "Progress", anchor::centre, {0, -100}, {760, 64});
-    progressBar(kit, bar, pal::uiYellow);
+    parts.panelBar = handleOf(progressBar(kit, bar, pal::uiYellow));
     bar->setActive(false);
 
     SceneObject* cleared = kit.node(o, "Cleared", anchor::centre, {0, 20}, {900, 100});
-    kit.text(cleared, "0%  Cleared ", outlined(72));
+    parts.clearedText = handleOf(kit.text(cleared, "0%  Cleared ", outlined(72)));
     kit.picture(o, "Face", "dead8", anchor::centre, {0, -560}, {220, 220});
     o->setActive(false);
 }
 
-void successPanel(UiKit& kit, SceneObject* canvas) {
+void successPanel(UiKit& kit, SceneObject* canvas, ClearScreenParts& parts) {
     Engine& e = kit.engine;
     SceneObject* o = kit.fill(canvas, "Success");
     kit.image(o, withAlpha(pal::uiShade, 0.55f), nullptr, true);
-    o->addComponent<AudioSource>(kit.art.clip("tick"), 0.6f);
+    parts.panel = o->handle();
+    parts.tick = handleOf(o->addComponent<AudioSource>(kit.art.clip("tick"), 0.6f));
 
     SceneObject* title = kit.node(o, "Title", anchor::centre, {0, -420}, {1000, 200});
-    kit.text(title, "STAGE CLEAR!", outlined(112, pal::uiYellow, 0.07f));
+    parts.title = handleOf(kit.text(title, "STAGE CLEAR!", outlined(112, pal::uiYellow, 0.07f)));
     title->addComponent<FitTextWidth>();  // the last stage's title is longer
 
     SceneObject* claim = kit.button(o, "Claim", anchor::centre, {0, 470}, {560, 160}, pal::uiGreen, pal::uiGreenDark,
                                     "CLAIM", 76);
-    UiKit::onClick(claim, controllerCall(e, &GameController::GetGemsClick));
+    UiKit::onClick(claim, controllerCall(e, &GameController::clearScreen, &ClearScreen::claim));
     claim->child(0)->addComponent<FitTextWidth>();
     claim->setActive(false);
+    parts.claimButton = claim->handle();
+    parts.claimText = handleOf(claim->getComponentInChildren<ui::Text>(true));
 
     SceneObject* extra = kit.node(o, "Bonus", anchor::centre, {0, 100}, {900, 80});
     LabelStyle hint = UiKit::body(44, pal::white);
     hint.shadow = withAlpha(pal::uiInk, 0.7f);
     kit.text(extra, "Watch a video to double your gems!", hint);
     extra->setActive(false);
+    parts.doubleHint = extra->handle();
 
     SceneObject* count = kit.node(o, "Count", anchor::centre, {0, -150}, {560, 220});
     kit.panel(count, card());
     SceneObject* countText = kit.node(count, "Counter", anchor::centre, {60, -6}, {340, 160});
     LabelStyle cs = UiKit::heading(120, pal::uiInk);
     cs.hAlign = ui::HAlign::Left;
-    kit.text(countText, "0", cs);
+    parts.counter = handleOf(kit.text(countText, "0", cs));
     kit.picture(count, "GemIcon", icon::gem, anchor::centre, {-150, -6}, {150, 150});
     count->setActive(false);
+    parts.countDisplay = count->handle();
 
     SceneObject* doubleBtn = kit.button(o, "Double", anchor::centre, {0, 270}, {640, 160}, pal::uiPurple,
                                         pal::uiPurpleDark, "", 0);
     SceneObject* dl = kit.node(doubleBtn, "Label", anchor::centre, {50, -8}, {480, 120});
     kit.text(dl, "0 x 2 = 0", outlined(64));
     kit.picture(doubleBtn, "Video", icon::video, anchor::left, {90, -8}, {100, 100});
-    UiKit::onClick(doubleBtn, controllerCall(e, &GameController::DoubleRewardVideoShow));
+    UiKit::onClick(doubleBtn, controllerCall(e, &GameController::clearScreen, &ClearScreen::askForDouble));
     doubleBtn->setActive(false);
+    parts.doubleButton = doubleBtn->handle();
+    parts.doubleLabel = handleOf(doubleBtn->getComponentInChildren<ui::Text>(true));
     // Stars over the title (after the five children the game switches).
     SceneObject* stars = kit.node(o, "Stars", anchor::centre, {0, -610}, {600, 200});
     for (int i = -1; i <= 1; ++i) {
@@ -296,22 +305,27 @@ void successPanel(UiKit& kit, SceneObject* canvas) {
     o->setActive(false);
 }
 
-void stageSlider(UiKit& kit, SceneObject* canvas) {
+void stageSlider(UiKit& kit, SceneObject* canvas, GameCanvasParts& parts) {
     SceneObject* o = kit.node(canvas, "Slider", anchor::top, {0, 150}, {780, 56});
-    progressBar(kit, o, pal::uiYellow);
+    parts.progressBar = handleOf(progressBar(kit, o, pal::uiYellow));
     kit.picture(o, "Start", icon::castle, anchor::left, {-70, 0}, {110, 110});
     kit.picture(o, "Finish", icon::flag, anchor::right, {70, -6}, {100, 100}, pal::uiYellow);
     o->setActive(false);
 }
 
-void debugPanel(UiKit& kit, SceneObject* canvas) {
+void debugPanel(UiKit& kit, SceneObject* canvas, DebugPanelParts& parts) {
     Engine& e = kit.engine;
     // Below the title, which draws after it, and above the shop button.
     SceneObject* o = kit.node(canvas, "Debug", anchor::left, {30, 330}, {480, 700});
     kit.panel(o, pill(withAlpha(pal::uiInk, 0.8f), 30), true);
+    parts.panel = o->handle();
+    auto endEdit = [&e](void (DebugPanel::*method)()) {
+        return [call = controllerCall(e, &GameController::debugPanel, method)](const std::string&) { call(); };
+    };
 
     ui::InputField* level = inputField(kit, o, "LevelInput", {0, 30}, "stage");
-    level->onEndEdit.addListener([&e](const std::string&) { controllerCall(e, &GameController::DebugLevelInputEndEdit)(); });
+    level->onEndEdit.addListener(endEdit(&DebugPanel::levelEntered));
+    parts.levelField = handleOf(level);
 
     SceneObject* group = kit.node(o, "TestGroup", anchor::top, {0, 140}, {420, 120});
     SceneObject* box = kit.node(group, "Box", anchor::left, {10, 0}, {80, 80});
@@ -322,22 +336,26 @@ void debugPanel(UiKit& kit, SceneObject* canvas) {
     SceneObject* floorFrame = kit.node(group, "Floor", anchor::left, {120, 26}, {300, 50});
     LabelStyle fs = UiKit::body(34, pal::uiYellow);
     fs.hAlign = ui::HAlign::Left;
-    kit.label(floorFrame, "FloorLabel", "0 - 0", anchor::left, {0, 0}, {300, 50}, fs);
+    SceneObject* floorLabel = kit.label(floorFrame, "FloorLabel", "0 - 0", anchor::left, {0, 0}, {300, 50}, fs);
+    parts.floorLabel = handleOf(floorLabel->getComponent<ui::Text>());
     auto* toggle = group->addComponent<ui::Toggle>();
     toggle->setCheckmark(check);
     toggle->setIsOnWithoutNotify(false);
+    parts.reviveTest = handleOf(toggle);
 
     ui::InputField* diff = inputField(kit, o, "DifficultyInput", {0, 280}, "group");
-    diff->onEndEdit.addListener([&e](const std::string&) { controllerCall(e, &GameController::DebugPatternDiffInputEnd)(); });
+    diff->onEndEdit.addListener(endEdit(&DebugPanel::groupEntered));
+    parts.groupField = handleOf(diff);
     ui::InputField* index = inputField(kit, o, "IndexInput", {0, 390}, "pattern");
-    index->onEndEdit.addListener([&e](const std::string&) { controllerCall(e, &GameController::DebugPatternIndexInputEnd)(); });
+    index->onEndEdit.addListener(endEdit(&DebugPanel::patternEntered));
+    parts.patternField = handleOf(index);
 
     SceneObject* money = kit.button(o, "GetMoney", anchor::top, {0, 500}, {420, 90}, pal::uiYellow, pal::uiYellowDark,
                                     "+100 GEMS", 44);
-    UiKit::onClick(money, controllerCall(e, &GameController::DebugGetMoneyClick));
+    UiKit::onClick(money, controllerCall(e, &GameController::debugPanel, &DebugPanel::addGems));
     SceneObject* reset = kit.button(o, "Reset", anchor::top, {0, 600}, {420, 90}, pal::uiPink, pal::uiPinkDark,
                                     "RESET SAVE", 44);
-    UiKit::onClick(reset, controllerCall(e, &GameController::DebugReset));
+    UiKit::onClick(reset, controllerCall(e, &GameController::debugPanel, &DebugPanel::resetSave));
     // Shown from the start with --debug: the controller reads it at its scene start.
     const auto* debug = e.service<DebugMode>();
     o->setActive(debug && debug->on);
@@ -449,7 +467,7 @@ void crossPromo(UiKit& kit, SceneObject* canvas) {
     o->setActive(false);
 }
 
-void gemCounter(UiKit& kit, SceneObject* canvas) {
+void gemCounter(UiKit& kit, SceneObject* canvas, GameCanvasParts& parts) {
     // Below the top banner's strip (150 units), which is up while the clear screen's gems fly in.
     SceneObject* o = kit.node(canvas, "Gem", anchor::topLeft, {40, kBelowBanner}, {300, 110});
     o->getComponent<ui::RectTransform>()->pivot = {0, 0};
@@ -462,6 +480,7 @@ void gemCounter(UiKit& kit, SceneObject* canvas) {
     LabelStyle bs = UiKit::heading(66, pal::white);
     bs.hAlign = ui::HAlign::Left;
     kit.text(balance, "0", bs);
+    parts.clearScreen.gemCounter = o->handle();
 }
 
 void dialog(UiKit& kit, SceneObject* layer, std::string_view title, std::string_view body, Vec2 size, float top = 0) {
@@ -555,7 +574,7 @@ void gemStorage(UiKit& kit, SceneObject* canvas, GameCanvasParts& parts) {
         g->setActive(false);
         g->addComponent<GemCollect>()->targetImage = counterIcon;
     }
-    parts.gemStorage = o;
+    parts.clearScreen.gemImages = o->handle();
 }
 
 void noAdsInfo(UiKit& kit, SceneObject* canvas, SceneObject* noAds) {
@@ -617,11 +636,11 @@ GameCanvasParts buildGameCanvas(UiKit& kit) {
 
     tapToPlay(kit, canvas);                       // 0
     levelLabel(kit, canvas, parts);               // 1
-    failPanel(kit, canvas);                       // 2
+    failPanel(kit, canvas, parts.gameOver);       // 2
     parts.reviveOffer = buildReviveOffer(kit, canvas->child(static_cast<int>(CanvasChild::Fail)));
-    successPanel(kit, canvas);                    // 3
-    stageSlider(kit, canvas);                     // 4
-    debugPanel(kit, canvas);                      // 5
+    successPanel(kit, canvas, parts.clearScreen); // 3
+    stageSlider(kit, canvas, parts);              // 4
+    debugPanel(kit, canvas, parts.debugPanel);    // 5
     soundButton(kit, canvas);                     // 6
     SceneObject* noAds = nullptr;
     noAdsButton(kit, canvas, noAds);              // 7
@@ -629,7 +648,7 @@ GameCanvasParts buildGameCanvas(UiKit& kit) {
     settingsMenu(kit, canvas);                    // 9
     parts.shopButton = shopButton(kit, canvas);   // 10
     crossPromo(kit, canvas);                      // 11
-    gemCounter(kit, canvas);                      // 12
+    gemCounter(kit, canvas, parts);               // 12
     quitDialog(kit, canvas);                      // 13
     overlay(kit, canvas, "ShopPanel", "LOADING SHOP...");                  // 14
     overlay(kit, canvas, "SocialLoadingPanel", "SIGNING IN...");           // 15

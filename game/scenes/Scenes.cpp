@@ -20,7 +20,6 @@
 #include "game/scenes/UiKit.h"
 #include "game/services/AdManager.h"
 #include "game/services/DebugMode.h"
-#include "game/services/MyAdManager.h"
 #include "game/shop/SavedRanges.h"
 #include "game/shop/ShopController.h"
 #include "game/vehicle/CarTuning.h"
@@ -68,9 +67,6 @@ void buildGameScene(Engine& engine, SceneArt& art, SceneSettings settings) {
     const GameWorldParts world = buildGameWorld(engine, art);
     const GameCanvasParts screen = buildGameCanvas(kit);
 
-    const auto* debug = engine.service<DebugMode>();
-    engine.create("AdManager")->addComponent<MyAdManager>()->isDebugMode = debug && debug->on;
-
     // Game behaviours go on last, once every object they look up exists.
     auto* car = world.character->addComponent<CharacterControl>();
     car->m_torque = car::kSpinImpulsePerSecond * static_cast<float>(engine.fixedStep());
@@ -98,7 +94,10 @@ void buildGameScene(Engine& engine, SceneArt& art, SceneSettings settings) {
     auto* gc = controllerObject->addComponent<GameController>();
     car->runHandle = {controllerObject->handle(), gc};
     screen.reviveOffer->game = handleOf(gc);
-    gc->gemStorage = handleOf(screen.gemStorage);
+    gc->debugPanel().parts = screen.debugPanel;
+    gc->gameOver().parts = screen.gameOver;
+    gc->progressBar().bar = screen.progressBar;
+    gc->clearScreen().parts = screen.clearScreen;
     gc->networkDialog = handleOf(screen.networkDialog);
     gc->noVideoNotice = handleOf(screen.noVideoNotice);
     gc->loadingPanel = handleOf(screen.loadingPanel);
@@ -108,7 +107,7 @@ void buildGameScene(Engine& engine, SceneArt& art, SceneSettings settings) {
     gc->OceanObject = handleOf(world.ocean);
     gc->waterWave = handleOf(world.wave);
     gc->m_character = handleOf(world.character);
-    gc->warpParticle = handleOf(world.warp);
+    gc->stageClear().warp = handleOf(world.warp);
     gc->noAdsBuffObject = handleOf(screen.noAdsTimer);
     gc->mainExclamationMark = handleOf(screen.newCarMark);
     gc->m_scoreFontMaterial = screen.scoreFontMaterial;

@@ -56,7 +56,6 @@ struct Wiring {
     void bind(SceneObject* o, Handler handler) const {
         auto* action = o->addComponent<ShopButtonAction>();
         action->shopLogicObject = shopLogic;
-        action->scrollGroupParent = lists;
         UiKit::onClick(o, [action, handler] { (action->*handler)(); });
     }
 };
@@ -69,22 +68,26 @@ ui::AnimationClip burst(Vec2 to, float fromScale, float toScale, float seconds) 
 }
 
 // The purchase effect: a gold ring that widens and fades, and four stars flying to the corners.
-void purchaseEffect(UiKit& kit, SceneObject* entry) {
-    SceneObject* fx = kit.picture(entry, "PurchaseEffect", icon::ring, anchor::centre, {0, -30}, {220, 220}, pal::gold);
+void purchaseEffect(UiKit& kit, ShopEntryParts& parts) {
+    SceneObject* fx =
+        kit.picture(parts.entry, "PurchaseEffect", icon::ring, anchor::centre, {0, -30}, {220, 220}, pal::gold);
     fx->addComponent<ui::Animation>()->addClip(burst({0, 0}, 0.3f, 1.7f, 0.5f));
     const Vec2 corners[4] = {{-130, -110}, {130, -110}, {-130, 100}, {130, 100}};
     const Color colours[4] = {pal::uiYellow, pal::gem, pal::uiPink, pal::boost};
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < 4; ++i) {
         SceneObject* star = kit.picture(fx, "Spark", icon::star, anchor::centre, {0, 0}, {80, 80}, colours[i]);
         star->addComponent<ui::Animation>()->addClip(burst(corners[i], 0.4f, 1.2f, 0.6f));
+        parts.sparks[i] = star;
     }
     fx->setActive(false);
+    parts.purchaseEffect = fx;
 }
 
-void priceRow(UiKit& kit, SceneObject* entry, int car) {
+void priceRow(UiKit& kit, ShopEntryParts& parts, int car) {
+    SceneObject* entry = parts.entry;
     SceneObject* row = kit.node(entry, "PriceRow", anchor::bottom, {0, -18}, {280, 66});
     if (carCategory(car) != CarCategory::Special) {
-        // Child 0, the tag with the gem, goes with the price text (child 1) drawn over it.
+        // The tag with the gem goes with the price text drawn over it.
         SceneObject* tag = kit.fill(row, "Tag");
         kit.panel(tag, rounded(withAlpha(pal::uiInk, 0.85f), withAlpha(pal::uiInk, 0.85f), 33, pal::white, 4),
                   Vec2{280, 66});
@@ -97,32 +100,38 @@ void priceRow(UiKit& kit, SceneObject* entry, int car) {
             tag->setActive(false);
             price->setActive(false);
         }
+        parts.priceTag = tag;
+        parts.price = price;
         return;
     }
     const int needed = kVideosToUnlock[static_cast<std::size_t>(car - (kUniqueLimitNumber + 1))];
     LabelStyle count = inked(50, pal::uiYellow);
     count.hAlign = ui::HAlign::Right;
-    kit.label(row, "Count", "0", anchor::centre, {-40, -2}, {80, 66}, count);
+    parts.videoCount = kit.label(row, "Count", "0", anchor::centre, {-40, -2}, {80, 66}, count);
     LabelStyle of = inked(50);
     of.hAlign = ui::HAlign::Left;
     // Built up in two steps: g++ 12 warns (falsely) on "/" + std::to_string(...) here.
     std::string neededText = "/";
     neededText += std::to_string(needed);
-    kit.label(row, "Needed", neededText, anchor::centre, {30, -2}, {60, 66}, of);
-    kit.picture(row, "Video", icon::video, anchor::centre, {100, 0}, {56, 56});
+    parts.videosNeeded = kit.label(row, "Needed", neededText, anchor::centre, {30, -2}, {60, 66}, of);
+    parts.videoIcon = kit.picture(row, "Video", icon::video, anchor::centre, {100, 0}, {56, 56});
 }
 
-// One list entry: background and select button, then its parts at the controller's child indices.
-SceneObject* carEntry(const Wiring& w, SceneObject* content, int car, Vec2 at, const Image* background) {
+// One list entry: background and select button, then its parts, drawn in this order.
+ShopEntryParts carEntry(const Wiring& w, SceneObject* content, int car, Vec2 at, const Image* background) {
     UiKit& kit = w.kit;
+    ShopEntryParts parts;
     SceneObject* o = kit.node(content, std::to_string(car), anchor::top, at, {kEntryWidth, kEntryHeight});
+    parts.entry = o;
     kit.image(o, Color{1, 1, 1, 1}, background, true);
     o->addComponent<ui::Button>();
     w.bind(o, &ShopButtonAction::itemSelect);
 
-    kit.node(o, "Picture", anchor::top, {0, 24}, {280, 175})->addComponent<ui::Image>()->raycastTarget = false;  // 0
-    kit.picture(o, "Status", shopIcon::lock, anchor::topLeft, {12, 12}, {70, 70});                               // 1
-    SceneObject* badge = kit.node(o, "NewBadge", anchor::topRight, {-12, 16}, {110, 54});                        // 2
+    parts.picture = kit.node(o, "Picture", anchor::top, {0, 24}, {280, 175});
+    parts.picture->addComponent<ui::Image>()->raycastTarget = false;
+    parts.statusIcon = kit.picture(o, "Status", shopIcon::lock, anchor::topLeft, {12, 12}, {70, 70});
+    SceneObject* badge = kit.node(o, "NewBadge", anchor::topRight, {-12, 16}, {110, 54});
+    parts.newCarBadge = badge;
     if (carCategory(car) == CarCategory::Special) {
         kit.panel(badge, rounded(pal::uiPink, pal::uiPinkDark, 27, pal::white, 4));
         kit.text(badge, "NEW", inked(36));
@@ -130,24 +139,27 @@ SceneObject* carEntry(const Wiring& w, SceneObject* content, int car, Vec2 at, c
     } else {
         badge->setActive(false);
     }
-    priceRow(kit, o, car);                                                                                       // 3
-    purchaseEffect(kit, o);                                                                                      // 4
-    SceneObject* frame = kit.node(o, "Highlight", anchor::centre, {0, 0}, {kEntryWidth + 24, kEntryHeight + 24});  // 5
+    priceRow(kit, parts, car);
+    purchaseEffect(kit, parts);
+    SceneObject* frame = kit.node(o, "Highlight", anchor::centre, {0, 0}, {kEntryWidth + 24, kEntryHeight + 24});
     kit.panel(frame, rounded(Color{1, 1, 1, 0}, Color{1, 1, 1, 0}, 46, pal::uiYellow, 12));
     frame->setActive(false);
-    if (carCategory(car) == CarCategory::Special) {                                                             // 6
+    parts.highlight = frame;
+    if (carCategory(car) == CarCategory::Special) {
         const int needed = kVideosToUnlock[static_cast<std::size_t>(car - (kUniqueLimitNumber + 1))];
-        kit.label(o, "VideoHint", "WATCH " + std::to_string(needed) + " VIDEOS", anchor::top, {0, 200}, {300, 40},
-                  inked(30, pal::uiYellow));
+        parts.videoHint = kit.label(o, "VideoHint", "WATCH " + std::to_string(needed) + " VIDEOS", anchor::top,
+                                    {0, 200}, {300, 40}, inked(30, pal::uiYellow));
     } else {
         SceneObject* mark = kit.picture(o, "Affordable", icon::badge, anchor::topRight, {-14, 14}, {72, 72});
         mark->addComponent<Pulse>()->amount = 0.12f;
         mark->setActive(false);
+        parts.affordableMarker = mark;
     }
-    return o;
+    return parts;
 }
 
-SceneObject* carList(const Wiring& w, std::string_view name, int firstCar, int lastCar, const Image* background) {
+SceneObject* carList(const Wiring& w, std::string_view name, int firstCar, int lastCar, const Image* background,
+                     ShopCanvasParts& parts) {
     UiKit& kit = w.kit;
     SceneObject* list = kit.fill(w.lists, name);
     SceneObject* content = kit.fill(kit.fill(list, "Viewport"), "Content");
@@ -156,7 +168,8 @@ SceneObject* carList(const Wiring& w, std::string_view name, int firstCar, int l
         const int row = i / 3, column = i % 3;
         const int inRow = std::min(3, count - row * 3);
         const float x = (static_cast<float>(column) - static_cast<float>(inRow - 1) * 0.5f) * kColumn;
-        carEntry(w, content, firstCar + i, {x, static_cast<float>(row) * (kEntryHeight + 22)}, background);
+        parts.entries[static_cast<std::size_t>(firstCar + i)] =
+            carEntry(w, content, firstCar + i, {x, static_cast<float>(row) * (kEntryHeight + 22)}, background);
     }
     list->setActive(false);
     return list;
@@ -190,7 +203,7 @@ void tabs(const Wiring& w, SceneObject* canvas, ShopCanvasParts& parts) {
         badge->addComponent<Pulse>()->amount = 0.12f;
         badge->setActive(false);
         w.bind(b, tab[i].handler);
-        parts.tabs[static_cast<std::size_t>(i)] = b;
+        parts.tabs[static_cast<std::size_t>(i)] = {b, badge};
     }
 }
 
@@ -231,6 +244,8 @@ void bottomButtons(const Wiring& w, ShopCanvasParts& parts) {
     equip->setActive(false);
 
     parts.purchase = purchase;
+    parts.purchaseCaption = purchase->childNamed("Caption");
+    parts.purchaseShine = shine;
     parts.watchVideo = video;
     parts.play = play;
     parts.equip = equip;
@@ -332,9 +347,9 @@ ShopCanvasParts buildShopCanvas(UiKit& kit, SceneObject* shopLogic, SceneObject*
     w.buttons = parts.buttons;
     tabs(w, canvas, parts);
     const auto backgrounds = entryBackgrounds(kit.art);
-    parts.list[0] = carList(w, "NormalList", 0, kNormalLimitNumber, backgrounds[1]);
-    parts.list[1] = carList(w, "UniqueList", kNormalLimitNumber + 1, kUniqueLimitNumber, backgrounds[1]);
-    parts.list[2] = carList(w, "SpecialList", kUniqueLimitNumber + 1, kSpecialLimitNumber, backgrounds[1]);
+    parts.list[0] = carList(w, "NormalList", 0, kNormalLimitNumber, backgrounds[1], parts);
+    parts.list[1] = carList(w, "UniqueList", kNormalLimitNumber + 1, kUniqueLimitNumber, backgrounds[1], parts);
+    parts.list[2] = carList(w, "SpecialList", kUniqueLimitNumber + 1, kSpecialLimitNumber, backgrounds[1], parts);
     bottomButtons(w, parts);
     debugButtons(w, canvas, adManager, parts);
     networkDialog(w, canvas, parts);

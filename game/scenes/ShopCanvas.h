@@ -1,12 +1,12 @@
 #pragma once
 // The shop screen: the canvas "ShopCanvas" with the gem counter, the three category tabs with
-// their badges, the three car lists whose entries keep their parts at fixed child indices (see
-// ShopController::EntryChild), the purchase, watch-video, play and equip buttons, the debug buttons and
-// the network dialog. The upper third is left clear for the 3D preview.
+// their badges, the three car lists of entries, the purchase, watch-video, play and equip buttons,
+// the debug buttons and the network dialog. The upper third is left clear for the 3D preview.
 
 #include <array>
 
 #include "game/shop/Catalogue.h"
+#include "game/shop/ShopParts.h"
 
 namespace rr {
 
@@ -18,11 +18,14 @@ struct UiKit;
 struct ShopCanvasParts {
     SceneObject* canvas = nullptr;
     SceneObject* gemText = nullptr;                ///< the gem counter's number
-    std::array<SceneObject*, 3> tabs{};            ///< category buttons, badge child 1
+    std::array<ShopTabParts, 3> tabs{};            ///< category tabs: normal, unique, special
     SceneObject* lists = nullptr;                  ///< parent of the three lists
     std::array<SceneObject*, 3> list{};            ///< normal, unique, special
+    std::array<ShopEntryParts, kShopCarCount> entries{};  ///< the list entry of every car
     SceneObject* buttons = nullptr;                ///< parent of the bottom buttons
     SceneObject* purchase = nullptr;
+    SceneObject* purchaseCaption = nullptr;
+    SceneObject* purchaseShine = nullptr;          ///< shown while the car is affordable
     SceneObject* watchVideo = nullptr;
     SceneObject* play = nullptr;
     SceneObject* equip = nullptr;

@@ -16,7 +16,6 @@
 #include "game/scenes/ShopIcons.h"
 #include "game/scenes/UiKit.h"
 #include "game/services/DebugMode.h"
-#include "game/services/MyAdManager.h"
 #include "game/shop/ShopAdManager.h"
 #include "game/shop/ShopController.h"
 #include "game/vehicle/CarController.h"
@@ -100,11 +99,6 @@ ObjectHandle buildShopScene(Engine& engine, SceneArt& art) {
     const DebugMode* debug = engine.service<DebugMode>();
     const bool debugOn = debug && debug->on;
 
-    // The ad manager lives from the first scene on (a second one removes itself); the shop may be
-    // the first scene of a run.
-    engine.create("AdManager")->addComponent<MyAdManager>()->isDebugMode = debugOn;
-    if (debugOn && MyAdManager::myAdManager) MyAdManager::myAdManager->isDebugMode = true;
-
     buildCameraAndLights(engine);
     buildStand(engine, art);
     SceneObject* preview = buildPreview(engine, art);
@@ -137,7 +131,10 @@ ObjectHandle buildShopScene(Engine& engine, SceneArt& art) {
     shop->startPlayBtn = screen.play;
     shop->equipBtn = screen.equip;
     shop->buttonImage = entryBackgrounds(art);
-    shop->catbuttonList = screen.tabs;
+    shop->tabs = screen.tabs;
+    shop->entries = screen.entries;
+    shop->purchaseCaption = screen.purchaseCaption;
+    shop->purchaseShine = screen.purchaseShine;
     for (int car = 0; car < kShopCarCount && car < preview->childCount(); ++car) {
         const CarPicturePair pictures = carPictures(art, *preview->child(car), car);
         shop->carUnlockedSprite[static_cast<std::size_t>(car)] = pictures.owned;

@@ -50,7 +50,7 @@ void ShopButtonAction::itemSelect() {
     if (carCategory(car) == CarCategory::Special) {
         const std::string badgeKey = newCarBadgeKey(car - (kUniqueLimitNumber + 1));
         if (kv->getInt(badgeKey) == 0) {
-            hideWhenShown(object().child(ShopController::kNewCarBadge));
+            hideWhenShown(shop->entryParts(car).newCarBadge);
             kv->setInt(badgeKey, 1);
             kv->save();
         }
@@ -122,22 +122,24 @@ void ShopButtonAction::showRewardvideo() {
 
 // The bottom button stays: it belongs to the selected car, whichever list is open.
 void ShopButtonAction::allCanvasHide() {
-    if (scrollGroupParent)
-        for (int i = 0; i < 3; ++i) hideWhenShown(scrollGroupParent->child(i));
-    if (ShopController* shop = controller()) shop->selectSoundOn();
+    ShopController* shop = controller();
+    if (!shop) return;
+    for (CarCategory c : {CarCategory::Normal, CarCategory::Unique, CarCategory::Special})
+        hideWhenShown(shop->categoryList(c));
+    shop->selectSoundOn();
 }
 
-void ShopButtonAction::openCategory(int list) {
+void ShopButtonAction::openCategory(CarCategory category) {
     allCanvasHide();
-    if (SceneObject* o = scrollGroupParent ? scrollGroupParent->child(list) : nullptr) o->setActive(true);
+    if (SceneObject* o = shopControl ? shopControl->categoryList(category) : nullptr) o->setActive(true);
 }
 
-void ShopButtonAction::openNormalCanvas() { openCategory(0); }
-void ShopButtonAction::openSportsCanvas() { openCategory(1); }
+void ShopButtonAction::openNormalCanvas() { openCategory(CarCategory::Normal); }
+void ShopButtonAction::openSportsCanvas() { openCategory(CarCategory::Unique); }
 
 void ShopButtonAction::openVVIPCanvas() {
-    openCategory(2);
-    hideWhenShown(object().child(1));
+    openCategory(CarCategory::Special);
+    if (shopControl) hideWhenShown(shopControl->tabs[2].badge);
     if (KeyValueStore* kv = store(); kv && kv->getInt(kSpecialCategoryClickKey) == 0) {
         kv->setInt(kSpecialCategoryClickKey, 1);
         kv->save();

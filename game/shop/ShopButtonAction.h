@@ -27,7 +27,6 @@ public:
     ShopController* shopControl = nullptr;    ///< looked up again by every handler
     int productNumber = 0;                    ///< car of the last accepted selection
     float nomalOffset = 0, uniqueOffset = 0.5f, adsOffset = 1;
-    SceneObject* scrollGroupParent = nullptr; ///< scene: the three category lists
     std::array<int, 10> priceSet = kCarPrices;
 
     /// A car entry: the car number is the entry's name.
@@ -51,7 +50,7 @@ public:
 private:
     ShopController* controller();
     KeyValueStore* store() const;
-    void openCategory(int list);
+    void openCategory(CarCategory category);
 };
 
 } // namespace rr

@@ -26,8 +26,6 @@ void setActive(SceneObject* o, bool on) {
     if (o && o->activeSelf() != on) o->setActive(on);
 }
 
-SceneObject* childOf(SceneObject* o, int index) { return o ? o->child(index) : nullptr; }
-
 void setText(SceneObject* o, const std::string& s) {
     if (auto* t = o ? o->getComponent<ui::Text>() : nullptr) t->setText(s);
 }
@@ -72,13 +70,15 @@ SceneObject* ShopController::categoryList(CarCategory category) const {
     return nullptr;
 }
 
-SceneObject* ShopController::entry(int car) const {
-    if (!isCarNumber(car)) return nullptr;
-    SceneObject* content = childOf(childOf(categoryList(carCategory(car)), 0), 0);
-    return childOf(content, entryIndexInCategory(car));
+const ShopEntryParts& ShopController::entryParts(int car) const {
+    static const ShopEntryParts none;
+    return isCarNumber(car) ? entries[static_cast<std::size_t>(car)] : none;
 }
 
-SceneObject* ShopController::previewCar(int car) const { return childOf(previewObject, validCarOr0(car)); }
+// The preview object holds one car model per car number, in number order.
+SceneObject* ShopController::previewCar(int car) const {
+    return previewObject ? previewObject->child(validCarOr0(car)) : nullptr;
+}
 
 // A stored car number used as an index; a number that names no car (a damaged save) counts as car 0.
 int ShopController::storedCar(std::string_view key) const {
@@ -91,15 +91,15 @@ int ShopController::storedCar(std::string_view key) const {
 }
 
 void ShopController::playPurchaseEffect(int car) {
-    SceneObject* effect = childOf(entry(car), kPurchaseEffect);
-    if (!effect) return;
+    const ShopEntryParts& parts = entryParts(car);
+    if (!parts.purchaseEffect) return;
     auto burst = [](SceneObject* o) {
         if (!o) return;
         o->setActive(true);
         if (auto* a = o->getComponent<ui::Animation>()) a->play("Burst");
     };
-    burst(effect);
-    for (int i = 0; i < 4; ++i) burst(effect->child(i));
+    burst(parts.purchaseEffect);
+    for (SceneObject* spark : parts.sparks) burst(spark);
 }
 
 void ShopController::onStart() {
@@ -177,22 +177,22 @@ void ShopController::onUpdate() {
 }
 
 void ShopController::drawBadges() {
-    setActive(childOf(catbuttonList[2], 1), store_->getInt(kSpecialCategoryClickKey) != 1);
+    setActive(tabs[2].badge, store_->getInt(kSpecialCategoryClickKey) != 1);
     for (int j = 0; j < 2; ++j)
-        if (store_->getInt(newCarBadgeKey(j)) == 1) setActive(childOf(entry(10 + j), kNewCarBadge), false);
+        if (store_->getInt(newCarBadgeKey(j)) == 1) setActive(entryParts(10 + j).newCarBadge, false);
     for (int car : {10, 11})
-        if (store_->getInt(unlockKey(car)) == kOwnedValue) setActive(childOf(entry(car), kAffordableMarker), false);
+        if (store_->getInt(unlockKey(car)) == kOwnedValue) setActive(entryParts(car).videoHint, false);
 }
 
 void ShopController::drawSpecialCounters() {
     adsCountSet[0] = store_->getInt(videoCountKey(0));
     adsCountSet[1] = store_->getInt(videoCountKey(1));
     for (int m = 0; m < 2; ++m) {
-        SceneObject* row = childOf(entry(10 + m), kPriceRow);
+        const ShopEntryParts& parts = entryParts(10 + m);
         if (store_->getInt(unlockKey(10 + m)) == kOwnedValue)
-            for (int c = 0; c < 3; ++c) setActive(childOf(row, c), false);
+            for (SceneObject* o : {parts.videoCount, parts.videosNeeded, parts.videoIcon}) setActive(o, false);
         const int count = adsCountSet[static_cast<std::size_t>(m)];
-        if ((m == 0 && count < 3) || (m == 1 && count <= 3)) setText(childOf(row, 0), std::to_string(count));
+        if ((m == 0 && count < 3) || (m == 1 && count <= 3)) setText(parts.videoCount, std::to_string(count));
     }
 }
 
@@ -202,36 +202,35 @@ void ShopController::drawPrices() {
     for (int n = 1; n <= kUniqueLimitNumber; ++n) {
         const auto i = static_cast<std::size_t>(n);
         unlockChar[i] = store_->getInt(unlockKey(n));
-        SceneObject* e = entry(n);
-        SceneObject* row = childOf(e, kPriceRow);
+        const ShopEntryParts& parts = entryParts(n);
         if (unlockChar[i] == 0) {
             const bool affordable = gems >= priceSet[i];
-            SceneObject* price = childOf(row, 1);
-            setText(price, std::to_string(priceSet[i]));
-            if (auto* t = price ? price->getComponent<ui::Text>() : nullptr) t->color = affordable ? kWhite : kGray;
-            setActive(childOf(e, kAffordableMarker), affordable);
+            setText(parts.price, std::to_string(priceSet[i]));
+            if (auto* t = parts.price ? parts.price->getComponent<ui::Text>() : nullptr)
+                t->color = affordable ? kWhite : kGray;
+            setActive(parts.affordableMarker, affordable);
             if (affordable) ++(carCategory(n) == CarCategory::Normal ? affordableNormal : affordableUnique);
         } else {
-            setActive(childOf(e, kAffordableMarker), false);
-            setActive(childOf(row, 0), false);
-            setActive(childOf(row, 1), false);
+            setActive(parts.affordableMarker, false);
+            setActive(parts.priceTag, false);
+            setActive(parts.price, false);
         }
     }
-    setActive(childOf(catbuttonList[0], 1), affordableNormal > 0);
-    setActive(childOf(catbuttonList[1], 1), affordableUnique > 0);
+    setActive(tabs[0].badge, affordableNormal > 0);
+    setActive(tabs[1].badge, affordableUnique > 0);
 }
 
 void ShopController::itemSpriteStatusLogic() {
     for (int n = 0; n < kShopCarCount; ++n) {
-        SceneObject* e = entry(n);
-        if (!e) continue;
-        setActive(e->child(kHighlight), n == selectNumber);
+        const ShopEntryParts& parts = entryParts(n);
+        if (!parts.entry) continue;
+        setActive(parts.highlight, n == selectNumber);
         const bool owned = unlockChar[static_cast<std::size_t>(n)] == kOwnedValue;
         const bool shownOwned = n == equipNumber || owned;
-        setImage(e->child(kCarPicture), shownOwned ? carUnlockedSprite[static_cast<std::size_t>(n)]
-                                                   : carLockedSprite[static_cast<std::size_t>(n)]);
-        setImage(e->child(kStatusIcon), n == equipNumber ? selectImage : owned ? unlockImage : lockImage);
-        setImage(e, buttonImage[shownOwned ? 0 : 1]);
+        setImage(parts.picture, shownOwned ? carUnlockedSprite[static_cast<std::size_t>(n)]
+                                           : carLockedSprite[static_cast<std::size_t>(n)]);
+        setImage(parts.statusIcon, n == equipNumber ? selectImage : owned ? unlockImage : lockImage);
+        setImage(parts.entry, buttonImage[shownOwned ? 0 : 1]);
     }
 }
 
@@ -255,13 +254,12 @@ void ShopController::buttonPriceLogic() {
             const bool affordable = gems >= priceSet[static_cast<std::size_t>(selected)];
             const Color tint = affordable ? kWhite : kGray;
             if (auto* img = purchaseBtn->getComponent<ui::Image>()) img->color = tint;
-            SceneObject* label = purchaseBtn->child(0);
-            if (auto* t = label ? label->getComponent<ui::Text>() : nullptr) {
+            if (auto* t = purchaseCaption ? purchaseCaption->getComponent<ui::Text>() : nullptr) {
                 t->color = tint;
                 t->setText(kUnlockLabel);
             }
             if (auto* anim = purchaseBtn->getComponent<ui::Animation>()) anim->setEnabled(affordable);
-            setActive(purchaseBtn->child(1), affordable);
+            setActive(purchaseShine, affordable);
         }
         setActive(startPlayBtn, false);
         setActive(equipBtn, false);

@@ -10,6 +10,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
 #include "game/shop/Catalogue.h"
+#include "game/shop/ShopParts.h"
 
 namespace rr {
 
@@ -26,16 +27,6 @@ public:
     enum class SELECT { NONE = 0, SELECT = 1, WAIT = 2, CAR_GONE = 3, NEW_CAR_COME = 4, DONE = 5 };
     enum class MOVE_CATEGORY { NONE = 0, PREV = 1, NEXT = 2 };
 
-    /// Children of a list entry.
-    enum EntryChild : int {
-        kCarPicture = 0,
-        kStatusIcon = 1,
-        kNewCarBadge = 2,
-        kPriceRow = 3,
-        kPurchaseEffect = 4,
-        kHighlight = 5,
-        kAffordableMarker = 6,  ///< special cars: the hint hidden once owned
-    };
     /// Preview cars move this far along world x per second during a swap.
     static constexpr float kSwapSpeed = 300;
     /// Seconds between the steps of a swap.
@@ -75,7 +66,9 @@ public:
     int carNumber = 0;                             ///< car the button handlers act on
     std::array<int, kShopCarCount> unlockChar{};
     int equipNumber = 0;
-    SceneObject* purchaseBtn = nullptr;            ///< scene: label child 0, decoration child 1, an Animation
+    SceneObject* purchaseBtn = nullptr;            ///< scene: carries an Animation
+    SceneObject* purchaseCaption = nullptr;        ///< scene: the purchase button's label
+    SceneObject* purchaseShine = nullptr;          ///< scene: its decoration while the car is affordable
     SceneObject* adsBtn = nullptr;                 ///< scene
     SceneObject* startPlayBtn = nullptr;           ///< scene
     SceneObject* equipBtn = nullptr;               ///< scene: drives an owned car not yet equipped (a video unlock)
@@ -84,7 +77,8 @@ public:
     std::array<const Image*, 2> buttonImage{};     ///< scene: entry background [0] owned, [1] locked
     std::array<int, 10> priceSet = kCarPrices;
     std::array<int, 4> adsCountSet{};              ///< [0] videos toward car 10, [1] toward car 11
-    std::array<SceneObject*, 3> catbuttonList{};   ///< scene: normal, unique, special; badge child 1
+    std::array<ShopTabParts, 3> tabs{};            ///< scene: normal, unique, special
+    std::array<ShopEntryParts, kShopCarCount> entries{};  ///< scene: the list entry of every car
     bool isPurchasedAndEquip = false;
 
     void setEquipNumber(int number) { equipNumber = number; }
@@ -99,10 +93,15 @@ public:
     Routine selectCarCome();
     Routine bgmController();
 
-    /// The list of a category, and the list entry of a car (null when the scene lacks it).
+    /// The list of a category (null when the scene lacks it).
     SceneObject* categoryList(CarCategory category) const;
-    SceneObject* entry(int car) const;
-    /// Shows an entry's purchase effect: child 4 and its children 0 to 3.
+    /// The parts of a car's list entry (all null for a number that names no car).
+    const ShopEntryParts& entryParts(int car) const;
+    /// A car's list entry (null when the scene lacks it).
+    SceneObject* entry(int car) const { return entryParts(car).entry; }
+    /// The car standing for a car number on the preview (null when the scene lacks it).
+    SceneObject* previewCar(int car) const;
+    /// Shows an entry's purchase effect: the ring and its sparks.
     void playPurchaseEffect(int car);
 
     void onStart() override;
@@ -115,7 +114,6 @@ private:
     void drawSpecialCounters();
     void drawPrices();
     void runSwap();
-    SceneObject* previewCar(int car) const;
     int storedCar(std::string_view key) const;
 
     KeyValueStore* store_ = nullptr;

@@ -169,8 +169,8 @@ Reach playPattern(std::vector<Vec2> gems, const std::vector<Path>& paths, float 
 TEST_F(BonusReach, EveryShippedGemIsWithinReachOfTheRealCarsJumps) {
     ASSERT_TRUE(start());
     clearObstacles();
-    for (ObjectHandle h : game->boostBoxList) live(h)->setActive(false);
-    for (ObjectHandle h : game->slowBoxList) live(h)->setActive(false);
+    for (ObjectHandle h : game->boxes().boosts()) live(h)->setActive(false);
+    for (ObjectHandle h : game->boxes().slows()) live(h)->setActive(false);
     play();
     const Path single = measureJump(0);
     const int delay = 12;

@@ -4,34 +4,35 @@
 #include <set>
 
 #include "engine/base/Random.h"
+#include "game/flow/BoostSlowBoxes.h"
 #include "tests/game/CarFixture.h"
 
 namespace rr::test {
 namespace {
 
 struct Boxes : CarFixture {
-    SceneObject* shown(int spot) const {
-        SceneObject* boost = live(game->boostBoxList[static_cast<std::size_t>(spot)]);
-        SceneObject* slow = live(game->slowBoxList[static_cast<std::size_t>(spot)]);
-        return boost->activeSelf() ? boost : slow->activeSelf() ? slow : nullptr;
+    SceneObject* boost(const BoostSlowBoxes& boxes, int spot) const { return live(boxes.boosts()[static_cast<std::size_t>(spot)]); }
+    SceneObject* slow(const BoostSlowBoxes& boxes, int spot) const { return live(boxes.slows()[static_cast<std::size_t>(spot)]); }
+    SceneObject* shown(const BoostSlowBoxes& boxes, int spot) const {
+        return boost(boxes, spot)->activeSelf() ? boost(boxes, spot) : slow(boxes, spot)->activeSelf() ? slow(boxes, spot) : nullptr;
     }
-    int shownCount(int spot) const {
-        return int(live(game->boostBoxList[static_cast<std::size_t>(spot)])->activeSelf()) +
-               int(live(game->slowBoxList[static_cast<std::size_t>(spot)])->activeSelf());
+    int shownCount(const BoostSlowBoxes& boxes, int spot) const {
+        return int(boost(boxes, spot)->activeSelf()) + int(slow(boxes, spot)->activeSelf());
     }
+    int shownCount(int spot) const { return shownCount(game->boxes(), spot); }
 };
 
 TEST_F(Boxes, FourBoxesAreMadeOnceAndReusedByEveryStage) {
     ASSERT_TRUE(start());
-    ASSERT_EQ(game->boostBoxList.size(), 2u);
-    ASSERT_EQ(game->slowBoxList.size(), 2u);
-    for (SceneObject* b : live(game->boostBoxList)) EXPECT_EQ(b->tag(), "boostbox");
-    for (SceneObject* b : live(game->slowBoxList)) EXPECT_EQ(b->tag(), "slowbox");
-    const auto boosts = game->boostBoxList;
+    ASSERT_EQ(game->boxes().boosts().size(), 2u);
+    ASSERT_EQ(game->boxes().slows().size(), 2u);
+    for (SceneObject* b : live(game->boxes().boosts())) EXPECT_EQ(b->tag(), "boostbox");
+    for (SceneObject* b : live(game->boxes().slows())) EXPECT_EQ(b->tag(), "slowbox");
+    const auto boosts = game->boxes().boosts();
     const std::size_t objects = engine.objectCount();
     game->InitializeGame();
     frames(1);
-    EXPECT_EQ(game->boostBoxList, boosts);
+    EXPECT_EQ(game->boxes().boosts(), boosts);
     EXPECT_EQ(engine.objectCount(), objects);
 }
 
@@ -40,24 +41,26 @@ TEST_F(Boxes, FourBoxesAreMadeOnceAndReusedByEveryStage) {
 // height of each spot.
 TEST_F(Boxes, EachSpotShowsOneBoxWhereTheDrawsPutIt) {
     ASSERT_TRUE(start());
+    BoostSlowBoxes boxes(engine);
+    boxes.make();
+    ASSERT_EQ(boxes.boosts().size(), 2u);
+    ASSERT_EQ(boxes.slows().size(), 2u);
     std::set<float> backHeights[6], forwardHeights[17];
     std::set<int> kinds;
     for (std::uint64_t seed = 1; seed <= 300; ++seed) {
         const int a = Random(seed).range(0, 4);
         kinds.insert(a);
         engine.random().reseed(seed);
-        game->InitBoostAndSlow();
-        ASSERT_EQ(shownCount(0), 1);
-        ASSERT_EQ(shownCount(1), 1);
-        EXPECT_EQ(live(game->boostBoxList[0])->activeSelf(), a == 0 || a == 1) << "a = " << a;
-        EXPECT_EQ(live(game->boostBoxList[1])->activeSelf(), a == 0 || a == 2) << "a = " << a;
-        for (int spot : {0, 1}) {
-            const Vec3 boost = live(game->boostBoxList[static_cast<std::size_t>(spot)])->transform().position();
-            const Vec3 slow = live(game->slowBoxList[static_cast<std::size_t>(spot)])->transform().position();
-            EXPECT_EQ(boost, slow) << "both kinds of a spot stand at the same place";
-        }
-        const Vec3 back = shown(0)->transform().position();
-        const Vec3 forward = shown(1)->transform().position();
+        boxes.draw();
+        ASSERT_EQ(shownCount(boxes, 0), 1);
+        ASSERT_EQ(shownCount(boxes, 1), 1);
+        EXPECT_EQ(boost(boxes, 0)->activeSelf(), a == 0 || a == 1) << "a = " << a;
+        EXPECT_EQ(boost(boxes, 1)->activeSelf(), a == 0 || a == 2) << "a = " << a;
+        for (int spot : {0, 1})
+            EXPECT_EQ(boost(boxes, spot)->transform().position(), slow(boxes, spot)->transform().position())
+                << "both kinds of a spot stand at the same place";
+        const Vec3 back = shown(boxes, 0)->transform().position();
+        const Vec3 forward = shown(boxes, 1)->transform().position();
         EXPECT_EQ(back.z, -20.5f);
         EXPECT_EQ(forward.z, 0.5f);
         ASSERT_TRUE(back.x == 3 || back.x == 4 || back.x == 5) << back.x;
@@ -97,8 +100,8 @@ TEST_F(Boxes, NoBoxLeavesTheCarBuffedAtAnObstacle) {
             engine.random().reseed(seed);
             game->InitializeGame();
             for (int spot : {0, 1}) {
-                EXPECT_FALSE(live(game->boostBoxList[static_cast<std::size_t>(spot)])->activeSelf()) << "stage " << stage << " seed " << seed;
-                SceneObject* slow = live(game->slowBoxList[static_cast<std::size_t>(spot)]);
+                EXPECT_FALSE(boost(game->boxes(), spot)->activeSelf()) << "stage " << stage << " seed " << seed;
+                SceneObject* slow = this->slow(game->boxes(), spot);
                 if (!slow->activeSelf()) continue;
                 ++slowsKept;
                 const float along = spot == 0 ? slow->transform().position().x : 20 - slow->transform().position().x;

@@ -60,8 +60,8 @@ TEST_F(CameraView, ACarHangingAfterASlowBoxInTheAirStaysClearOfTheEdges) {
     ASSERT_TRUE(start());
     clearObstacles();
     // The Back spot's highest slow box, where a jump from the road meets it.
-    for (ObjectHandle h : game->boostBoxList) live(h)->setActive(false);
-    SceneObject* slow = live(game->slowBoxList[0]);
+    for (ObjectHandle h : game->boxes().boosts()) live(h)->setActive(false);
+    SceneObject* slow = live(game->boxes().slows()[0]);
     slow->transform().setPosition({5, 5, -20.5f});
     slow->setActive(true);
     play();

@@ -52,7 +52,7 @@ TEST_F(CarContact, BoxesOnTheRoadStartBuffsThatEndOnTime) {
         car->InitializeCharacter();
         clearObstacles();
         // The Forward spot's box of this kind, put on the first ramp at the car's height.
-        SceneObject* box = live((c.boost ? game->boostBoxList : game->slowBoxList)[1]);
+        SceneObject* box = live((c.boost ? game->boxes().boosts() : game->boxes().slows())[1]);
         box->setActive(true);
         box->transform().setPosition({6, 6 * 0.25f + 0.5f, -20.5f});
         play();
@@ -84,7 +84,7 @@ TEST_F(CarContact, ASlowBoxDuringABoostEndsTheBuffOneSecondLater) {
     clearObstacles();
     play();
     ASSERT_TRUE(runUntil([&] { return car->IsReadyToRoll(); }, 60));
-    car->onContactBegin(*live(game->boostBoxList[1]));
+    car->onContactBegin(*live(game->boxes().boosts()[1]));
     ASSERT_EQ(car->DEBUFF, DebuffState::BOOST);
     // While boosted the trail scrolls a rainbow.
     frames(3);
@@ -98,7 +98,7 @@ TEST_F(CarContact, ASlowBoxDuringABoostEndsTheBuffOneSecondLater) {
 
     const double boosted = engine.time();
     ASSERT_TRUE(runUntil([&] { return engine.time() >= boosted + 1.5; }, 200));
-    car->onContactBegin(*live(game->slowBoxList[1]));
+    car->onContactBegin(*live(game->boxes().slows()[1]));
     const double slowed = engine.time();
     EXPECT_EQ(car->DEBUFF, DebuffState::SLOW_DEBUFFED);
     EXPECT_EQ(body->maxAngularVelocity(), 5);
@@ -237,9 +237,9 @@ TEST_F(CarContact, ABoostedCarThatRunsIntoAnObstacleOnTheRoadCrashesInsteadOfSho
     // At twice the speed the car's contact with the obstacle keeps a gap on every tick of the shove.
     for (float at : {12.0f, 16.0f}) {
         ASSERT_TRUE(start({{at, 0}}));
-        for (SceneObject* o : live(game->slowBoxList)) o->setActive(false);
-        for (SceneObject* o : live(game->boostBoxList)) o->setActive(false);
-        SceneObject* box = live(game->boostBoxList[1]);
+        for (SceneObject* o : live(game->boxes().slows())) o->setActive(false);
+        for (SceneObject* o : live(game->boxes().boosts())) o->setActive(false);
+        SceneObject* box = live(game->boxes().boosts()[1]);
         box->setActive(true);
         box->transform().setPosition({4, 4 * 0.25f + 0.5f, -20.5f});
         play();

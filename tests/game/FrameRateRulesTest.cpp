@@ -64,9 +64,9 @@ public:
         const int window = hertz_ / 4;  // a quarter second: the sweep is still short of its end
         float hue = 0;
         for (int i = 0; i < window; ++i) {
-            const float h = game_->pillarColorHue();
+            const float h = game_->towerColors().pillarHue();
             frame();
-            hue += std::abs(game_->pillarColorHue() - h);
+            hue += std::abs(game_->towerColors().pillarHue() - h);
         }
         r.sweep = (game_->obstacleAwakeTimer() - sweepFrom) * 4;
         r.hue = hue * 4;

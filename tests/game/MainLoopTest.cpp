@@ -9,7 +9,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/level/ObstacleController.h"
-#include "game/services/MyAdManager.h"
+#include "game/services/AdManager.h"
 #include "tests/game/GameFixture.h"
 
 namespace rr::test {
@@ -188,8 +188,8 @@ TEST_F(MainLoop, TheProgressBarShowsTheFloorAndTheSideCovered) {
     for (int i = 0; i < 3; ++i) g->IncreaseFloor();
     CharacterControlProbe::setRemainingDistance(*live(g->charController), 5.25f);
     frames(1);
-    EXPECT_EQ(g->progressValue(), 0.34375f);
-    EXPECT_EQ(g->progressShown(), 0.3438f);
+    EXPECT_EQ(g->progressBar().exact(), 0.34375f);
+    EXPECT_EQ(g->progressBar().shown(), 0.3438f);
     EXPECT_EQ(slider->value(), 0.3438f);
     // At a side's start corner the fraction is 0 and the bar keeps its value.
     CharacterControlProbe::setRemainingDistance(*live(g->charController), 21);
@@ -212,8 +212,7 @@ TEST_F(MainLoop, TheProgressBarShowsTheFloorAndTheSideCovered) {
 TEST_F(MainLoop, BannerRequestsAreMadeOnlyWhenTheirStateChanges) {
     GameController* g = startGame();
     ASSERT_TRUE(g);
-    if (!MyAdManager::myAdManager) engine.create("AdManager")->addComponent<MyAdManager>();
-    MyAdManager* ads = MyAdManager::myAdManager;
+    AdManager* ads = findAdManager(engine);
     ASSERT_TRUE(ads);
     int shows = ads->showBannerRequests(), hides = ads->hideBannerRequests();
     frames(5);  // Ready: hidden already, nothing asked

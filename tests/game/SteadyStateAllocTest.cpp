@@ -30,7 +30,7 @@ TEST_F(SteadyStateAlloc, LevelSetupsAndPlayingFramesAllocateNothing) {
     frames(60);
     // The run's first boost box: the trail's rainbow starts scrolling.
     auto* car = live(game->m_character)->getComponent<CharacterControl>();
-    car->onContactBegin(*live(game->boostBoxList[1]));
+    car->onContactBegin(*live(game->boxes().boosts()[1]));
     frames(60);
     long playing = stopCountingAllocations();
     EXPECT_EQ(car->DEBUFF, DebuffState::BOOST);

@@ -9,6 +9,7 @@
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "game/flow/TowerColors.h"
 #include "game/scenery/ColorThemeFile.h"
 #include "game/vehicle/CharacterControl.h"
 #include "tests/game/GameFixture.h"
@@ -28,49 +29,51 @@ void expectColor(Color got, Color want, const char* what) {
 Color colorOf(SceneObject* o) { return o->getComponent<MeshRenderer>()->sharedMaterial()->color; }
 
 TEST_F(TowerColor, ThePillarHueCyclesBetweenItsBoundsAndIsWrittenEverySixthCall) {
-    GameController* game = startGame();
-    ASSERT_TRUE(game);
+    ASSERT_TRUE(startGame());
     SceneObject* pillar = at("Pillar/Body");
-    GameControllerProbe::pillarHue(*game) = 0;  // the controller's own start, before a theme sets it
-    game->UpdatePillarColor();
+    // Colours of their own on the game's pillar, before any theme sets the hue.
+    TowerColors colors(engine);
+    colors.setParts({.pillar = handleOf(engine.findAny("Pillar"))});
+    colors.stepPillarHue();
     expectColor(colorOf(pillar), {1, 0.6f, 0.6f, 1}, "the first call writes hue 0");
-    EXPECT_FLOAT_EQ(game->pillarColorHue(), 0.0015f);
+    EXPECT_FLOAT_EQ(colors.pillarHue(), 0.0015f);
 
     // Written again on the sixth call after it, not before.
     pillar->getComponent<MeshRenderer>()->material().color = {0, 0, 0, 1};
-    for (int i = 0; i < 5; ++i) game->UpdatePillarColor();
+    for (int i = 0; i < 5; ++i) colors.stepPillarHue();
     expectColor(colorOf(pillar), {0, 0, 0, 1}, "five calls leave it");
-    game->UpdatePillarColor();
+    colors.stepPillarHue();
     EXPECT_GT(colorOf(pillar).r, 0.99f);
 
     int calls = 7;
-    while (game->pillarColorHue() <= 0.25f && calls < 400) {
-        EXPECT_GT(game->pillarColorHueChangeRate(), 0);
-        game->UpdatePillarColor();
+    while (colors.pillarHue() <= 0.25f && calls < 400) {
+        EXPECT_GT(colors.pillarHueChangeRate(), 0);
+        colors.stepPillarHue();
         ++calls;
     }
     EXPECT_NEAR(calls, 168, 2) << "about 168 calls up";
-    const float top = game->pillarColorHue();
-    game->UpdatePillarColor();
-    EXPECT_FLOAT_EQ(game->pillarColorHueChangeRate(), -0.0015f);
-    EXPECT_LT(game->pillarColorHue(), top);
+    const float top = colors.pillarHue();
+    colors.stepPillarHue();
+    EXPECT_FLOAT_EQ(colors.pillarHueChangeRate(), -0.0015f);
+    EXPECT_LT(colors.pillarHue(), top);
 }
 
 TEST_F(TowerColor, ARunningStageCyclesThePillarHue) {
     GameController* game = startGame();
     ASSERT_TRUE(game);
-    const float start = game->pillarColorHue();
-    game->TapToPlayClick();
+    const float start = game->towerColors().pillarHue();
+    ASSERT_TRUE(press("Canvas/TapToPlay"));
     frames(10);
-    EXPECT_NEAR(game->pillarColorHue(), start + 10 * 0.0015f, 1e-5f) << "once per frame while playing";
+    EXPECT_NEAR(game->towerColors().pillarHue(), start + 10 * 0.0015f, 1e-5f) << "once per frame while playing";
 }
 
 TEST_F(TowerColor, BackgroundTowersAllTakeTheOneMaterial) {
-    GameController* game = startGame();
-    ASSERT_TRUE(game);
-    auto fog = std::make_shared<Material>();
-    game->SetBackgroundTowerColor(fog);
+    ASSERT_TRUE(startGame());
     SceneObject* towers = engine.findAny("Background Towers");
+    TowerColors colors(engine);
+    colors.setParts({.backgroundTowers = handleOf(towers)});
+    auto fog = std::make_shared<Material>();
+    colors.setBackgroundTowerColor(fog);
     ASSERT_GE(towers->childCount(), 3);
     for (int i = 0; i < towers->childCount(); ++i)
         EXPECT_EQ(towers->child(i)->getComponent<MeshRenderer>()->sharedMaterial(), fog) << "tower " << i;
@@ -79,17 +82,17 @@ TEST_F(TowerColor, BackgroundTowersAllTakeTheOneMaterial) {
 TEST_F(TowerColor, EachBlockOfStagesWearsItsThemeFromTheContentFile) {
     GameController* game = startGame();
     ASSERT_TRUE(game);
-    ASSERT_GE(game->m_colorGroups.size(), 2u);
-    EXPECT_EQ(game->appliedColorGroup(), 0);
+    ASSERT_GE(game->towerColors().themes().size(), 2u);
+    EXPECT_EQ(game->towerColors().appliedTheme(), 0);
     for (auto [stage, theme] : {std::pair{1, 0}, {5, 0}, {6, 1}, {10, 1}, {11, 2}}) {
-        EXPECT_EQ(colorThemeForStage(stage, game->m_stagesPerColorGroup, 5), theme) << "stage " << stage;
+        EXPECT_EQ(colorThemeForStage(stage, game->towerColors().stagesPerTheme(), 5), theme) << "stage " << stage;
     }
     EXPECT_EQ(colorThemeForStage(26, 5, 5), 0) << "after the last theme the list starts over";
 
     store->setInt("Stage", 6);
     game->InitializeGame();
-    const ColorGroup& lagoon = game->m_colorGroups[1];
-    EXPECT_EQ(game->appliedColorGroup(), 1);
+    const ColorGroup& lagoon = game->towerColors().themes()[1];
+    EXPECT_EQ(game->towerColors().appliedTheme(), 1);
     expectColor(at("Pillar/Body")->getComponent<MeshRenderer>()->sharedMaterial()->color, lagoon.Pillar, "pillar");
     expectColor(colorOf(engine.findAny("Plane")), lagoon.Plane, "island");
     expectColor(findMainCamera(engine)->skyTop, lagoon.SkyBox->color, "sky");
@@ -103,13 +106,13 @@ TEST_F(TowerColor, EachBlockOfStagesWearsItsThemeFromTheContentFile) {
     // The cycle goes on from the theme's own pillar colour.
     float hue = 0, sat = 0, val = 0;
     rgbToHsv(lagoon.Pillar, hue, sat, val);
-    EXPECT_NEAR(game->pillarColorHue(), hue, 1e-4f);
+    EXPECT_NEAR(game->towerColors().pillarHue(), hue, 1e-4f);
 }
 
 TEST_F(TowerColor, EveryThemesPillarColourIsOneItsCycleDraws) {
     GameController* game = startGame();
     ASSERT_TRUE(game);
-    for (const ColorGroup& theme : game->m_colorGroups) {
+    for (const ColorGroup& theme : game->towerColors().themes()) {
         float hue = 0, sat = 0, val = 0;
         rgbToHsv(theme.Pillar, hue, sat, val);
         EXPECT_GE(hue, theme.PillarChangeMin - 1e-3f);
@@ -131,7 +134,7 @@ TEST_F(TowerColor, NoColourJumpsWhenARunStarts) {
             live(game->m_character)->getComponent<CharacterControl>()->gameLight_1->getComponentInChildren<DirectionalLight>();
         ASSERT_TRUE(sun);
         Vec3 light = sun->direction();
-        game->TapToPlayClick();
+        ASSERT_TRUE(press("Canvas/TapToPlay"));
         for (int f = 0; f < 40; ++f) {
             frames(1);
             // The first landing turns the scene light: the sun follows without a jump.
@@ -146,7 +149,7 @@ TEST_F(TowerColor, NoColourJumpsWhenARunStarts) {
         // Restarted: the pillar shows where its cycle stands, so the next run's start matches too.
         game->TapToRestartClick();
         const Color ready = colorOf(pillar);
-        game->TapToPlayClick();
+        ASSERT_TRUE(press("Canvas/TapToPlay"));
         frames(1);
         const Color now = colorOf(pillar);
         EXPECT_LT(std::abs(now.r - ready.r) + std::abs(now.g - ready.g) + std::abs(now.b - ready.b), 0.02f) << stage;

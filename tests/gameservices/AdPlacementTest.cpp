@@ -1,5 +1,5 @@
-// The ad placements on the real game scene: requests at scene start, shows through MyAdManager,
-// rewards routed to the controller, a fresh ad after each view, one manager per process.
+// The ad placements on the real game scene: requests at scene start, shows when the game asks,
+// rewards routed to the controller, a fresh ad after each view, one manager per game scene.
 
 #include "engine/ui/Button.h"
 #include "tests/gameservices/ServicesFixture.h"
@@ -8,18 +8,18 @@ namespace rr::test {
 namespace {
 
 using ServicesAds = ServicesFixture;
-using Clear = GameController::ClearUI_STATUS;
+using Clear = ClearScreen::Step;
 
 TEST_F(ServicesAds, AnEmptyOrLoadingPlacementGrantsNothing) {
     GameController* game = startGame();
     ASSERT_NE(game, nullptr);
     AdManager* ads = adManager();
     ASSERT_NE(ads, nullptr);
-    EXPECT_FALSE(MyAdManager::myAdManager->isDoubleRewardVideo());  // still loading
-    MyAdManager::myAdManager->ShowDoubleRewardAds();
+    EXPECT_FALSE(ads->isDoubleRewardVideo());  // still loading
+    ads->ShowDoubleRewardAds();
     EXPECT_EQ(this->ads->showing(), nullptr);
     seconds(6);
-    EXPECT_EQ(game->CLEAR_UI_STATUS, Clear::NONE);
+    EXPECT_EQ(game->clearScreen().step(), Clear::None);
 
     // A placement whose request found no ad never shows.
     makeAds(0.0);
@@ -46,18 +46,20 @@ TEST_F(ServicesAds, AWatchedDoubleVideoDoublesAndTheNextOneIsRequested) {
     GameController* game = startGame();
     AdManager* ads = adManager();
     seconds(1.1);
-    ASSERT_TRUE(MyAdManager::myAdManager->isDoubleRewardVideo());
+    ASSERT_TRUE(ads->isDoubleRewardVideo());
     AdHandle watched = ads->doubleRewardVideo;
     AdHandle die = ads->rewardBasedVideo;
     // The clear screen offering the double, waiting on the player.
-    game->m_gameState = GameState::WAIT_FOR_INPUT;
-    game->CLEAR_UI_STATUS = Clear::WAIT;
-    at("Canvas/Success")->setActive(true);
-    at("Canvas/Success/Double")->setActive(true);
-    MyAdManager::myAdManager->ShowDoubleRewardAds();
+    ASSERT_TRUE(press("Canvas/TapToPlay"));
+    frames(1);
+    kv().setInt(Values::USER_GET_GEMS, 12);
+    game->GameEndSuccess();
+    ASSERT_TRUE(runUntil([&] { return at("Canvas/Success/Double")->activeSelf(); }, 600));
+    ASSERT_EQ(game->clearScreen().step(), Clear::Wait);
+    ads->ShowDoubleRewardAds();
     EXPECT_EQ(this->ads->showing(), watched.get());
     seconds(5.1);
-    EXPECT_TRUE(GameControllerProbe::rewarded(*game)) << "the clear screen took the doubling";
+    EXPECT_TRUE(game->clearScreen().rewarded()) << "the clear screen took the doubling";
     EXPECT_EQ(this->ads->showing(), nullptr);
     EXPECT_NE(ads->doubleRewardVideo, watched);
     EXPECT_FALSE(ads->doubleRewardVideo->isLoaded());  // the new one is loading
@@ -82,7 +84,7 @@ TEST_F(ServicesAds, OnTheClearScreenADoubleVideoClosedEarlyGrantsNothingAndTheOf
     seconds(2);
     ads->closeShowing();
     frames(1);
-    EXPECT_FALSE(GameControllerProbe::rewarded(*game));
+    EXPECT_FALSE(game->clearScreen().rewarded());
     EXPECT_EQ(kv().getInt(Values::USER_GET_GEMS), 12);
     EXPECT_TRUE(doubleButton->activeSelf()) << "still on offer";
 
@@ -92,7 +94,7 @@ TEST_F(ServicesAds, OnTheClearScreenADoubleVideoClosedEarlyGrantsNothingAndTheOf
     seconds(5.1);
     ads->closeShowing();
     frames(1);
-    EXPECT_TRUE(GameControllerProbe::rewarded(*game)) << "a video watched to the end doubles";
+    EXPECT_TRUE(game->clearScreen().rewarded()) << "a video watched to the end doubles";
     const int stageBefore = kv().getInt(Values::stage);
     ASSERT_TRUE(runUntil([&] { return kv().getInt(Values::stage) != stageBefore; }, 900));
     EXPECT_EQ(kv().getInt(Values::gem), 54);
@@ -114,21 +116,32 @@ TEST_F(ServicesAds, ClosingAVideoEarlyGrantsNothingAndRequestsANewAd) {
     EXPECT_EQ(kv().getString(Values::NOADS_START), "");
     EXPECT_NE(ads->mainChanceRewarded, first);
     EXPECT_EQ(ads->mainChanceRewarded->unitId(), "pub/main");
-    EXPECT_EQ(game->CLEAR_UI_STATUS, Clear::NONE);
+    EXPECT_EQ(game->clearScreen().step(), Clear::None);
 }
 
-TEST_F(ServicesAds, ASecondManagerRemovesItselfAndTheFirstDrivesTheNewScene) {
+TEST_F(ServicesAds, EveryGameSceneHasOneManagerOfItsOwnAndNoOtherSceneHasOne) {
+    auto managers = [&] {
+        int n = 0;
+        engine.forEachObject([&](SceneObject& o) { n += o.getComponent<AdManager>() != nullptr; });
+        return n;
+    };
     startGame();
-    MyAdManager* first = MyAdManager::myAdManager;
+    AdManager* first = adManager();
     ASSERT_NE(first, nullptr);
+    const ObjectHandle firstObject = first->object().handle();
     engine.loadSceneNow(kGameScene);
     frames(2);
-    EXPECT_EQ(MyAdManager::myAdManager, first);
-    int managers = 0;
-    engine.forEachObject([&](SceneObject& o) { managers += o.getComponent<MyAdManager>() != nullptr; });
-    EXPECT_EQ(managers, 1);
+    EXPECT_EQ(managers(), 1);
+    EXPECT_EQ(engine.resolve(firstObject), nullptr) << "the old scene's manager went with it";
     seconds(1.1);
-    EXPECT_TRUE(first->isLoadedInterstitial());  // the new scene's requests
+    ASSERT_NE(adManager(), nullptr);
+    EXPECT_TRUE(adManager()->isLoadedInterstitial());  // the new scene's requests
+    for (int scene : {kLoadingScene, kShopScene}) {
+        engine.loadSceneNow(scene);
+        frames(2);
+        EXPECT_EQ(managers(), 0) << "scene " << scene;
+        EXPECT_EQ(findAdManager(engine), nullptr);
+    }
 }
 
 TEST_F(ServicesAds, TheBannerShowsWhenARunEndsAndHidesAtTheNextSetup) {
@@ -147,19 +160,18 @@ TEST_F(ServicesAds, DebugModeUsesTheTestIdentifiers) {
     DebugMode debug{true};
     engine.provide<DebugMode>(&debug);
     GameController* game = startGame();
-    EXPECT_TRUE(game->m_isDebugging);
+    EXPECT_TRUE(game->debugPanel().shownAtStart());
     AdManager* ads = adManager();
     EXPECT_EQ(ads->rewardMainId, "test/rewarded");
     EXPECT_EQ(ads->rewardDoubleId, "test/rewarded");
     EXPECT_EQ(ads->interstitialId, "test/inter");
     EXPECT_EQ(ads->bannerId, "test/banner");
-    EXPECT_TRUE(MyAdManager::myAdManager->isDebugMode);
     engine.provide<DebugMode>(nullptr);
 }
 
 TEST_F(ServicesAds, WithoutDebugModeTheProductionIdentifiersAreUsed) {
     GameController* game = startGame();
-    EXPECT_FALSE(game->m_isDebugging);
+    EXPECT_FALSE(game->debugPanel().shownAtStart());
     EXPECT_FALSE(at("Canvas/Debug")->activeSelf());
     AdManager* ads = adManager();
     EXPECT_EQ(ads->rewardMainId, "pub/main");

@@ -88,8 +88,7 @@ TEST_F(VideoButtons, TheReviveButtonSaysTheSameWhenNoVideoFilled) {
     game = startGame();
     seconds(1.1);
     game->GameEndFail();
-    frames(1);
-    game->UI_STATUS = GameController::OVER_UI_STATUS::DONE;
+    ASSERT_TRUE(runUntil([&] { return game->gameOver().complete(); }, 60));
     frames(1);
     SceneObject* revive = engine.findAny("Canvas/Fail/Continue");
     ASSERT_TRUE(revive->activeSelf());
@@ -107,7 +106,7 @@ TEST_F(VideoButtons, TheShopsVideoButtonAsksAgainAfterARequestThatFoundNoVideo) 
     frames(2);
     ShopController* shop = liveShop(engine);
     ASSERT_NE(shop, nullptr);
-    ASSERT_TRUE(ui::pressButton(shop->catbuttonList[2]));
+    ASSERT_TRUE(press("ShopCanvas/Tabs/Special"));
     frames(1);
     ASSERT_TRUE(ui::pressButton(shop->entry(10)));
     for (int i = 0; i < 300 && shop->SELECT_STATUS != ShopController::SELECT::NONE; ++i) frames(1);
@@ -115,10 +114,10 @@ TEST_F(VideoButtons, TheShopsVideoButtonAsksAgainAfterARequestThatFoundNoVideo) 
     seconds(1.1);  // both of the shop's requests failed without a network
     network.setReachable(true);
 
-    ASSERT_TRUE(ui::pressButton(shop->adsBtn));
+    ASSERT_TRUE(press("ShopCanvas/Buttons/WatchVideo"));
     EXPECT_EQ(ads->showing(), nullptr) << "no video yet: the press asks for one";
     seconds(1.1);
-    ASSERT_TRUE(ui::pressButton(shop->adsBtn));
+    ASSERT_TRUE(press("ShopCanvas/Buttons/WatchVideo"));
     ASSERT_NE(ads->showing(), nullptr) << "the button is not dead for the visit";
     EXPECT_EQ(kv().getInt("VC_0"), 0) << "nothing before the video has played";
     seconds(5.1);

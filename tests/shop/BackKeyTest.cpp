@@ -24,7 +24,7 @@ TEST_F(BackKey, AQuickPressLeavesTheShopFromEveryTabAndOverItsDialog) {
         SCOPED_TRACE(c.what);
         ShopController& shop = openShop();
         if (c.tab >= 0) {
-            ASSERT_TRUE(press(shop.catbuttonList[static_cast<std::size_t>(c.tab)]));
+            ASSERT_TRUE(press(tab(std::array{"Normal", "Unique", "Special"}[static_cast<std::size_t>(c.tab)])));
         }
         if (c.networkDialog) shop.networkDialog->setActive(true);
         frames(1);

@@ -6,10 +6,14 @@
 namespace rr::test {
 namespace {
 
+// The ring and every spark that flies out with it play their burst.
 bool effectPlaying(SceneObject* entry) {
-    SceneObject* fx = entry->child(ShopController::kPurchaseEffect);
-    auto* a = fx->getComponent<ui::Animation>();
-    return fx->activeSelf() && a->isPlaying("Burst") && fx->child(3)->getComponent<ui::Animation>()->isPlaying("Burst");
+    SceneObject* fx = entry->findPath("PurchaseEffect");
+    if (!fx) return false;
+    bool all = fx->activeSelf() && fx->getComponent<ui::Animation>()->isPlaying("Burst") && fx->childCount() == 4;
+    for (int i = 0; i < fx->childCount(); ++i)
+        all = all && fx->child(i)->getComponent<ui::Animation>()->isPlaying("Burst");
+    return all;
 }
 
 TEST_F(ShopFixture, PurchaseNeedsTheWholePriceAndABalanceEqualToItLeavesZero) {
@@ -18,16 +22,16 @@ TEST_F(ShopFixture, PurchaseNeedsTheWholePriceAndABalanceEqualToItLeavesZero) {
     tapCar(1);
     frames(1);  // shown in one frame, drawn by its balance in the next
     ASSERT_TRUE(purchaseShown());
-    EXPECT_TRUE(press(shop.purchaseBtn));
+    EXPECT_TRUE(press(button("Purchase")));
     EXPECT_EQ(key("UNLOCK_C1"), 0);
     EXPECT_EQ(key("Gem"), 69);
-    EXPECT_FALSE(at(shop.purchaseBtn, "Shine")->activeSelf()) << "no affordable decoration";
+    EXPECT_FALSE(at(button("Purchase"), "Shine")->activeSelf()) << "no affordable decoration";
 
     set("Gem", 70);
     frames(1);
-    EXPECT_TRUE(at(shop.purchaseBtn, "Shine")->activeSelf());
-    EXPECT_EQ(text(at(shop.purchaseBtn, "Caption")), "UNLOCK");
-    EXPECT_TRUE(press(shop.purchaseBtn));
+    EXPECT_TRUE(at(button("Purchase"), "Shine")->activeSelf());
+    EXPECT_EQ(text(at(button("Purchase"), "Caption")), "UNLOCK");
+    EXPECT_TRUE(press(button("Purchase")));
     EXPECT_EQ(key("UNLOCK_C1"), 10);
     EXPECT_EQ(key("Gem"), 0);
     EXPECT_EQ(key("CharacterIndex"), 1);
@@ -36,15 +40,15 @@ TEST_F(ShopFixture, PurchaseNeedsTheWholePriceAndABalanceEqualToItLeavesZero) {
     finishSwap();
     frames(1);
     EXPECT_TRUE(playShown());
-    EXPECT_EQ(sprite(part(1, ShopController::kStatusIcon)), shop.selectImage);
-    EXPECT_EQ(sprite(part(0, ShopController::kStatusIcon)), shop.unlockImage);
+    EXPECT_EQ(sprite(part(1, "Status")), shop.selectImage);
+    EXPECT_EQ(sprite(part(0, "Status")), shop.unlockImage);
     const auto lines = analyticsLines();
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines.back().find("NOC_1"), std::string::npos) << lines.back();
     EXPECT_NE(lines.back().find("spend_virtual_currency"), std::string::npos) << lines.back();
     // The button is gone once the car is owned: a second press cannot charge again.
     set("Gem", 500);
-    EXPECT_FALSE(press(shop.purchaseBtn));
+    EXPECT_FALSE(press(button("Purchase")));
     EXPECT_EQ(key("Gem"), 500);
 }
 
@@ -66,36 +70,36 @@ TEST_F(ShopFixture, SelectingAnOwnedCarEquipsItAndATapDuringTheSwapIsIgnored) {
 }
 
 TEST_F(ShopFixture, EveryTabShowsItsListAndKeepsTheSelectedCarsBottomButton) {
-    ShopController& shop = openShop();
+    openShop();
     ASSERT_TRUE(playShown());
-    ASSERT_TRUE(press(shop.catbuttonList[1]));
+    ASSERT_TRUE(press(tab("Unique")));
     frames(1);
-    EXPECT_TRUE(shop.uniqueGroup->activeSelf());
-    EXPECT_FALSE(shop.nomalGroup->activeSelf());
+    EXPECT_TRUE(list("UniqueList")->activeSelf());
+    EXPECT_FALSE(list("NormalList")->activeSelf());
     EXPECT_TRUE(playShown()) << "car 0 is still the one chosen";
-    EXPECT_TRUE(press(shop.catbuttonList[2]));
+    EXPECT_TRUE(press(tab("Special")));
     frames(1);
-    EXPECT_TRUE(shop.specialGroup->activeSelf());
+    EXPECT_TRUE(list("SpecialList")->activeSelf());
     EXPECT_EQ(key("VVIP_CLICK"), 1);
-    EXPECT_FALSE(at(shop.catbuttonList[2], "Badge")->activeSelf());
+    EXPECT_FALSE(tabBadge("Special")->activeSelf());
     EXPECT_TRUE(playShown());
     tapCar(10);
     EXPECT_TRUE(videoShown());
     EXPECT_FALSE(playShown());
-    EXPECT_TRUE(press(shop.catbuttonList[0]));
+    EXPECT_TRUE(press(tab("Normal")));
     frames(1);
     EXPECT_TRUE(videoShown()) << "the chosen car's button, whichever list is open";
 }
 
 TEST_F(ShopFixture, SpecialBadgesAreStoredOnceAndStayHiddenOnLaterVisits) {
-    ShopController& shop = openShop();
-    press(shop.catbuttonList[2]);
+    openShop();
+    press(tab("Special"));
     frames(1);
-    ASSERT_TRUE(part(10, ShopController::kNewCarBadge)->activeSelf());
+    ASSERT_TRUE(part(10, "NewBadge")->activeSelf());
     tapCar(10);
     EXPECT_EQ(key("VVIP_1"), 1);
-    EXPECT_FALSE(part(10, ShopController::kNewCarBadge)->activeSelf());
-    EXPECT_TRUE(part(11, ShopController::kNewCarBadge)->activeSelf());
+    EXPECT_FALSE(part(10, "NewBadge")->activeSelf());
+    EXPECT_TRUE(part(11, "NewBadge")->activeSelf());
     // Only a 0 is replaced: a later tap leaves the key alone.
     set("VVIP_1", 7);
     finishSwap();
@@ -104,14 +108,14 @@ TEST_F(ShopFixture, SpecialBadgesAreStoredOnceAndStayHiddenOnLaterVisits) {
     set("VVIP_1", 1);
     engine.loadScene(kShopScene);
     frames(2);
-    EXPECT_FALSE(part(10, ShopController::kNewCarBadge)->activeSelf());
-    EXPECT_FALSE(at(this->shop()->catbuttonList[2], "Badge")->activeSelf()) << "the special tab was opened before";
+    EXPECT_FALSE(part(10, "NewBadge")->activeSelf());
+    EXPECT_FALSE(tabBadge("Special")->activeSelf()) << "the special tab was opened before";
 }
 
 TEST_F(ShopFixture, PlayChangesSceneOnceThroughTheLoadingScene) {
-    ShopController& shop = openShop();
-    EXPECT_TRUE(press(shop.startPlayBtn));
-    EXPECT_FALSE(press(shop.startPlayBtn)) << "the first press makes the button non-interactive";
+    openShop();
+    EXPECT_TRUE(press(button("Play")));
+    EXPECT_FALSE(press(button("Play"))) << "the first press makes the button non-interactive";
     int loads = 0, last = engine.sceneIndex();
     for (int i = 0; i < 60 * 4; ++i) {
         frames(1);
@@ -180,8 +184,8 @@ TEST_F(ShopFixture, DebugButtonsShowOnlyInDebugAndChangeTheSavedData) {
     for (const char* k : {"VVIP_1", "VVIP_2", "VC_0", "VC_1", "VVIP_CLICK"}) EXPECT_EQ(key(k), 0) << k;
     EXPECT_EQ(key("CharacterIndex"), 7) << "kept";
     // The equipped car shows as equipped even though it is no longer owned.
-    EXPECT_EQ(sprite(part(7, ShopController::kStatusIcon)), shop()->selectImage);
-    EXPECT_TRUE(shop()->uniqueGroup->activeSelf());
+    EXPECT_EQ(sprite(part(7, "Status")), shop()->selectImage);
+    EXPECT_TRUE(list("UniqueList")->activeSelf());
 }
 
 } // namespace

@@ -3,12 +3,14 @@
 // service of FakeAdService.h and a services configuration filled in here.
 
 #include <string>
+#include <string_view>
 
 #include "engine/services/ServicesConfig.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/services/DebugMode.h"
+#include "game/shop/Catalogue.h"
 #include "game/shop/ShopController.h"
 #include "tests/game/GameFixture.h"
 #include "tests/shop/FakeAdService.h"
@@ -46,8 +48,20 @@ struct ShopFixture : GameFixture {
         for (int i = 0; i < 300 && shop()->SELECT_STATUS != ShopController::SELECT::NONE; ++i) frames(1);
     }
 
-    SceneObject* entry(int car) const { return shop()->entry(car); }
-    SceneObject* part(int car, int child) const { return entry(car)->child(child); }
+    /// A car's list entry, found by its path on the screen.
+    SceneObject* entry(int car) const {
+        const char* list = car <= kNormalLimitNumber ? "NormalList" : car <= kUniqueLimitNumber ? "UniqueList" : "SpecialList";
+        return at("ShopCanvas/Lists/" + std::string(list) + "/Viewport/Content/" + std::to_string(car));
+    }
+    /// A widget of a car's entry by its path below the entry ("Status", "PriceRow/Price").
+    SceneObject* part(int car, std::string_view path) const { return at(entry(car), path); }
+    /// A category list: "NormalList", "UniqueList", "SpecialList".
+    SceneObject* list(std::string_view name) const { return at("ShopCanvas/Lists/" + std::string(name)); }
+    /// A category tab ("Normal", "Unique", "Special") and its badge.
+    SceneObject* tab(std::string_view name) const { return at("ShopCanvas/Tabs/" + std::string(name)); }
+    SceneObject* tabBadge(std::string_view name) const { return at(tab(name), "Badge"); }
+    /// A bottom button: "Purchase", "WatchVideo", "Play", "Equip".
+    SceneObject* button(std::string_view name) const { return at("ShopCanvas/Buttons/" + std::string(name)); }
     /// Taps a car's entry and runs two frames: the swap takes the new car in the first, the
     /// buttons follow it in the second.
     void tapCar(int car) {
@@ -60,9 +74,9 @@ struct ShopFixture : GameFixture {
     static std::string text(SceneObject* o) { return o->getComponent<ui::Text>()->text(); }
     static Color textColor(SceneObject* o) { return o->getComponent<ui::Text>()->color; }
     static const Image* sprite(SceneObject* o) { return o->getComponent<ui::Image>()->sprite; }
-    bool purchaseShown() const { return shop()->purchaseBtn->activeSelf(); }
-    bool videoShown() const { return shop()->adsBtn->activeSelf(); }
-    bool playShown() const { return shop()->startPlayBtn->activeSelf(); }
+    bool purchaseShown() const { return button("Purchase")->activeSelf(); }
+    bool videoShown() const { return button("WatchVideo")->activeSelf(); }
+    bool playShown() const { return button("Play")->activeSelf(); }
 };
 
 } // namespace rr::test

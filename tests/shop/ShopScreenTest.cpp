@@ -13,29 +13,29 @@ TEST_F(ShopFixture, AFreshStoreOpensOnCarZeroOwnedEquippedAndHighlighted) {
     EXPECT_EQ(key("UNLOCK_C0"), 10);
     EXPECT_EQ(shop.equipNumber, 0);
     EXPECT_EQ(shop.selectNumber, 0);
-    EXPECT_TRUE(shop.nomalGroup->activeSelf());
-    EXPECT_FALSE(shop.uniqueGroup->activeSelf());
+    EXPECT_TRUE(list("NormalList")->activeSelf());
+    EXPECT_FALSE(list("UniqueList")->activeSelf());
     for (int car = 0; car < kShopCarCount; ++car) {
-        EXPECT_EQ(part(car, ShopController::kHighlight)->activeSelf(), car == 0) << car;
-        EXPECT_EQ(sprite(part(car, ShopController::kStatusIcon)), car == 0 ? shop.selectImage : shop.lockImage) << car;
-        EXPECT_EQ(sprite(part(car, ShopController::kCarPicture)),
+        EXPECT_EQ(part(car, "Highlight")->activeSelf(), car == 0) << car;
+        EXPECT_EQ(sprite(part(car, "Status")), car == 0 ? shop.selectImage : shop.lockImage) << car;
+        EXPECT_EQ(sprite(part(car, "Picture")),
                   car == 0 ? shop.carUnlockedSprite[0] : shop.carLockedSprite[static_cast<std::size_t>(car)]);
     }
     for (int car = 1; car <= 9; ++car) {
-        SceneObject* price = at(part(car, ShopController::kPriceRow), "Price");
+        SceneObject* price = part(car, "PriceRow/Price");
         EXPECT_EQ(text(price), std::to_string(kCarPrices[static_cast<std::size_t>(car)]));
         EXPECT_NE(textColor(price).r, kWhite.r) << "gray while unaffordable: car " << car;
-        EXPECT_FALSE(part(car, ShopController::kAffordableMarker)->activeSelf());
+        EXPECT_FALSE(part(car, "Affordable")->activeSelf());
     }
-    for (int car : {10, 11}) EXPECT_EQ(text(at(part(car, ShopController::kPriceRow), "Count")), "0");
+    for (int car : {10, 11}) EXPECT_EQ(text(part(car, "PriceRow/Count")), "0");
     EXPECT_EQ(text(engine.findAny("ShopCanvas/Gem/Balance")), "0");
     EXPECT_TRUE(playShown());
     EXPECT_FALSE(purchaseShown());
     EXPECT_FALSE(videoShown());
-    EXPECT_FALSE(at(shop.catbuttonList[0], "Badge")->activeSelf());
-    EXPECT_TRUE(at(shop.catbuttonList[2], "Badge")->activeSelf()) << "the special tab has not been opened yet";
+    EXPECT_FALSE(tabBadge("Normal")->activeSelf());
+    EXPECT_TRUE(tabBadge("Special")->activeSelf()) << "the special tab has not been opened yet";
     // Only the equipped car stands on the preview.
-    for (int car = 0; car < kShopCarCount; ++car) EXPECT_EQ(shop.previewObject->child(car)->activeSelf(), car == 0);
+    for (int car = 0; car < kShopCarCount; ++car) EXPECT_EQ(shop.previewCar(car)->activeSelf(), car == 0);
     // Every car's pictures come from its model: owned and locked differ, and no two cars share one.
     for (int car = 0; car < kShopCarCount; ++car) {
         ASSERT_NE(shop.carUnlockedSprite[static_cast<std::size_t>(car)], nullptr);
@@ -60,23 +60,23 @@ TEST_F(ShopFixture, AFreshStoreOpensOnCarZeroOwnedEquippedAndHighlighted) {
 TEST_F(ShopFixture, PricesTurnWhiteAndMarkersShowFromExactlyThePrice) {
     set("Gem", 200);
     ShopController& shop = openShop();
-    auto affordable = [&](int car) { return part(car, ShopController::kAffordableMarker)->activeSelf(); };
+    auto affordable = [&](int car) { return part(car, "Affordable")->activeSelf(); };
     // Car 5 (200) is affordable before car 4 (210); a balance equal to the price counts.
     EXPECT_TRUE(affordable(5));
     EXPECT_FALSE(affordable(4));
-    EXPECT_EQ(textColor(at(part(5, ShopController::kPriceRow), "Price")).g, kWhite.g);
-    EXPECT_TRUE(at(shop.catbuttonList[1], "Badge")->activeSelf());
+    EXPECT_EQ(textColor(part(5, "PriceRow/Price")).g, kWhite.g);
+    EXPECT_TRUE(tabBadge("Unique")->activeSelf());
     set("Gem", 199);
     frames(1);
     EXPECT_FALSE(affordable(5));
-    EXPECT_FALSE(at(shop.catbuttonList[1], "Badge")->activeSelf());
-    EXPECT_TRUE(at(shop.catbuttonList[0], "Badge")->activeSelf()) << "cars 1 to 3 are still affordable";
+    EXPECT_FALSE(tabBadge("Unique")->activeSelf());
+    EXPECT_TRUE(tabBadge("Normal")->activeSelf()) << "cars 1 to 3 are still affordable";
     // An owned car hides its price and marker.
     set("UNLOCK_C1", 10);
     frames(1);
     EXPECT_FALSE(affordable(1));
-    EXPECT_FALSE(at(part(1, ShopController::kPriceRow), "Price")->activeSelf());
-    EXPECT_EQ(sprite(part(1, ShopController::kStatusIcon)), shop.unlockImage);
+    EXPECT_FALSE(part(1, "PriceRow/Price")->activeSelf());
+    EXPECT_EQ(sprite(part(1, "Status")), shop.unlockImage);
     EXPECT_EQ(text(engine.findAny("ShopCanvas/Gem/Balance")), "199");
 }
 
@@ -100,12 +100,12 @@ TEST_F(ShopFixture, SelectingACarSwapsThePreviewAndTheSameCarSwapsToo) {
     tapCar(3);
     EXPECT_EQ(key("SelectIndex"), 3);
     EXPECT_EQ(shop.SELECT_STATUS, ShopController::SELECT::WAIT);
-    EXPECT_TRUE(shop.previewObject->child(0)->activeSelf()) << "the old car drives off first";
+    EXPECT_TRUE(shop.previewCar(0)->activeSelf()) << "the old car drives off first";
     finishSwap();
-    EXPECT_FALSE(shop.previewObject->child(0)->activeSelf());
-    EXPECT_TRUE(shop.previewObject->child(3)->activeSelf());
-    EXPECT_EQ(shop.previewObject->child(3)->transform().localPosition(), (Vec3{0, 0, 0}));
-    EXPECT_TRUE(part(3, ShopController::kHighlight)->activeSelf());
+    EXPECT_FALSE(shop.previewCar(0)->activeSelf());
+    EXPECT_TRUE(shop.previewCar(3)->activeSelf());
+    EXPECT_EQ(shop.previewCar(3)->transform().localPosition(), (Vec3{0, 0, 0}));
+    EXPECT_TRUE(part(3, "Highlight")->activeSelf());
     EXPECT_TRUE(purchaseShown());
     EXPECT_EQ(key("CharacterIndex"), 0) << "a locked car is only looked at";
     // The car already shown still leaves and comes back.
@@ -113,10 +113,10 @@ TEST_F(ShopFixture, SelectingACarSwapsThePreviewAndTheSameCarSwapsToo) {
     bool wentAway = false;
     for (int i = 0; i < 300 && shop.SELECT_STATUS != ShopController::SELECT::NONE; ++i) {
         frames(1);
-        wentAway = wentAway || !shop.previewObject->child(3)->activeSelf();
+        wentAway = wentAway || !shop.previewCar(3)->activeSelf();
     }
     EXPECT_TRUE(wentAway);
-    EXPECT_TRUE(shop.previewObject->child(3)->activeSelf());
+    EXPECT_TRUE(shop.previewCar(3)->activeSelf());
 }
 
 TEST_F(ShopFixture, AStoredCarNumberThatNamesNoCarOpensOnCarZero) {
@@ -124,10 +124,10 @@ TEST_F(ShopFixture, AStoredCarNumberThatNamesNoCarOpensOnCarZero) {
     set("SelectIndex", -4);
     ShopController& shop = openShop();
     EXPECT_EQ(shop.selectNumber, 0);
-    EXPECT_TRUE(shop.previewObject->child(0)->activeSelf());
+    EXPECT_TRUE(shop.previewCar(0)->activeSelf());
     tapCar(2);
     finishSwap();
-    EXPECT_TRUE(shop.previewObject->child(2)->activeSelf());
+    EXPECT_TRUE(shop.previewCar(2)->activeSelf());
 }
 
 TEST_F(ShopFixture, ASavedCarNumberThatNamesNoCarShowsPlayAndTheEquippedMarkOnCarZero) {
@@ -138,16 +138,16 @@ TEST_F(ShopFixture, ASavedCarNumberThatNamesNoCarShowsPlayAndTheEquippedMarkOnCa
         EXPECT_EQ(shop.equipNumber, 0);
         EXPECT_TRUE(playShown());
         EXPECT_FALSE(purchaseShown());
-        EXPECT_EQ(sprite(part(0, ShopController::kStatusIcon)), shop.selectImage) << "car 0 carries the equipped mark";
+        EXPECT_EQ(sprite(part(0, "Status")), shop.selectImage) << "car 0 carries the equipped mark";
     }
 }
 
 TEST_F(ShopFixture, BottomButtonCaptionsKeepClearOfTheirIcons) {
-    ShopController& shop = openShop();
-    for (SceneObject* button : {shop.adsBtn, shop.startPlayBtn, shop.equipBtn}) {
-        SCOPED_TRACE(button->name());
-        const ui::UiRect icon = at(button, "Icon")->getComponent<ui::RectTransform>()->rect();
-        SceneObject* caption = at(button, "Caption");
+    openShop();
+    for (SceneObject* bottom : {button("WatchVideo"), button("Play"), button("Equip")}) {
+        SCOPED_TRACE(bottom->name());
+        const ui::UiRect icon = at(bottom, "Icon")->getComponent<ui::RectTransform>()->rect();
+        SceneObject* caption = at(bottom, "Caption");
         const ui::UiRect box = caption->getComponent<ui::RectTransform>()->rect();
         const auto* text = caption->getComponent<ui::Text>();
         ASSERT_EQ(text->hAlign, ui::HAlign::Centre);
@@ -155,7 +155,7 @@ TEST_F(ShopFixture, BottomButtonCaptionsKeepClearOfTheirIcons) {
         ASSERT_GT(width, 0);
         const float left = box.centre().x - width / 2, right = box.centre().x + width / 2;
         EXPECT_GE(left - icon.x1, 20) << "the caption's first letter against the icon";
-        EXPECT_LE(right, button->getComponent<ui::RectTransform>()->rect().x1 - 30) << "and inside the button";
+        EXPECT_LE(right, bottom->getComponent<ui::RectTransform>()->rect().x1 - 30) << "and inside the button";
     }
 }
 

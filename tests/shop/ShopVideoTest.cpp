@@ -12,19 +12,19 @@ struct ShopVideoTest : ShopFixture {
     // Opens the special list on the car and watches one video to the end (or closes it early).
     void watch(int car, bool toTheEnd = true) {
         if (shop()->carNumber != car) {
-            press(shop()->catbuttonList[2]);
+            press(tab("Special"));
             frames(1);
             tapCar(car);
             finishSwap();
             frames(1);
         }
         ASSERT_TRUE(videoShown());
-        ASSERT_TRUE(press(shop()->adsBtn));
+        ASSERT_TRUE(press(button("WatchVideo")));
         ASSERT_TRUE(ads.finish(toTheEnd)) << "no video on screen";
         frames(1);
     }
     bool effectStarted(int car) {
-        return part(car, ShopController::kPurchaseEffect)->getComponent<ui::Animation>()->isPlaying("Burst");
+        return part(car, "PurchaseEffect")->getComponent<ui::Animation>()->isPlaying("Burst");
     }
 };
 
@@ -45,25 +45,25 @@ TEST_F(ShopVideoTest, CarTenUnlocksOnTheSecondRewardAndItsCounterStaysAtOne) {
     watch(10);
     EXPECT_EQ(key("VC_0"), 1);
     EXPECT_EQ(key("UNLOCK_C10"), 0);
-    EXPECT_EQ(text(at(part(10, ShopController::kPriceRow), "Count")), "1");
+    EXPECT_EQ(text(part(10, "PriceRow/Count")), "1");
     EXPECT_EQ(ads.made.size(), 3u) << "a fresh video after every view";
     watch(10);
     EXPECT_EQ(key("UNLOCK_C10"), 10);
     EXPECT_EQ(key("VC_0"), 1);
     EXPECT_TRUE(effectStarted(10));
     frames(1);
-    EXPECT_FALSE(at(part(10, ShopController::kPriceRow), "Count")->activeSelf());
-    EXPECT_FALSE(part(10, ShopController::kAffordableMarker)->activeSelf());
+    EXPECT_FALSE(part(10, "PriceRow/Count")->activeSelf());
+    EXPECT_FALSE(part(10, "VideoHint")->activeSelf());
     EXPECT_FALSE(videoShown());
     EXPECT_EQ(key("CharacterIndex"), 0) << "unlocked, not equipped";
     // Right away the car offers to be driven: one press equips it, then PLAY is there.
-    ASSERT_TRUE(shop()->equipBtn->activeSelf());
+    ASSERT_TRUE(button("Equip")->activeSelf());
     EXPECT_FALSE(playShown());
-    ASSERT_TRUE(press(shop()->equipBtn));
+    ASSERT_TRUE(press(button("Equip")));
     EXPECT_EQ(key("CharacterIndex"), 10);
     frames(1);
     EXPECT_TRUE(playShown());
-    EXPECT_FALSE(shop()->equipBtn->activeSelf());
+    EXPECT_FALSE(button("Equip")->activeSelf());
 }
 
 TEST_F(ShopVideoTest, CarElevenUnlocksOnTheThirdRewardAndItsCounterStaysAtTwo) {
@@ -87,7 +87,7 @@ TEST_F(ShopVideoTest, AVideoClosedEarlyGrantsNothingButANewVideoIsRequested) {
     EXPECT_TRUE(manager().isLoadReward1());
     // A video that has not loaded is not shown; nothing happens.
     ads.made.back()->destroy();
-    EXPECT_TRUE(press(shop()->adsBtn));
+    EXPECT_TRUE(press(button("WatchVideo")));
     EXPECT_EQ(ads.showing(), nullptr);
 }
 
@@ -104,12 +104,12 @@ TEST_F(ShopVideoTest, ARewardForAnUnlockedCarPlaysTheEffectAndStoresTheCarAgain)
 TEST_F(ShopVideoTest, WithoutNetworkTheDialogShowsInsteadAndItsCloseButtonHidesIt) {
     openShop();
     network.setReachable(false);
-    press(shop()->catbuttonList[2]);
+    press(tab("Special"));
     frames(1);
     tapCar(10);
     finishSwap();
     frames(1);
-    ASSERT_TRUE(press(shop()->adsBtn));
+    ASSERT_TRUE(press(button("WatchVideo")));
     EXPECT_EQ(ads.showing(), nullptr);
     EXPECT_TRUE(shop()->networkDialog->activeSelf());
     EXPECT_TRUE(press("ShopCanvas/NetworkDialog/Dialog/Close"));

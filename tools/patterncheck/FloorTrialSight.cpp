@@ -60,10 +60,10 @@ void FloorTrials::startOnTheRoad() {
 void FloorTrials::placeBox(TrialBox box) {
     GameController& game = *game_;
     const Engine& e = rt_->engine;
-    for (const auto* list : {&game.boostBoxList, &game.slowBoxList})
+    for (const auto* list : {&game.boxes().boosts(), &game.boxes().slows()})
         for (ObjectHandle h : *list)
             if (SceneObject* o = e.resolve(h); o && o->activeSelf()) o->setActive(false);
-    SceneObject* boost = game.boostBoxList.empty() ? nullptr : e.resolve(game.boostBoxList[0]);
+    SceneObject* boost = game.boxes().boosts().empty() ? nullptr : e.resolve(game.boxes().boosts()[0]);
     if (box == TrialBox::None || !boost) return;
     boost->transform().setPosition(box == TrialBox::BoostAtStart ? kBoostAtStart : kBoostOnRoad);
     boost->setActive(true);

@@ -62,7 +62,7 @@ bool airborne(GameRuntime& run) {
 // Drives into a boost box and stops a little later, flames on.
 bool boosted(GameRuntime& run) {
     CharacterControl* car = carOf(run);
-    SceneObject* box = run.game()->boostBoxList.empty() ? nullptr : run.engine.resolve(run.game()->boostBoxList.front());
+    SceneObject* box = run.game()->boxes().boosts().empty() ? nullptr : run.engine.resolve(run.game()->boxes().boosts().front());
     if (!car || !box) return false;
     for (ObjectHandle h : run.game()->obstaclePool())
         if (SceneObject* o = run.engine.resolve(h)) o->setActive(false);
@@ -83,7 +83,7 @@ bool gameOver(GameRuntime& run) {
 }
 
 int gemsInFlight(GameRuntime& run) {
-    SceneObject* storage = run.engine.resolve(run.game()->gemStorage);
+    SceneObject* storage = run.engine.resolve(run.game()->clearScreen().parts.gemImages);
     int n = 0;
     for (int i = 0; storage && i < storage->childCount(); ++i) n += storage->child(i)->activeSelf();
     return n;
