@@ -1,14 +1,17 @@
 // The controller's single-instance rule and its small operations: gem counter, sounds, the
-// main-screen car mark, canvas access.
+// main-screen car mark, canvas access, online analytics and the way to the shop.
 
 #include "game/flow/GameController.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/base/DecimalText.h"
 #include "engine/core/Engine.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Network.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Text.h"
 #include "game/names/RunStats.h"
+#include "game/names/SceneIndex.h"
 #include "game/names/Values.h"
 
 namespace rr {
@@ -20,6 +23,7 @@ int GameController::m_frameCount = 0;
 void GameController::onWake() {
     boxes_.emplace(engine());
     colors_.emplace(engine());
+    adFree_.emplace(engine(), *this);
     GameController* current = liveController(engine());
     if (current && current != this && !current->object().destroyPending()) {
         if (current->sceneLoad_ == engine().sceneLoads()) {
@@ -112,6 +116,16 @@ void GameController::SetCharacterIndex(int /*index*/) {
 
 void GameController::CloseNetworkDialog() {
     if (SceneObject* dialog = live(networkDialog)) dialog->setActive(false);
+}
+
+void GameController::logOnline(std::string_view event) {
+    if (!networkReachable(engine())) return;
+    if (Analytics* a = engine().service<Analytics>()) a->logEvent(event);
+}
+
+void GameController::gotoShop() {
+    if (SceneObject* self = engine().findAny("GameController")) engine().destroy(self);
+    engine().loadScene(kShopScene);
 }
 
 } // namespace rr

@@ -27,6 +27,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
+#include "game/flow/AdFreeTimer.h"
 #include "game/flow/BoostSlowBoxes.h"
 #include "game/flow/CanvasChild.h"
 #include "game/flow/TowerColors.h"
@@ -51,7 +52,7 @@ class Transform;
 
 class GameController : public Behaviour, public CarRun, public AdRewards {
 public:
-    // Wired by the scene though the controller itself reads them not: noadsChanceBtn, loadingPanel.
+    // Wired by the scene though the controller itself reads it not: loadingPanel.
 
     /// Step of the stage-clear reward screen (field CLEAR_UI_STATUS).
     enum class ClearUI_STATUS : int {
@@ -69,14 +70,11 @@ public:
     bool isClearDebugmode = false;                        ///< scene: the clear screen pays DebugNumber gems
     int DebugNumber = 0;                                  ///< scene
     ClearUI_STATUS CLEAR_UI_STATUS = ClearUI_STATUS::NONE;
-    ObjectHandle noadsChanceBtn{};                        ///< scene
     ObjectHandle gemStorage{};                            ///< scene: parent of the flying gem images
     ObjectHandle networkDialog{};                         ///< scene: network-error dialog
     ObjectHandle noVideoNotice{};                         ///< scene: "no video ready yet" notice
     int game_stage = 1;                                   ///< the stage being played, as the level label shows it
     ObjectHandle loadingPanel{};                         ///< scene
-    TimeSpan buffTimeSpan{};                              ///< ad-free time left
-    DateTime buffEndTime{}, buffStartTime{};
     ObjectHandle btnShop{};                               ///< scene
     ObjectHandle carParent{};                             ///< scene: the car models, one child per car index
     ObjectHandle OceanObject{};                           ///< scene: the sea, placed at every level setup
@@ -139,7 +137,6 @@ private:
     int carNumber = 0;                                    ///< the equipped car, saved "CharacterIndex"
     bool isBannerShowing = false;                         ///< the banner was last requested to show
     ObjectHandle finishObject{};                          ///< made once, at the first level setup
-    int USER_GET_CHANE_TIME = 0;                          ///< minutes the chance button offers
 public:
     CLEAR_END_SEQ CLEAR_END = CLEAR_END_SEQ::INIT;
 private:
@@ -179,7 +176,7 @@ private:
     float gameProgressValue = 0;                          ///< stage progress 0 to 1
     float roundValue = 0;                                 ///< gameProgressValue to 4 decimals, as the bar shows it
 public:
-    ObjectHandle noAdsBuffObject{};                       ///< scene: the ad-free countdown widget
+    AdFreeTimerParts adFreeParts;                         ///< scene: the chance button and the countdown
 private:
     int m_lastDifficulty = -1, m_lastRandomIndex = -1;
     int b_Difficulty = -1, b_RandomIndex = -1;
@@ -340,28 +337,16 @@ public:
     Routine AfterAdClose();
 
     // ---- ads, social, settings, scenery -------------------------------------------------------------
-    /// Draws the minutes the chance button offers (1, 3 or 5) and shows it with its text.
-    void chanceSetup();
-    /// Counts the ad-free period down once a second and ends it at buffEndTime.
-    Routine timeScheduler();
     /// The chance button: plays the main-chance video (the network dialog when none can play).
     void mainChanceAdsShow();
     /// Before a rewarded video of the placement ("MAIN_CHANCE", "DIE_CHANCE"): true when one has
     /// loaded. Otherwise says why: the network dialog without network; with network the
     /// no-video notice, and a failed request is made again at once.
     bool rewardedVideoReady(std::string_view target);
-    /// The main-chance video was watched: logs it and starts (or lengthens) an ad-free period.
-    void mainAdsSuccess();
-    void mainChanceRewarded() override { mainAdsSuccess(); }
+    void mainChanceRewarded() override { adFree_->chanceRewarded(); }
     void reviveRewarded() override;
     void doubleRewarded() override { DoubleRewardGranted(); }
     bool adsInDebugMode() const override { return m_isDebugging; }
-    void ShowMainChanceReWards();
-    void mainNoadsBuffActivator();
-    void noAdsBuffActivator();
-    void stopTimeSchedule();
-    /// Forgets the stored ad-free period's times.
-    void resetTime();
     /// The restart's interstitial, unless an ad-free period runs or the network is unreachable.
     void ShowInterstitialAd();
     /// The shop button: removes this controller and loads the shop scene.
@@ -403,6 +388,8 @@ public:
     const BoostSlowBoxes& boxes() const { return *boxes_; }
     /// The pillar hue cycle and the colour themes (made at the first wake).
     const TowerColors& towerColors() const { return *colors_; }
+    /// The chance button's offer and the ad-free period (made at the first wake).
+    const AdFreeTimer& adFreeTimer() const { return *adFree_; }
     const std::deque<BonusFloor>& bonusFloors() const { return b_floors; }
     const std::vector<ObjectHandle>& gems() const { return m_gems; }
     const std::vector<ObjectHandle>& obstaclePool() const { return m_obstaclePool; }
@@ -436,10 +423,6 @@ private:
     SceneObject* makeTowerPiece(Vec3 position);
     void takeSceneReferences();
     void runDayCounter();
-    void restoreAdFreePeriod();
-    /// Clears the stored ad-free period and hides its widget.
-    void endAdFreePeriod();
-    void startAdFreeCountdown();
     /// An analytics event that is logged only while the network is reachable.
     void logOnline(std::string_view event);
     void registerPushHandlers();
@@ -470,6 +453,7 @@ private:
 
     std::optional<BoostSlowBoxes> boxes_;
     std::optional<TowerColors> colors_;
+    std::optional<AdFreeTimer> adFree_;
     std::vector<std::vector<Obstacle>> m_obstacleListSpares;  ///< obstacle lists kept for the next stage
     bool m_rewardPaid = false;  ///< this clear screen has stored its reward
     std::vector<std::vector<BonusGem>> b_gemListSpares;      ///< bonus gem lists kept for the next stage
