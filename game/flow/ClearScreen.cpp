@@ -14,7 +14,7 @@
 #include "game/flow/OwedClear.h"
 #include "game/flow/Widgets.h"
 #include "game/names/Values.h"
-#include "game/services/MyAdManager.h"
+#include "game/services/AdManager.h"
 
 namespace rr {
 
@@ -124,7 +124,7 @@ void GameController::advanceStage() {
 }
 
 void GameController::DoubleRewardVideoShow() {
-    if (MyAdManager* ads = MyAdManager::myAdManager) ads->ShowDoubleRewardAds();
+    if (AdManager* ads = findAdManager(engine())) ads->ShowDoubleRewardAds();
 }
 
 void GameController::DoubleRewardGranted() {

@@ -14,7 +14,6 @@
 #include "game/flow/Widgets.h"
 #include "game/names/RunStats.h"
 #include "game/names/Values.h"
-#include "game/services/MyAdManager.h"
 #include "game/vehicle/CharacterControl.h"
 
 namespace rr {

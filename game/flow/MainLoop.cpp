@@ -14,7 +14,7 @@
 #include "game/flow/ProgressBar.h"
 #include "game/level/ObstacleController.h"
 #include "game/level/ReleaseSweep.h"
-#include "game/services/MyAdManager.h"
+#include "game/services/AdManager.h"
 #include "game/vehicle/CharacterControl.h"
 
 namespace rr {
@@ -22,7 +22,7 @@ namespace rr {
 void GameController::requestBanner(bool show) {
     if (isBannerShowing == show) return;
     isBannerShowing = show;
-    if (MyAdManager* ads = MyAdManager::myAdManager) {
+    if (AdManager* ads = findAdManager(engine())) {
         if (show)
             ads->showBanner();
         else

@@ -8,7 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameController.h"
-#include "game/services/MyAdManager.h"
+#include "game/services/AdManager.h"
 
 namespace rr {
 
@@ -75,7 +75,7 @@ void ReviveOffer::click() {
     if (!gc || !offering()) return;
     if (!gc->rewardedVideoReady("DIE_CHANCE")) return;
     setOffered(false);  // the offer is taken
-    MyAdManager::myAdManager->ShowReviveAd();
+    if (AdManager* ads = findAdManager(engine())) ads->ShowReviveAd();
 }
 
 } // namespace rr

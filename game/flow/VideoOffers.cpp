@@ -4,7 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/services/Network.h"
 #include "game/flow/GameController.h"
-#include "game/services/MyAdManager.h"
+#include "game/services/AdManager.h"
 
 namespace rr {
 
@@ -13,7 +13,7 @@ bool GameController::rewardedVideoReady(std::string_view target) {
         if (SceneObject* dialog = live(networkDialog)) dialog->setActive(true);
         return false;
     }
-    MyAdManager* ads = MyAdManager::myAdManager;
+    AdManager* ads = findAdManager(engine());
     const bool loaded = ads && (target == "DIE_CHANCE" ? ads->isLoadDieChance() : ads->isLoadedMainChance());
     if (loaded) return true;
     if (ads) ads->retryFailedLoad(target);
@@ -25,13 +25,14 @@ bool GameController::rewardedVideoReady(std::string_view target) {
 }
 
 void GameController::mainChanceAdsShow() {
-    if (rewardedVideoReady("MAIN_CHANCE")) MyAdManager::myAdManager->ShowMainChanceVideo();
+    if (!rewardedVideoReady("MAIN_CHANCE")) return;
+    if (AdManager* ads = findAdManager(engine())) ads->ShowMainChanceVideo();
 }
 
 void GameController::ShowInterstitialAd() {
     if (adFree_->periodRunning()) return;
     if (!networkReachable(engine())) return;
-    if (MyAdManager* ads = MyAdManager::myAdManager) ads->ShowInterstitial();
+    if (AdManager* ads = findAdManager(engine())) ads->ShowInterstitial();
 }
 
 } // namespace rr

@@ -11,7 +11,6 @@
 #include "game/scenes/SceneWidgets.h"
 #include "game/scenes/UiKit.h"
 #include "game/services/LoadingController.h"
-#include "game/services/MyAdManager.h"
 
 namespace rr {
 
@@ -62,9 +61,6 @@ void buildLoadingScene(Engine& engine, SceneArt& art) {
     auto* camera = cam->addComponent<Camera>();
     camera->skyTop = pal::skyTop;
     camera->skyBottom = pal::skyBottom;
-
-    // The ad manager lives from the first scene on; a second one removes itself.
-    engine.create("AdManager")->addComponent<MyAdManager>();
 
     SceneObject* canvas = engine.create("LoadingCanvas");
     canvas->addComponent<ui::Canvas>();

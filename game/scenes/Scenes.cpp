@@ -22,7 +22,6 @@
 #include "game/scenes/UiKit.h"
 #include "game/services/AdManager.h"
 #include "game/services/DebugMode.h"
-#include "game/services/MyAdManager.h"
 #include "game/shop/SavedRanges.h"
 #include "game/shop/ShopController.h"
 #include "game/vehicle/CarTuning.h"
@@ -69,9 +68,6 @@ void buildGameScene(Engine& engine, SceneArt& art, SceneSettings settings) {
     UiKit kit{engine, art};
     const GameWorldParts world = buildGameWorld(engine, art);
     const GameCanvasParts screen = buildGameCanvas(kit);
-
-    const auto* debug = engine.service<DebugMode>();
-    engine.create("AdManager")->addComponent<MyAdManager>()->isDebugMode = debug && debug->on;
 
     // Game behaviours go on last, once every object they look up exists.
     auto* car = world.character->addComponent<CharacterControl>();

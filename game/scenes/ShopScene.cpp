@@ -16,7 +16,6 @@
 #include "game/scenes/ShopIcons.h"
 #include "game/scenes/UiKit.h"
 #include "game/services/DebugMode.h"
-#include "game/services/MyAdManager.h"
 #include "game/shop/ShopAdManager.h"
 #include "game/shop/ShopController.h"
 #include "game/vehicle/CarController.h"
@@ -99,11 +98,6 @@ ObjectHandle buildShopScene(Engine& engine, SceneArt& art) {
     UiKit kit{engine, art};
     const DebugMode* debug = engine.service<DebugMode>();
     const bool debugOn = debug && debug->on;
-
-    // The ad manager lives from the first scene on (a second one removes itself); the shop may be
-    // the first scene of a run.
-    engine.create("AdManager")->addComponent<MyAdManager>()->isDebugMode = debugOn;
-    if (debugOn && MyAdManager::myAdManager) MyAdManager::myAdManager->isDebugMode = true;
 
     buildCameraAndLights(engine);
     buildStand(engine, art);

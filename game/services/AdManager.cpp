@@ -4,13 +4,16 @@
 
 #include "engine/core/Engine.h"
 #include "engine/services/ServicesConfig.h"
-#include "game/services/MyAdManager.h"
 
 namespace rr {
 
 AdManager* findAdManager(const Engine& engine) {
     SceneObject* o = engine.find(kAdManagerObject);
     return o ? o->getComponent<AdManager>() : nullptr;
+}
+
+void logRewardedLoadFailure(Engine& engine, const std::string& message) {
+    engine.log().write("ADS", "HandleRewardedAdFailedToLoad event received with message: " + message);
 }
 
 AdService* AdManager::service() const { return engine().service<AdService>(); }
@@ -44,7 +47,7 @@ void AdManager::onStart() {
     RequestDouble();
     RequestInterstitial();
     RequestBanner();
-    hideBanner();
+    if (bannerView) bannerView->hide();
 }
 
 void AdManager::onDestroy() {
@@ -70,7 +73,7 @@ AdHandle AdManager::requestVideoAds(const std::string& appid, std::string_view t
     Placement placement{};
     const bool known = placementOf(target, placement);
     ad->onFailedToLoad = [this, known, placement](const std::string& message) {
-        if (MyAdManager* my = MyAdManager::myAdManager) my->HandleRewardedAdFailedToLoad(message);
+        logRewardedLoadFailure(engine(), message);
         if (known) failed(placement);
     };
     ad->load();
@@ -115,14 +118,26 @@ void AdManager::show(const AdHandle& ad) {
     if (ad && ad->isLoaded()) ad->show();
 }
 
-void AdManager::showBanner() { show(bannerView); }
+void AdManager::showBanner() {
+    ++showBannerRequests_;
+    show(bannerView);
+}
 
 void AdManager::hideBanner() {
+    ++hideBannerRequests_;
     if (bannerView) bannerView->hide();
 }
 
-void AdManager::ShowDoubleRewardAds() { show(doubleRewardVideo); }
-void AdManager::ShowInterstitial() { show(interstitial); }
+void AdManager::ShowDoubleRewardAds() {
+    ++doubleRewardRequests_;
+    show(doubleRewardVideo);
+}
+
+void AdManager::ShowInterstitial() {
+    ++interstitialRequests_;
+    show(interstitial);
+}
+
 void AdManager::ShowMainChanceVideo() { show(mainChanceRewarded); }
 void AdManager::ShowReviveAd() { show(rewardBasedVideo); }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The game scene's ad requests: at scene start it requests the rewarded placements, the
-// interstitial and the top banner from the ad service, shows them on request, asks for the next
-// ad of a placement after each view and routes the rewards to the game controller. A new one is
-// made at every game scene start; MyAdManager drives it.
+// The game's ad placements: at game scene start it requests the rewarded placements, the
+// interstitial and the top banner from the ad service, shows them when the game asks, asks for the
+// next ad of a placement after each view and routes the rewards to the game controller. A new one
+// is made at every game scene start and goes with the scene; the game finds it with
+// findAdManager, and outside the game scene there is none, so nothing is shown there.
 
 #include <string>
 #include <string_view>
@@ -44,8 +45,10 @@ public:
     void RequestDouble();
     void RequestAds();
 
+    /// Shows / hides the top banner (only its visibility changes).
     void showBanner();
     void hideBanner();
+    /// Show the placement's ad when one has loaded; otherwise nothing happens.
     void ShowDoubleRewardAds();
     void ShowInterstitial();
     void ShowMainChanceVideo();
@@ -74,6 +77,12 @@ public:
     /// Runs the requests whose back-off has passed.
     void onUpdate() override;
 
+    /// How often the game asked for each, shown or not (the banner hidden at scene start not counted).
+    int showBannerRequests() const { return showBannerRequests_; }
+    int hideBannerRequests() const { return hideBannerRequests_; }
+    int interstitialRequests() const { return interstitialRequests_; }
+    int doubleRewardRequests() const { return doubleRewardRequests_; }
+
 private:
     enum class Placement { MainChance, DieChance, Double, Interstitial, Count };
     struct Retry {
@@ -91,9 +100,17 @@ private:
     /// The production identifier, or the service's test one of that kind in debug mode.
     std::string unitFor(const std::string& production, AdKind kind) const;
     void show(const AdHandle& ad);
+
+    int showBannerRequests_ = 0;
+    int hideBannerRequests_ = 0;
+    int interstitialRequests_ = 0;
+    int doubleRewardRequests_ = 0;
 };
 
 /// The game scene's AdManager, or null (another scene, or none made).
 AdManager* findAdManager(const Engine& engine);
+
+/// Logs a rewarded video's failed request with the ad service's message.
+void logRewardedLoadFailure(Engine& engine, const std::string& message);
 
 } // namespace rr

@@ -4,7 +4,8 @@
 #include "engine/services/Network.h"
 #include "engine/services/ServicesConfig.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/services/MyAdManager.h"
+#include "game/services/AdManager.h"
+#include "game/services/DebugMode.h"
 #include "game/shop/Catalogue.h"
 #include "game/shop/ShopController.h"
 
@@ -26,7 +27,8 @@ void forget(AdHandle& ad) {
 } // namespace
 
 void ShopAdManager::onStart() {
-    const bool debug = MyAdManager::myAdManager && MyAdManager::myAdManager->isDebugMode;
+    const DebugMode* debugMode = engine().service<DebugMode>();
+    const bool debug = debugMode && debugMode->on;
     AdService* service = engine().service<AdService>();
     if (debug) {
         engine().log().write("ADS", "디버그 모드입니다.");
@@ -66,7 +68,7 @@ AdHandle ShopAdManager::createRewardAds(const std::string& adUnit, int number) {
         loadFailed_[number] = false;
         ad->onFailedToLoad = [this, number](const std::string& message) {
             loadFailed_[number] = true;
-            if (MyAdManager* my = MyAdManager::myAdManager) my->HandleRewardedAdFailedToLoad(message);
+            logRewardedLoadFailure(engine(), message);
         };
     }
     ad->load();

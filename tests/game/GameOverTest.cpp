@@ -10,7 +10,7 @@
 
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/services/MyAdManager.h"
+#include "game/services/AdManager.h"
 #include "tests/game/CarFixture.h"
 
 namespace rr::test {
@@ -112,13 +112,13 @@ TEST_F(GameOver, AFreshInstallRestartsOnRowZeroAndTheNextSetupSavesTheDeath) {
     EXPECT_EQ(savedDeaths(), 0) << "the game over itself does not save";
 
     ASSERT_GT(framesUntilRestart(130), 0);
-    const int interstitials = MyAdManager::myAdManager->interstitialRequests();
+    const int interstitials = findAdManager(engine)->interstitialRequests();
     ASSERT_TRUE(press("Canvas/Fail/Restart"));
     EXPECT_EQ(game->m_gameState, GameState::Ready);
     EXPECT_FALSE(panel()->activeSelf());
     EXPECT_TRUE(store->waitForSaves(std::chrono::seconds(5)));
     EXPECT_EQ(savedDeaths(), 1);
-    EXPECT_EQ(MyAdManager::myAdManager->interstitialRequests(), interstitials + 1) << "a run was played";
+    EXPECT_EQ(findAdManager(engine)->interstitialRequests(), interstitials + 1) << "a run was played";
     EXPECT_EQ(at("Canvas/Score")->getComponentInChildren<ui::Text>(true)->text(), "1");
     for (const Floor& f : game->floors())
         EXPECT_EQ(f.patternDifficulty, game->stagePatterns()[0][static_cast<std::size_t>(f.number - 1)]);
@@ -132,7 +132,7 @@ TEST_F(GameOver, AFreshInstallRestartsOnRowZeroAndTheNextSetupSavesTheDeath) {
     // Straight away, without a frame of play, no interstitial is asked for.
     game->GameEndFail();
     game->TapToRestartClick();
-    EXPECT_EQ(MyAdManager::myAdManager->interstitialRequests(), interstitials + 1);
+    EXPECT_EQ(findAdManager(engine)->interstitialRequests(), interstitials + 1);
 }
 
 TEST_F(GameOver, ABonusStageRestartMakesTheObstaclePoolItNeverHad) {

@@ -9,7 +9,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/level/ObstacleController.h"
-#include "game/services/MyAdManager.h"
+#include "game/services/AdManager.h"
 #include "tests/game/GameFixture.h"
 
 namespace rr::test {
@@ -212,8 +212,7 @@ TEST_F(MainLoop, TheProgressBarShowsTheFloorAndTheSideCovered) {
 TEST_F(MainLoop, BannerRequestsAreMadeOnlyWhenTheirStateChanges) {
     GameController* g = startGame();
     ASSERT_TRUE(g);
-    if (!MyAdManager::myAdManager) engine.create("AdManager")->addComponent<MyAdManager>();
-    MyAdManager* ads = MyAdManager::myAdManager;
+    AdManager* ads = findAdManager(engine);
     ASSERT_TRUE(ads);
     int shows = ads->showBannerRequests(), hides = ads->hideBannerRequests();
     frames(5);  // Ready: hidden already, nothing asked

@@ -16,7 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/ClearRules.h"
 #include "game/scenes/GameCanvas.h"
-#include "game/services/MyAdManager.h"
+#include "game/services/AdManager.h"
 #include "tests/game/CarFixture.h"
 
 namespace rr::test {
@@ -105,9 +105,9 @@ TEST_F(StageClear, TwelveGemsClaimedCountUpFlyAndArePaidWithTheNextStage) {
     EXPECT_TRUE(at("Canvas/Success/Bonus")->activeSelf());
     EXPECT_TRUE(at("Canvas/Gem")->activeSelf());
 
-    const int asked = MyAdManager::myAdManager->doubleRewardRequests();
+    const int asked = findAdManager(engine)->doubleRewardRequests();
     ASSERT_TRUE(press(doubleButton()));
-    EXPECT_EQ(MyAdManager::myAdManager->doubleRewardRequests(), asked + 1);
+    EXPECT_EQ(findAdManager(engine)->doubleRewardRequests(), asked + 1);
     // A video that grants nothing leaves the claim, at the latest 1.5 s after the count.
     ASSERT_TRUE(until([&] { return claim()->activeSelf(); }, 95));
     ASSERT_TRUE(press(claim()));

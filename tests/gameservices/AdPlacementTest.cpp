@@ -1,5 +1,5 @@
-// The ad placements on the real game scene: requests at scene start, shows through MyAdManager,
-// rewards routed to the controller, a fresh ad after each view, one manager per process.
+// The ad placements on the real game scene: requests at scene start, shows when the game asks,
+// rewards routed to the controller, a fresh ad after each view, one manager per game scene.
 
 #include "engine/ui/Button.h"
 #include "tests/gameservices/ServicesFixture.h"
@@ -15,8 +15,8 @@ TEST_F(ServicesAds, AnEmptyOrLoadingPlacementGrantsNothing) {
     ASSERT_NE(game, nullptr);
     AdManager* ads = adManager();
     ASSERT_NE(ads, nullptr);
-    EXPECT_FALSE(MyAdManager::myAdManager->isDoubleRewardVideo());  // still loading
-    MyAdManager::myAdManager->ShowDoubleRewardAds();
+    EXPECT_FALSE(ads->isDoubleRewardVideo());  // still loading
+    ads->ShowDoubleRewardAds();
     EXPECT_EQ(this->ads->showing(), nullptr);
     seconds(6);
     EXPECT_EQ(game->CLEAR_UI_STATUS, Clear::NONE);
@@ -46,7 +46,7 @@ TEST_F(ServicesAds, AWatchedDoubleVideoDoublesAndTheNextOneIsRequested) {
     GameController* game = startGame();
     AdManager* ads = adManager();
     seconds(1.1);
-    ASSERT_TRUE(MyAdManager::myAdManager->isDoubleRewardVideo());
+    ASSERT_TRUE(ads->isDoubleRewardVideo());
     AdHandle watched = ads->doubleRewardVideo;
     AdHandle die = ads->rewardBasedVideo;
     // The clear screen offering the double, waiting on the player.
@@ -54,7 +54,7 @@ TEST_F(ServicesAds, AWatchedDoubleVideoDoublesAndTheNextOneIsRequested) {
     game->CLEAR_UI_STATUS = Clear::WAIT;
     at("Canvas/Success")->setActive(true);
     at("Canvas/Success/Double")->setActive(true);
-    MyAdManager::myAdManager->ShowDoubleRewardAds();
+    ads->ShowDoubleRewardAds();
     EXPECT_EQ(this->ads->showing(), watched.get());
     seconds(5.1);
     EXPECT_TRUE(GameControllerProbe::rewarded(*game)) << "the clear screen took the doubling";
@@ -117,18 +117,29 @@ TEST_F(ServicesAds, ClosingAVideoEarlyGrantsNothingAndRequestsANewAd) {
     EXPECT_EQ(game->CLEAR_UI_STATUS, Clear::NONE);
 }
 
-TEST_F(ServicesAds, ASecondManagerRemovesItselfAndTheFirstDrivesTheNewScene) {
+TEST_F(ServicesAds, EveryGameSceneHasOneManagerOfItsOwnAndNoOtherSceneHasOne) {
+    auto managers = [&] {
+        int n = 0;
+        engine.forEachObject([&](SceneObject& o) { n += o.getComponent<AdManager>() != nullptr; });
+        return n;
+    };
     startGame();
-    MyAdManager* first = MyAdManager::myAdManager;
+    AdManager* first = adManager();
     ASSERT_NE(first, nullptr);
+    const ObjectHandle firstObject = first->object().handle();
     engine.loadSceneNow(kGameScene);
     frames(2);
-    EXPECT_EQ(MyAdManager::myAdManager, first);
-    int managers = 0;
-    engine.forEachObject([&](SceneObject& o) { managers += o.getComponent<MyAdManager>() != nullptr; });
-    EXPECT_EQ(managers, 1);
+    EXPECT_EQ(managers(), 1);
+    EXPECT_EQ(engine.resolve(firstObject), nullptr) << "the old scene's manager went with it";
     seconds(1.1);
-    EXPECT_TRUE(first->isLoadedInterstitial());  // the new scene's requests
+    ASSERT_NE(adManager(), nullptr);
+    EXPECT_TRUE(adManager()->isLoadedInterstitial());  // the new scene's requests
+    for (int scene : {kLoadingScene, kShopScene}) {
+        engine.loadSceneNow(scene);
+        frames(2);
+        EXPECT_EQ(managers(), 0) << "scene " << scene;
+        EXPECT_EQ(findAdManager(engine), nullptr);
+    }
 }
 
 TEST_F(ServicesAds, TheBannerShowsWhenARunEndsAndHidesAtTheNextSetup) {
@@ -153,7 +164,6 @@ TEST_F(ServicesAds, DebugModeUsesTheTestIdentifiers) {
     EXPECT_EQ(ads->rewardDoubleId, "test/rewarded");
     EXPECT_EQ(ads->interstitialId, "test/inter");
     EXPECT_EQ(ads->bannerId, "test/banner");
-    EXPECT_TRUE(MyAdManager::myAdManager->isDebugMode);
     engine.provide<DebugMode>(nullptr);
 }
 

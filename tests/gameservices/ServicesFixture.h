@@ -16,7 +16,6 @@
 #include "game/scenes/Scenes.h"
 #include "game/services/AdManager.h"
 #include "game/services/DebugMode.h"
-#include "game/services/MyAdManager.h"
 #include "game/services/ServiceIds.h"
 #include "tests/game/GameFixture.h"
 
