@@ -22,8 +22,7 @@ enum class CanvasChild : int {
     SocialLoadingPanel = 15, ///< shown while the sign-in watcher runs
 };
 
-/// The chance button (child 0 its text); the canvas has at least 25 children.
-inline constexpr int kChanceButtonChild = 24;
+/// The canvas has at least 25 children.
 inline constexpr int kCanvasChildCount = 25;
 
 } // namespace rr
