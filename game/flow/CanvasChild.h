@@ -22,8 +22,9 @@ enum class CanvasChild : int {
     SocialLoadingPanel = 15, ///< shown while the sign-in watcher runs
 };
 
-/// The chance button (child 0 its text); the canvas has at least 25 children.
+/// The chance button (child 0 its text).
 inline constexpr int kChanceButtonChild = 24;
-inline constexpr int kCanvasChildCount = 25;
+/// The canvas's children: after the chance button, the no-video notice (25).
+inline constexpr int kCanvasChildCount = 26;
 
 } // namespace rr
