@@ -21,6 +21,7 @@ bool runWindowed(GameRuntime& rt, const Options& o, const volatile std::sig_atom
     WindowHostCallbacks cb;
     cb.initGraphics = [&](std::string& why) { return drawer.init(why); };
     cb.render = [&](int w, int h) { drawer.draw(rt.engine, w, h); };
+    cb.prepare = [&](int w, int h) { drawer.prepare(rt.engine, w, h); };
     cb.shutdownGraphics = [&] { drawer.shutdown(); };
     // --screenshot: every frame's picture as the window shows it, so the last one is at hand when
     // the window closes.

@@ -17,4 +17,10 @@ void SceneDrawer::draw(Engine& engine, int width, int height) {
     renderer_.render(engine, width, height, &ui_);
 }
 
+void SceneDrawer::prepare(Engine& engine, int width, int height) {
+    ui_.clear();
+    buildDrawList(engine, width, height, ui_);
+    renderer_.prepare(engine, width, height, &ui_);
+}
+
 } // namespace rr

@@ -20,6 +20,8 @@ public:
     bool init(std::string& error) { return renderer_.init(error); }
     /// Draws the engine's scene and interface at width x height pixels.
     void draw(Engine& engine, int width, int height);
+    /// Readies on the GPU what draw() would draw now, drawing nothing (Renderer::prepare).
+    void prepare(Engine& engine, int width, int height);
     /// Frees the GL objects while the context is still current.
     void shutdown() { renderer_.shutdown(); }
     Renderer& renderer() { return renderer_; }

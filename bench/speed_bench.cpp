@@ -128,19 +128,13 @@ int rendered(const Settings& s) {
         return 1;
     }
     std::uint8_t pixel[4];
-    static const FloorLighting kGrid;  // stands for the grid floor below
     // One frame more than timed: the first after a switch of context warms the driver's caches.
-    const auto timeFloor = [&](const FloorLighting* lit, int n) {
+    const auto timeFloor = [&](const auto& drawFrame, int n) {
         floorGl.bind();
         Clock::time_point start;
         for (int i = 0; i <= n; ++i) {
             if (i == 1) start = Clock::now();
-            if (lit == &kGrid)
-                grid.draw();
-            else if (lit)
-                floor.drawLit(*lit);
-            else
-                floor.drawClearOnly({0.5f, 0.7f, 1, 1});
+            drawFrame();
             floorGl.readPixel(w / 2, h / 2, pixel);
         }
         return secondsSince(start) / n;
@@ -170,14 +164,14 @@ int rendered(const Settings& s) {
             }
             floorGl.bind();
             grid.setTriangles(drawnTriangles, w, h);
-            gridded.push_back(timeFloor(&kGrid, s.frames));
+            gridded.push_back(timeFloor([&] { grid.draw(); }, s.frames));
             gridRatio.push_back(real.back() / gridded.back());
             const SceneTriangles scene = gatherSceneTriangles(run.engine(), w, h);
             floor.upload(scene.vertices);
             floorTriangles = floor.triangles();
-            lit.push_back(timeFloor(&scene.lighting, s.frames));
+            lit.push_back(timeFloor([&] { floor.drawLit(scene.lighting); }, s.frames));
             if (!shot.empty()) writePng(floorGl.readPixels(), shot + "-floor.png", error);
-            clear.push_back(timeFloor(nullptr, s.frames));
+            clear.push_back(timeFloor([] { clearOnly({0.5f, 0.7f, 1, 1}); }, s.frames));
             ratio.push_back(real.back() / lit.back());
         }
         const StageRun::Drawn drawn = run.takeDrawn();

@@ -7,8 +7,6 @@
 #include <cstddef>
 #include <vector>
 
-#include "bench/support/FloorProgram.h"
-
 namespace rr::bench {
 
 namespace {
@@ -34,37 +32,12 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-struct Vertex {
-    float position[3];
-    float normal[3];
-    float color[4];
-};
-
 } // namespace
 
-GridFloor::~GridFloor() {
-    if (program_) glDeleteProgram(program_);
-    if (buffer_) glDeleteBuffers(1, &buffer_);
-    if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
-}
-
 bool GridFloor::init(std::string& error) {
-    program_ = buildFloorProgram(kVertexShader, kFragmentShader, "grid floor", error);
-    if (!program_) return false;
-    light_ = glGetUniformLocation(program_, "uLight");
-    glGenVertexArrays(1, &vertexArray_);
-    glGenBuffers(1, &buffer_);
-    glBindVertexArray(vertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
-    glBindVertexArray(0);
-    return glGetError() == GL_NO_ERROR;
+    if (!mesh_.init(kVertexShader, kFragmentShader, "grid floor", error)) return false;
+    light_ = mesh_.uniform("uLight");
+    return true;
 }
 
 void GridFloor::setTriangles(int triangles, int width, int height) {
@@ -75,7 +48,7 @@ void GridFloor::setTriangles(int triangles, int width, int height) {
     const double aspect = static_cast<double>(std::max(width, 1)) / std::max(height, 1);
     const int columns = std::max(1, static_cast<int>(std::lround(std::sqrt(cells * aspect))));
     const int rows = (cells + columns - 1) / columns;
-    std::vector<Vertex> vertices;
+    std::vector<FloorVertex> vertices;
     vertices.reserve(static_cast<std::size_t>(columns) * rows * 6);
     auto at = [&](int c, int r) {
         const float x = -1.0f + 2.0f * static_cast<float>(c) / static_cast<float>(columns);
@@ -83,36 +56,21 @@ void GridFloor::setTriangles(int triangles, int width, int height) {
         // Normals that vary over the grid, so the light varies as on a scene.
         const float nx = std::sin(static_cast<float>(c) * 0.7f) * 0.5f, ny = std::cos(static_cast<float>(r) * 0.9f) * 0.5f;
         const float len = std::sqrt(nx * nx + ny * ny + 1.0f);
-        return Vertex{{x, y, 0.5f}, {nx / len, ny / len, 1.0f / len}, {0.8f, 0.6f, 0.4f, 1.0f}};
+        return FloorVertex{{x, y, 0.5f}, {nx / len, ny / len, 1.0f / len}, {0.8f, 0.6f, 0.4f, 1.0f}};
     };
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
             // Clockwise as seen, the game's front faces.
-            const Vertex a = at(c, r), b = at(c + 1, r), d = at(c, r + 1), e = at(c + 1, r + 1);
+            const FloorVertex a = at(c, r), b = at(c + 1, r), d = at(c, r + 1), e = at(c + 1, r + 1);
             vertices.insert(vertices.end(), {a, d, e, a, e, b});
         }
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-                 GL_STATIC_DRAW);
-    vertexCount_ = static_cast<int>(vertices.size());
+    mesh_.upload(vertices);
 }
 
 void GridFloor::draw() {
-    glClearColor(0.5f, 0.7f, 1, 1);
-    glClearDepthf(1);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_BLEND);
-    glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CW);
-    glCullFace(GL_BACK);
-    glUseProgram(program_);
+    mesh_.begin({0.5f, 0.7f, 1, 1});
     glUniform3f(light_, 0.3f, 0.5f, 0.81f);
-    glBindVertexArray(vertexArray_);
-    glDrawArrays(GL_TRIANGLES, 0, vertexCount_);
-    glBindVertexArray(0);
+    mesh_.draw();
 }
 
 } // namespace rr::bench

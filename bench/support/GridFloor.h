@@ -7,29 +7,25 @@
 
 #include <string>
 
+#include "bench/support/FloorMesh.h"
+
 namespace rr::bench {
 
 class GridFloor {
 public:
-    GridFloor() = default;
-    /// Deletes the GL objects; the context must still be current.
-    ~GridFloor();
-    GridFloor(const GridFloor&) = delete;
-    GridFloor& operator=(const GridFloor&) = delete;
-
     /// Compiles the shader and makes the buffers; false with the reason.
     bool init(std::string& error);
     /// Makes a grid of at least this many triangles (rounded up to whole cells of two) over a
     /// picture of width x height pixels; nothing when the count is unchanged.
     void setTriangles(int triangles, int width, int height);
-    /// Clears colour and depth and draws the grid in one call (depth test on, back faces culled).
+    /// Clears colour and depth and draws the grid in one call.
     void draw();
-    int triangles() const { return vertexCount_ / 3; }
+    int triangles() const { return mesh_.triangles(); }
 
 private:
-    unsigned program_ = 0, vertexArray_ = 0, buffer_ = 0;
+    FloorMesh mesh_;
     int light_ = -1;
-    int vertexCount_ = 0, wanted_ = -1;
+    int wanted_ = -1;
 };
 
 } // namespace rr::bench

@@ -2,10 +2,6 @@
 
 #include <GLES3/gl3.h>
 
-#include <cstddef>
-
-#include "bench/support/FloorProgram.h"
-
 namespace rr::bench {
 
 namespace {
@@ -42,54 +38,17 @@ void main() {
 
 } // namespace
 
-LitTrianglesFloor::~LitTrianglesFloor() {
-    if (program_) glDeleteProgram(program_);
-    if (buffer_) glDeleteBuffers(1, &buffer_);
-    if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
-}
-
 bool LitTrianglesFloor::init(std::string& error) {
-    program_ = buildFloorProgram(kVertexShader, kFragmentShader, "floor", error);
-    if (!program_) return false;
-    viewProjection_ = glGetUniformLocation(program_, "uViewProjection");
-    lightDirection_ = glGetUniformLocation(program_, "uLightDirection");
-    lightColor_ = glGetUniformLocation(program_, "uLightColor");
-    ambient_ = glGetUniformLocation(program_, "uAmbient");
-
-    glGenVertexArrays(1, &vertexArray_);
-    glGenBuffers(1, &buffer_);
-    glBindVertexArray(vertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    const auto stride = static_cast<GLsizei>(sizeof(FloorVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(FloorVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(FloorVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(FloorVertex, color)));
-    glBindVertexArray(0);
-    return glGetError() == GL_NO_ERROR;
-}
-
-void LitTrianglesFloor::upload(const std::vector<FloorVertex>& vertices) {
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(FloorVertex)), vertices.data(),
-                 GL_STATIC_DRAW);
-    vertexCount_ = static_cast<int>(vertices.size() / 3 * 3);
+    if (!mesh_.init(kVertexShader, kFragmentShader, "floor", error)) return false;
+    viewProjection_ = mesh_.uniform("uViewProjection");
+    lightDirection_ = mesh_.uniform("uLightDirection");
+    lightColor_ = mesh_.uniform("uLightColor");
+    ambient_ = mesh_.uniform("uAmbient");
+    return true;
 }
 
 void LitTrianglesFloor::drawLit(const FloorLighting& l) {
-    glClearColor(l.clear.r, l.clear.g, l.clear.b, 1);
-    glClearDepthf(1);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_BLEND);
-    glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CW);
-    glCullFace(GL_BACK);
-    glUseProgram(program_);
+    mesh_.begin(l.clear);
     glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, l.viewProjection.m);
     float directions[6], colors[6];
     for (int i = 0; i < 2; ++i) {
@@ -103,16 +62,7 @@ void LitTrianglesFloor::drawLit(const FloorLighting& l) {
     glUniform3fv(lightDirection_, 2, directions);
     glUniform3fv(lightColor_, 2, colors);
     glUniform3f(ambient_, l.ambient.r, l.ambient.g, l.ambient.b);
-    glBindVertexArray(vertexArray_);
-    glDrawArrays(GL_TRIANGLES, 0, vertexCount_);
-    glBindVertexArray(0);
-}
-
-void LitTrianglesFloor::drawClearOnly(const Color& clear) {
-    glClearColor(clear.r, clear.g, clear.b, 1);
-    glClearDepthf(1);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    mesh_.draw();
 }
 
 } // namespace rr::bench

@@ -43,6 +43,9 @@ struct WindowHost::Window {
     double lastWork = 0.0;         // seconds the last frame's work and swap took
     int targetFrameRate = 0;
     bool waitForEvents = false;    // the game is paused in the background
+    int drawnSceneLoads = -1;      // the engine's scene loads at the last drawn or prepared frame
+    bool pictureShown = false;     // a frame was drawn and swapped since open()
+    bool keptPicture = false;      // this frame prepared instead of drawing: no swap
 
     double now() const { return static_cast<double>(SDL_GetPerformanceCounter() - origin) / ticksPerSecond; }
 };
@@ -145,6 +148,7 @@ void WindowHost::close() {
         w_->context = nullptr;
     }
     w_->graphicsStarted = false;
+    w_->pictureShown = false;
     if (w_->window) {
         SDL_DestroyWindow(w_->window);
         w_->window = nullptr;
@@ -162,8 +166,15 @@ void WindowHost::updateGameArea() {
     w_->translator.setGameArea(makeGameArea(w, h, dw, dh));
 }
 
-void WindowHost::drawFrame() {
+void WindowHost::drawFrame(const Engine& engine) {
+    const bool newScene = engine.sceneLoads() != w_->drawnSceneLoads;
+    w_->drawnSceneLoads = engine.sceneLoads();
+    w_->keptPicture = newScene && w_->pictureShown && callbacks_.prepare;
     const GameArea& a = gameArea();
+    if (w_->keptPicture) {
+        callbacks_.prepare(a.rect.w, a.rect.h);
+        return;
+    }
     std::string error;
     if (!w_->framebuffer.resize(a.rect.w, a.rect.h, error) && !w_->warnedFramebuffer) {
         log_.write("HOST", error + "; the game is not drawn");
@@ -188,9 +199,17 @@ void WindowHost::setSuspended(Engine& engine, bool suspended) {
     if (callbacks_.suspended) callbacks_.suspended(suspended);
     // A held game draws one more picture, of it waiting, for the window out of focus to show.
     if (suspended && engine.held()) {
+        w_->keptPicture = false;
         engine.frame(0);
-        SDL_GL_SwapWindow(w_->window);
+        swapUnlessKept();
     }
+}
+
+void WindowHost::swapUnlessKept() {
+    if (w_->keptPicture) return;
+    if (options_.finishFrames) w_->framebuffer.finish();
+    SDL_GL_SwapWindow(w_->window);
+    w_->pictureShown = true;
 }
 
 bool WindowHost::isOpen() const { return w_->window != nullptr; }
@@ -204,13 +223,14 @@ void WindowHost::begin(Engine& engine) {
         log_.write("HOST", "run without an open window");
         return;
     }
-    engine.setRenderHook([this] { drawFrame(); });
+    engine.setRenderHook([this, &engine] { drawFrame(engine); });
     w_->ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     w_->origin = SDL_GetPerformanceCounter();
     w_->pacer.reset(w_->now());
     w_->lastFrameStart = -1.0;
     w_->lastWork = 0.0;
     w_->waitForEvents = false;
+    w_->drawnSceneLoads = -1;
     frameTimes_.clear();
 }
 
@@ -247,9 +267,9 @@ HostStep WindowHost::step(Engine& engine) {
     double dt = w_->lastFrameStart < 0 ? 1.0 / fps : clampFrameTime(start - w_->lastFrameStart, options_.maxFrameTime);
     if (w_->lastFrameStart >= 0) frameTimes_.add(start - w_->lastFrameStart, w_->lastWork);
     w_->lastFrameStart = start;
+    w_->keptPicture = false;
     engine.frame(dt);
-    if (options_.finishFrames) w_->framebuffer.finish();
-    SDL_GL_SwapWindow(w_->window);
+    swapUnlessKept();
     w_->lastWork = w_->now() - start;
     w_->targetFrameRate = engine.targetFrameRate();
     return HostStep::Ran;

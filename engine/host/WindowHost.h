@@ -41,6 +41,11 @@ struct WindowHostCallbacks {
     /// bound framebuffer within the viewport, which is already set to the game area (clears
     /// scissored to it: the bars beside it are the host's).
     std::function<void(int width, int height)> render;
+    /// Instead of render in the first frame of a scene loaded while the window shows a picture:
+    /// readies what the scene draws (its meshes and pictures on the GPU) without drawing; the
+    /// window keeps the picture before for that frame, so the new scene's first picture is not
+    /// also the frame that uploads it. Without it, that frame draws as any other.
+    std::function<void(int width, int height)> prepare;
     /// Every frame once the game sits in the window between its black bars, before it is shown:
     /// the window's own framebuffer is bound and holds the final picture (screenshots).
     std::function<void(int windowPixelsW, int windowPixelsH)> beforePresent;
@@ -87,8 +92,10 @@ public:
 private:
     struct Window;  // SDL's window, context and event state
     void updateGameArea();
-    void drawFrame();
+    void drawFrame(const Engine& engine);
     void setSuspended(Engine& engine, bool suspended);
+    /// Shows the frame's picture, unless the frame kept the one before (WindowHostCallbacks::prepare).
+    void swapUnlessKept();
 
     Log& log_;
     WindowHostCallbacks callbacks_;

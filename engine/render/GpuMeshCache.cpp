@@ -84,9 +84,11 @@ const GpuMeshCache::Entry* GpuMeshCache::use(const Mesh& mesh, std::uint64_t fra
     const bool dynamic = mesh.isDynamic();
     const bool trianglesChanged = !e.uploaded || e.trianglesVersion != mesh.trianglesVersion();
     bool layoutChanged = !e.uploaded || waves != e.waves;
+    const std::uint64_t uploadsBefore = uploads_;
 
     if (trianglesChanged || layoutChanged || e.verticesVersion != mesh.verticesVersion()) {
         const std::vector<Vec3>& v = mesh.vertices();
+        ++uploads_;
         unshare(v, triangles, positions_);
         upload(e.positions, positions_, e.positionBytes, dynamic);
         // Normals for lighting, or the other two corners of each triangle for the wave shader.
@@ -115,6 +117,7 @@ const GpuMeshCache::Entry* GpuMeshCache::use(const Mesh& mesh, std::uint64_t fra
     // (white, 0 0) stands in.
     const bool colors = mesh.hasColors();
     if (colors && (trianglesChanged || !e.hasColors || e.colorsVersion != mesh.colorsVersion())) {
+        uploads_ = uploadsBefore + 1;
         unshare(mesh.colors(), triangles, colors_);
         upload(e.colors, colors_, e.colorBytes, dynamic);
     }
@@ -124,6 +127,7 @@ const GpuMeshCache::Entry* GpuMeshCache::use(const Mesh& mesh, std::uint64_t fra
 
     const bool uvs = mesh.hasUvs();
     if (uvs && (trianglesChanged || !e.hasUvs || e.uvsVersion != mesh.uvsVersion())) {
+        uploads_ = uploadsBefore + 1;
         unshare(mesh.uvs(), triangles, uvs_);
         upload(e.uvs, uvs_, e.uvBytes, dynamic);
     }

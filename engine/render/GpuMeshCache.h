@@ -42,12 +42,15 @@ public:
     /// Forgets everything without deleting (context gone).
     void forget();
     std::size_t size() const { return entries_.size(); }
+    /// Meshes copied to the GPU (new or changed) since the cache was made.
+    std::uint64_t uploads() const { return uploads_; }
 
 private:
     using Map = std::unordered_map<std::uint64_t, Entry>;
     static void release(Entry& e);
     void recycle(Map::iterator it);
     Map entries_;
+    std::uint64_t uploads_ = 0;
     std::vector<Map::node_type> spare_;  ///< nodes to hold new entries
     // Unshared arrays being uploaded; kept so re-uploads allocate nothing once grown.
     std::vector<Vec3> positions_, corners_;

@@ -222,7 +222,10 @@ struct Renderer::Impl {
     void destroyObjects();
     void forget();
     void render(Engine& engine, int width, int height, const UiDrawList* ui);
+    void prepare(Engine& engine, int width, int height, const UiDrawList* ui);
 
+    /// The main camera's view, projection and frustum for a picture of this size.
+    void look(const Camera& camera, int width, int height);
     void collectMeshes();
     void drawMesh(const MeshDraw& d, bool blended);
     /// The fog program feature a draw needs (none, per vertex or per pixel), from its distances
@@ -244,6 +247,14 @@ struct Renderer::Impl {
     unsigned worldUniformsSet = 0;
     GLuint currentProgram = 0;
     GLuint texture(const Image* image);
+    std::uint64_t uploadsSoFar() const { return meshes.uploads() + textures.uploads(); }
+    /// Puts the uploads made during its life into the frame's stats.
+    struct UploadCount {
+        explicit UploadCount(Impl& i) : impl(i), before(i.uploadsSoFar()) {}
+        ~UploadCount() { impl.stats.uploads = static_cast<int>(impl.uploadsSoFar() - before); }
+        Impl& impl;
+        std::uint64_t before;
+    };
 
     // Warming: the driver finishes a program for a draw state only at its first draw with it
     // (on a software driver that is a compile of its own, several ms), so frames that draw no
@@ -865,6 +876,7 @@ void Renderer::Impl::drawUi(const UiDrawList& ui, int width, int height) {
 void Renderer::Impl::render(Engine& engine, int width, int height, const UiDrawList* ui) {
     stats = {};
     if (!ready || width <= 0 || height <= 0) return;
+    const UploadCount uploads(*this);
     ++frame;
     scene.gather(engine);
     meshUniformsSet = worldUniformsSet = 0;
@@ -900,9 +912,7 @@ void Renderer::Impl::render(Engine& engine, int width, int height, const UiDrawL
     glDisable(GL_SCISSOR_TEST);  // draws keep to the viewport
 
     if (camera) {
-        view = camera->viewMatrix();
-        projection = camera->projectionMatrix(static_cast<float>(width) / static_cast<float>(height));
-        frustumPlanes(projection, frustum);
+        look(*camera, width, height);
         collectMeshes();
         // Meshes without colours or uvs read these constants.
         glVertexAttrib4f(1, 1, 1, 1, 1);
@@ -935,11 +945,51 @@ void Renderer::Impl::render(Engine& engine, int width, int height, const UiDrawL
     }
 }
 
+void Renderer::Impl::look(const Camera& camera, int width, int height) {
+    view = camera.viewMatrix();
+    projection = camera.projectionMatrix(static_cast<float>(width) / static_cast<float>(height));
+    frustumPlanes(projection, frustum);
+}
+
+void Renderer::Impl::prepare(Engine& engine, int width, int height, const UiDrawList* ui) {
+    stats = {};
+    if (!ready || width <= 0 || height <= 0) return;
+    const UploadCount uploads(*this);
+    scene.gather(engine);
+    if (const Camera* camera = scene.camera) {
+        look(*camera, width, height);
+        collectMeshes();
+        for (const MeshDraw& d : opaque) {
+            meshes.use(*d.mesh, frame, d.material->waves.on);
+            texture(d.material->texture.get());
+        }
+        for (const OverlayDraw& o : overlays) {
+            meshes.use(*o.mesh.mesh, frame, o.mesh.material->waves.on);
+            texture(o.mesh.material->texture.get());
+        }
+        const Transform& ct = camera->transform();
+        worldVertices.clear();
+        for (const RenderItem* item : scene.overlays) {
+            OverlayDraw d;
+            d.item = item;
+            buildOverlay(d, ct.position(), ct.right(), ct.up());
+            texture(d.texture);
+        }
+    }
+    if (ui)
+        for (const UiQuad& q : ui->quads) texture(q.texture);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 Renderer::Renderer(Log& log) : impl_(std::make_unique<Impl>(log)) {}
 Renderer::~Renderer() = default;
 bool Renderer::init(std::string& error) { return impl_->init(error); }
 void Renderer::render(Engine& engine, int width, int height, const UiDrawList* ui) {
     impl_->render(engine, width, height, ui);
+}
+void Renderer::prepare(Engine& engine, int width, int height, const UiDrawList* ui) {
+    impl_->prepare(engine, width, height, ui);
 }
 void Renderer::contextLost() { impl_->forget(); }
 void Renderer::shutdown() {

@@ -32,6 +32,10 @@ public:
     /// on top (ui may be null). Without a camera only the ui is drawn
     /// over black; before a successful init() nothing happens.
     void render(Engine& engine, int width, int height, const UiDrawList* ui);
+    /// Readies on the GPU what render() with the same arguments would draw (meshes in view,
+    /// their textures, the overlays' and the ui's pictures) without drawing anything, so the
+    /// picture after it costs no uploads; the bound framebuffer is left untouched.
+    void prepare(Engine& engine, int width, int height, const UiDrawList* ui);
     /// Forgets every GL object without deleting it (the context went away); init() rebuilds.
     void contextLost();
     /// Deletes every GL object (context still current).
@@ -43,8 +47,9 @@ public:
         int drawCalls = 0;
         int triangles = 0;
         int warmingDraws = 0;  ///< hidden draws that readied a program the world draws with (not in drawCalls)
+        int uploads = 0;       ///< meshes and pictures copied to the GPU (new or changed)
     };
-    /// Counts of the last render() call.
+    /// Counts of the last render() or prepare() call.
     Stats lastFrame() const;
 
 private:

@@ -21,6 +21,7 @@ GLuint TextureCache::use(const Image& image, std::uint64_t frame) {
     e->lastUsed = frame;
     glBindTexture(GL_TEXTURE_2D, e->texture);
     if (fresh || e->version != image.version || e->width != image.width || e->height != image.height) {
+        ++uploads_;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         if (!fresh && e->width == image.width && e->height == image.height)
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE,

@@ -22,6 +22,8 @@ public:
     void evict(std::uint64_t frame, std::uint64_t maxAge);
     void destroy();
     void forget() { entries_.clear(); }
+    /// Pictures copied to the GPU (new or changed) since the cache was made.
+    std::uint64_t uploads() const { return uploads_; }
     /// Set once a GL context is current.
     void setMaxSize(GLint pixels) { maxSize_ = pixels; }
 
@@ -37,6 +39,7 @@ private:
     };
     std::unordered_map<std::uint64_t, Entry> entries_;
     GLint maxSize_ = 2048;
+    std::uint64_t uploads_ = 0;
     std::vector<std::uint8_t> levelA_, levelB_;  ///< the last two levels made, kept for their capacity
 };
 

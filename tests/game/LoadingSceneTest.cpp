@@ -100,25 +100,44 @@ TEST_F(LoadingScene, NetworkStatusFollowsThePlatform) {
     EXPECT_FALSE(controller->networkStatus());
 }
 
+// The loading scene drawn frame by frame into a small picture by one renderer, as a window does.
+struct LoadingPictures : SceneTestKit {
+    static constexpr int kWidth = 135, kHeight = 240;
+    OffscreenContext gl;
+    Renderer renderer{log};
+    UiDrawList ui;
+
+    void SetUp() override {
+        engine.input().setScreenSize(kWidth, kHeight);
+        engine.loadSceneNow(kLoadingScene);
+        std::string error;
+        ASSERT_TRUE(gl.create(kWidth, kHeight, error) && renderer.init(error)) << error;
+    }
+    void TearDown() override {
+        EXPECT_FALSE(log.contains("GL error"));
+        renderer.shutdown();
+    }
+    void buildInterface() {
+        ui.clear();
+        ui::buildDrawList(engine, kWidth, kHeight, ui);
+    }
+    /// The current frame's picture, read back.
+    Image draw() {
+        buildInterface();
+        gl.bind();
+        renderer.render(engine, kWidth, kHeight, &ui);
+        return gl.readPixels();
+    }
+};
+
 // While the loading screen shows, the renderer makes hidden draws with the world's programs so the
 // first picture of the game scene finds them ready: every loading picture stays what a renderer
 // that warms nothing draws, and the warming is over before the game scene comes.
-TEST_F(LoadingScene, ItsPicturesStayTheSameWhileTheWorldsProgramsAreReadied) {
-    constexpr int kWidth = 135, kHeight = 240;
-    engine.input().setScreenSize(kWidth, kHeight);
-    engine.loadSceneNow(kLoadingScene);
-    OffscreenContext gl;
-    Renderer renderer(log);
-    std::string error;
-    ASSERT_TRUE(gl.create(kWidth, kHeight, error) && renderer.init(error)) << error;
+TEST_F(LoadingPictures, StayTheSameWhileTheWorldsProgramsAreReadied) {
     int warming = 0, differing = 0, frame = 0;
     for (; engine.sceneIndex() == kLoadingScene && frame < 200; ++frame) {
         frames(1);
-        UiDrawList ui;
-        ui::buildDrawList(engine, kWidth, kHeight, ui);
-        gl.bind();
-        renderer.render(engine, kWidth, kHeight, &ui);
-        const Image seen = gl.readPixels();
+        const Image seen = draw();
         if (engine.sceneIndex() != kLoadingScene) {
             EXPECT_EQ(renderer.lastFrame().warmingDraws, 0) << "the game scene's first picture";
             break;
@@ -131,8 +150,31 @@ TEST_F(LoadingScene, ItsPicturesStayTheSameWhileTheWorldsProgramsAreReadied) {
     EXPECT_EQ(engine.sceneIndex(), kGameScene);
     EXPECT_GT(warming, 30);
     EXPECT_EQ(differing, 0) << "of " << frame << " loading pictures";
-    EXPECT_FALSE(log.contains("GL error"));
-    renderer.shutdown();
+}
+
+// The window keeps the loading picture for the game scene's first frame while the renderer readies
+// what that scene draws: the next picture then uploads nothing and is the picture a renderer that
+// readied nothing draws, and readying leaves the picture shown as it was.
+TEST_F(LoadingPictures, GiveTheGameScenesFirstPictureItsMeshesAndPicturesReady) {
+    for (int frame = 0; engine.sceneIndex() == kLoadingScene && frame < 200; ++frame) {
+        draw();
+        frames(1);
+    }
+    ASSERT_EQ(engine.sceneIndex(), kGameScene);
+    frames(1);  // the game scene's first frame: its behaviours start
+    const Image loadingPicture = gl.readPixels();
+
+    buildInterface();
+    renderer.prepare(engine, kWidth, kHeight, &ui);
+    EXPECT_GT(renderer.lastFrame().uploads, 10) << "the world's meshes and the interface's pictures";
+    EXPECT_EQ(renderer.lastFrame().drawCalls, 0);
+    EXPECT_EQ(gl.readPixels().rgba, loadingPicture.rgba) << "readying drew into the picture shown";
+
+    const Image seen = draw();
+    EXPECT_EQ(renderer.lastFrame().uploads, 0);
+    EXPECT_GT(renderer.lastFrame().drawCalls, 20);
+    EXPECT_EQ(seen.rgba, picture(kWidth, kHeight).rgba) << "a renderer that readied nothing draws another picture";
+    EXPECT_NE(seen.rgba, loadingPicture.rgba);
 }
 
 } // namespace

@@ -312,6 +312,49 @@ TEST(WindowHost, AGameHeldAsTheFocusGoesDrawsItsWaitingPictureAtOnce) {
     host.close();
 }
 
+// A scene loaded while the window shows a picture: its first frame readies what it draws and the
+// window keeps the picture before; the frame after draws it. The program's first frame always draws,
+// and an app without the readying callback draws every frame.
+TEST(WindowHost, AScenesFirstFrameReadiesItsPictureWhileTheWindowKeepsTheOneBefore) {
+    ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+    Log log;
+    log.setEcho(false);
+    const auto run = [&](bool readying, std::vector<std::string>& calls) {
+        Engine engine(log);
+        engine.registerScene(0, "first", [](Engine&) {});
+        engine.registerScene(1, "second", [](Engine&) {});
+        engine.loadSceneNow(0);
+        const auto note = [&](const char* what) { calls.push_back(what + std::to_string(engine.sceneIndex())); };
+        WindowHostCallbacks callbacks;
+        callbacks.initGraphics = [](std::string&) { return true; };
+        callbacks.render = [&](int, int) {
+            note("draw");
+            if (engine.frameCount() == 2) engine.loadScene(1);
+        };
+        if (readying) callbacks.prepare = [&](int w, int h) {
+            EXPECT_EQ(w, 540);
+            EXPECT_EQ(h, 960);
+            note("ready");
+        };
+        callbacks.beforePresent = [&](int, int) { note("shown"); };
+        WindowHost host(log, callbacks);
+        std::string error;
+        if (!host.open({}, error)) return error;
+        keepGlDriversLoaded();
+        volatile std::sig_atomic_t interrupted = 0;
+        EXPECT_EQ(runHost(host, engine, 4, interrupted), 4);
+        host.close();
+        return std::string();
+    };
+    std::vector<std::string> withReadying, without;
+    const std::string error = run(true, withReadying);
+    if (error.rfind("cannot start video", 0) == 0) GTEST_SKIP() << "SDL's offscreen video driver is unavailable: " << error;
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(withReadying, (std::vector<std::string>{"draw0", "shown0", "draw0", "shown0", "ready1", "draw1", "shown1"}));
+    ASSERT_EQ(run(false, without), "");
+    EXPECT_EQ(without, (std::vector<std::string>{"draw0", "shown0", "draw0", "shown0", "draw1", "shown1", "draw1", "shown1"}));
+}
+
 TEST(WindowHost, OpeningWithoutADisplayFailsWithTheReason) {
     ScopedEnv driver("SDL_VIDEODRIVER", "no-such-video");
     Log log;
