@@ -1,31 +1,25 @@
-// The game scene's debug panel: a stage to build, a single obstacle pattern to test, free gems and
-// a reset of the save.
+#include "game/flow/DebugPanel.h"
 
+#include <cstdio>
 #include <optional>
+#include <string_view>
 
 #include "engine/base/DecimalText.h"
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "game/flow/GameController.h"
 #include "game/names/Values.h"
-#include "game/vehicle/CharacterControl.h"
 
 namespace rr {
 
 namespace {
 
-constexpr int kMaxDifficulty = 13;
-constexpr int kLevelField = 0, kDifficultyField = 2, kIndexField = 3;
+constexpr int kMaxGroup = 13;
 
-SceneObject* debugChild(SceneObject* panel, int i) { return panel ? panel->child(i) : nullptr; }
-
-ui::InputField* field(SceneObject* panel, int i) {
-    SceneObject* o = debugChild(panel, i);
-    return o ? o->getComponent<ui::InputField>() : nullptr;
-}
-
-std::optional<int> fieldNumber(ui::InputField* f) { return f ? parseInt(f->text()) : std::nullopt; }
+std::optional<int> fieldNumber(const ui::InputField* f) { return f ? parseInt(f->text()) : std::nullopt; }
 
 void empty(ui::InputField* f) {
     if (f) f->setText("");
@@ -33,69 +27,81 @@ void empty(ui::InputField* f) {
 
 } // namespace
 
-void GameController::rebuildForDebug() {
-    m_isRevived = false;
-    InitializeGame();
-    if (CharacterControl* c = car()) c->InitializeCharacter();
+void DebugPanel::noteShownAtStart() {
+    if (SceneObject* panel = game_.engine().resolve(parts.panel); panel && panel->activeSelf()) shownAtStart_ = true;
 }
 
-void GameController::resetTestingMode() {
-    SceneObject* panel = canvasChild(CanvasChild::Debug);
-    empty(field(panel, kDifficultyField));
-    if (SceneObject* index = debugChild(panel, kIndexField)) index->setActive(false);
-    m_isTestingLevel = m_isTestingSecondAlso = m_isTestingCertainLevel = false;
-    rebuildForDebug();
+bool DebugPanel::reviveTestOn() const {
+    const ui::Toggle* toggle = game_.engine().resolve(parts.reviveTest);
+    return toggle && toggle->isOn();
 }
 
-void GameController::DebugLevelInputEndEdit() {
-    ui::InputField* f = field(canvasChild(CanvasChild::Debug), kLevelField);
+void DebugPanel::showFloor(int group, int pattern) const {
+    ui::Text* text = game_.engine().resolve(parts.floorLabel);
+    if (!text) return;
+    char buffer[32];
+    int len = std::snprintf(buffer, sizeof buffer, "%d - %d", group, pattern);
+    text->setText(std::string_view(buffer, static_cast<std::size_t>(len > 0 ? len : 0)));
+}
+
+void DebugPanel::endPatternTest() {
+    Engine& e = game_.engine();
+    empty(e.resolve(parts.groupField));
+    if (ui::InputField* f = e.resolve(parts.patternField)) f->object().setActive(false);
+    game_.m_isTestingLevel = game_.m_isTestingSecondAlso = game_.m_isTestingCertainLevel = false;
+    game_.setUpStageAgain();
+}
+
+void DebugPanel::levelEntered() {
+    ui::InputField* f = game_.engine().resolve(parts.levelField);
     std::optional<int> n = fieldNumber(f);
-    const int rows = static_cast<int>(m_stagePatterns.size());
+    const int rows = static_cast<int>(game_.stagePatterns().size());
     empty(f);
     if (!n || *n < 0 || *n >= rows) return;
-    if (KeyValueStore* s = store()) s->setInt(Values::stage, *n);
-    rebuildForDebug();
+    if (auto* s = game_.engine().service<KeyValueStore>()) s->setInt(Values::stage, *n);
+    game_.setUpStageAgain();
 }
 
-void GameController::DebugPatternDiffInputEnd() {
-    SceneObject* panel = canvasChild(CanvasChild::Debug);
-    std::optional<int> d = fieldNumber(field(panel, kDifficultyField));
-    if (d && *d >= 0 && *d <= kMaxDifficulty) {
-        if (SceneObject* index = debugChild(panel, kIndexField)) index->setActive(true);
+void DebugPanel::groupEntered() {
+    Engine& e = game_.engine();
+    std::optional<int> d = fieldNumber(e.resolve(parts.groupField));
+    if (d && *d >= 0 && *d <= kMaxGroup) {
+        if (ui::InputField* f = e.resolve(parts.patternField)) f->object().setActive(true);
         return;
     }
-    resetTestingMode();
+    endPatternTest();
 }
 
-void GameController::DebugPatternIndexInputEnd() {
-    SceneObject* panel = canvasChild(CanvasChild::Debug);
-    std::optional<int> d = fieldNumber(field(panel, kDifficultyField));
+void DebugPanel::patternEntered() {
+    Engine& e = game_.engine();
+    std::optional<int> d = fieldNumber(e.resolve(parts.groupField));
     if (!d) {
-        resetTestingMode();
+        endPatternTest();
         return;
     }
-    ui::InputField* indexField = field(panel, kIndexField);
-    std::optional<int> k = fieldNumber(indexField);
-    const bool groupExists = *d >= 0 && *d < static_cast<int>(m_obstaclePatternGroups.size());
-    const int patterns = groupExists ? static_cast<int>(m_obstaclePatternGroups[static_cast<std::size_t>(*d)].ObstaclePatterns.size()) : 0;
+    ui::InputField* patternField = e.resolve(parts.patternField);
+    std::optional<int> k = fieldNumber(patternField);
+    const auto& groups = game_.m_obstaclePatternGroups;
+    const bool groupExists = *d >= 0 && *d < static_cast<int>(groups.size());
+    const int patterns = groupExists ? static_cast<int>(groups[static_cast<std::size_t>(*d)].ObstaclePatterns.size()) : 0;
     if (!k || *k < 0 || *k >= patterns) {
-        empty(indexField);
+        empty(patternField);
         return;
     }
-    m_isTestingLevel = m_isTestingSecondAlso = m_isTestingCertainLevel = true;
-    m_testingLevelIndex = *k;
-    m_testingLevelDifficulty = *d;
-    rebuildForDebug();
+    game_.m_isTestingLevel = game_.m_isTestingSecondAlso = game_.m_isTestingCertainLevel = true;
+    game_.m_testingLevelIndex = *k;
+    game_.m_testingLevelDifficulty = *d;
+    game_.setUpStageAgain();
 }
 
-void GameController::DebugGetMoneyClick() {
-    if (KeyValueStore* s = store()) s->addInt(Values::gem, 100);
-    UpdateGemUI();
+void DebugPanel::addGems() {
+    if (auto* s = game_.engine().service<KeyValueStore>()) s->addInt(Values::gem, 100);
+    game_.UpdateGemUI();
 }
 
-void GameController::DebugReset() {
-    if (KeyValueStore* s = store()) s->deleteAll();
-    UpdateGemUI();
+void DebugPanel::resetSave() {
+    if (auto* s = game_.engine().service<KeyValueStore>()) s->deleteAll();
+    game_.UpdateGemUI();
 }
 
 } // namespace rr

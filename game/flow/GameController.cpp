@@ -6,10 +6,13 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/base/DecimalText.h"
 #include "engine/core/Engine.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Network.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Text.h"
 #include "game/names/RunStats.h"
 #include "game/names/Values.h"
+#include "game/vehicle/CharacterControl.h"
 
 namespace rr {
 
@@ -108,6 +111,49 @@ void GameController::PlayGemSound() {
 
 void GameController::SetCharacterIndex(int /*index*/) {
     if (KeyValueStore* s = store()) s->setInt(Values::characterIndex, 0);
+}
+
+void GameController::setUpStageAgain() {
+    gameOver_.forgetRevive();
+    InitializeGame();
+    if (CharacterControl* c = car()) c->InitializeCharacter();
+}
+
+void GameController::GameEndFail() {
+    // A second obstacle touched in the same crash must not open the screen (and count the death) twice.
+    if (m_gameState == GameState::EndFail) return;
+    m_gameState = GameState::EndFail;
+    gameOver_.open();
+    publishState();
+}
+
+void GameController::hideScoreAndProgress() {
+    setCanvasChildActive(CanvasChild::Score, false);
+    setCanvasChildActive(CanvasChild::Slider, false);
+}
+
+void GameController::TapToRestartClick() {
+    if (m_adsPlayCount >= ADS_PLAY_COUNT_MAX && m_adsPlayTime > ADS_PLAY_TIME_MAX) {
+        ShowInterstitialAd();
+        m_adsPlayCount = 0;
+        m_adsPlayTime = 0;
+    }
+    gameOver_.forgetRevive();
+
+    if (CharacterControl* c = car()) {
+        c->obstacleObject.clear();
+        if (isBonusStage()) {
+            if (m_obstaclePool.empty()) InitializeObstaclePool();
+        } else {
+            c->obstacleObject.insert(c->obstacleObject.end(), m_obstaclePool.begin(), m_obstaclePool.end());
+        }
+    }
+
+    InitializeGame();
+    if (CharacterControl* c = car()) c->InitializeCharacter();
+
+    if (networkReachable(engine()))
+        if (auto* analytics = engine().service<Analytics>()) analytics->logEvent("TapToRestartButton");
 }
 
 void GameController::CloseNetworkDialog() {

@@ -29,6 +29,9 @@
 #include "engine/core/SceneObject.h"
 #include "game/flow/BoostSlowBoxes.h"
 #include "game/flow/CanvasChild.h"
+#include "game/flow/DebugPanel.h"
+#include "game/flow/GameOver.h"
+#include "game/flow/ProgressBar.h"
 #include "game/flow/TowerColors.h"
 #include "game/level/BonusFloor.h"
 #include "game/level/Floor.h"
@@ -60,10 +63,6 @@ public:
     };
     /// Step of the end-of-stage animation (field CLEAR_END).
     enum class CLEAR_END_SEQ : int { INIT = 0, MOVE = 1, WAIT = 2, EFFECT = 3, DONE = 4 };
-    /// Step of the game-over screen (field UI_STATUS).
-    enum class OVER_UI_STATUS : int {
-        NONE = 0, END_FAIL = 1, PROGRESS_START = 2, PROGRESS_WAIT = 3, PROGRESS_DONE = 4, SHOW_DIALOG = 5, DONE = 6,
-    };
 
     // ---- data, in declaration order -------------------------------------------------------------
     bool isClearDebugmode = false;                        ///< scene: the clear screen pays DebugNumber gems
@@ -112,7 +111,6 @@ private:
     int m_towerPieceCount = 0, m_currentFloorIndexToCreate = 0, m_indexOfCurrentFloor = 0;
 public:
     static int m_frameCount;                              ///< frames ended while playing since the last level setup
-    bool m_isDebugging = false;                            ///< the debug panel was active at scene start
     bool m_isTestingLevel = false, m_isTestingSecondAlso = false, m_isTestingCertainLevel = false;  ///< scene, debug
     int m_testingLevelDifficulty = 0, m_testingLevelIndex = 0;  ///< scene, debug: the pattern under test
     std::vector<Vec2> m_obstaclePatternTest;              ///< the test pattern
@@ -120,7 +118,6 @@ private:
     AudioSource* m_music = nullptr;
     AudioSource* m_soundPop = nullptr;
     AudioSource* m_soundJump = nullptr;
-    AudioSource* m_soundFail = nullptr;
     AudioSource* m_soundSuccess = nullptr;
     AudioSource* m_soundStart = nullptr;
     AudioSource* m_soundGem = nullptr;
@@ -175,21 +172,12 @@ public:
 private:
     Floor* m_currentFloor = nullptr;                      ///< the car's floor record
     BonusFloor* b_currentFloor = nullptr;                 ///< the car's bonus floor record
-    float m_sliderFloorStandard = 0;                      ///< share of the progress bar per floor
-    float gameProgressValue = 0;                          ///< stage progress 0 to 1
-    float roundValue = 0;                                 ///< gameProgressValue to 4 decimals, as the bar shows it
 public:
     ObjectHandle noAdsBuffObject{};                       ///< scene: the ad-free countdown widget
 private:
     int m_lastDifficulty = -1, m_lastRandomIndex = -1;
     int b_Difficulty = -1, b_RandomIndex = -1;
     static constexpr float Deep = 0.8f;
-    float m_reviveTime = 0;
-    static constexpr float REVIVE_TIME_MAX = 5;
-    bool m_isRevived = false;                             ///< the current level setup is a revive
-public:
-    OVER_UI_STATUS UI_STATUS = OVER_UI_STATUS::NONE;
-private:
     bool isSettingsOpen = false;
     float socialLoginTime = 0;
     static constexpr float SocialLoginInterval = 0.3f, SocialLoginTimeEnd = 5;
@@ -315,29 +303,15 @@ public:
 
     /// The car hit an obstacle: the game-over screen opens.
     void GameEndFail() override;
-    /// Pauses the music and plays the fail sound when the saved "Sound" is 0.
-    void PlayFailSound();
-    /// The game-over screen's steps, one per frame at the end of the frame.
-    Routine GameOverCoroutine();
-    /// The game-over screen's per-frame part: the cleared share and the delayed restart button.
-    void GameOverScreenStep();
     /// The restart button (and the clear screen's last step): interstitial decision, the same
     /// stage (or the next, already saved) set up again, the car at its start.
     void TapToRestartClick();
-    bool IsRevived() const override { return m_isRevived; }
+    bool IsRevived() const override { return gameOver_.revived(); }
     GameState runState() const override { return m_gameState; }
     bool infiniteMode() const override { return m_isInfiniteMode; }
     bool testingLevel() const override { return m_isTestingLevel; }
     bool testingSecondAlso() const override { return m_isTestingSecondAlso; }
     int playingFrames() const override { return m_frameCount; }
-    /// Buttons of the scene that do nothing.
-    void ReviveClick();
-    void ShowReviveAd();
-    /// The die-chance video was watched: logs "Die_RewardedAds" and, on the game-over screen,
-    /// grants the revive that AfterAdClose then sets up.
-    void ReviveAdSuccess();
-    /// Half a second later, the level setup and the car's setup (a revive when granted).
-    Routine AfterAdClose();
 
     // ---- ads, social, settings, scenery -------------------------------------------------------------
     /// Draws the minutes the chance button offers (1, 3 or 5) and shows it with its text.
@@ -353,9 +327,9 @@ public:
     /// The main-chance video was watched: logs it and starts (or lengthens) an ad-free period.
     void mainAdsSuccess();
     void mainChanceRewarded() override { mainAdsSuccess(); }
-    void reviveRewarded() override;
+    void reviveRewarded() override { gameOver_.grantRevive(); }
     void doubleRewarded() override { DoubleRewardGranted(); }
-    bool adsInDebugMode() const override { return m_isDebugging; }
+    bool adsInDebugMode() const override { return debugPanel_.shownAtStart(); }
     void ShowMainChanceReWards();
     void mainNoadsBuffActivator();
     void noAdsBuffActivator();
@@ -390,11 +364,6 @@ public:
     void ShareClick();
     void OnTokenReceived(const std::string& token);
     void OnMessageReceived(const std::string& message);
-    void DebugLevelInputEndEdit();
-    void DebugPatternDiffInputEnd();
-    void DebugPatternIndexInputEnd();
-    void DebugGetMoneyClick();
-    void DebugReset();
     Routine oceanWave();
 
     // ---- read access for the level dump, the car and tests ------------------------------------------
@@ -411,24 +380,36 @@ public:
     const std::vector<StageRow>& stagePatterns() const { return m_stagePatterns; }
     const Floor* currentFloor() const { return m_currentFloor; }
     float obstacleAwakeTimer() const { return m_obstacleAwakeTimer; }
-    float progressValue() const { return gameProgressValue; }
-    float progressShown() const { return roundValue; }
     bool bannerShowing() const { return isBannerShowing; }
     SceneObject* finish() const;
     Transform* canvas() const;
     bool isBonusStage() const { return rr::isBonusStage(game_stage); }
 
+    // ---- the screens of a run -----------------------------------------------------------------------
+    DebugPanel& debugPanel() { return debugPanel_; }
+    const DebugPanel& debugPanel() const { return debugPanel_; }
+    GameOver& gameOver() { return gameOver_; }
+    const GameOver& gameOver() const { return gameOver_; }
+    ProgressBar& progressBar() { return progressBar_; }
+    const ProgressBar& progressBar() const { return progressBar_; }
+    /// The level label and the progress bar hide (the run has ended).
+    void hideScoreAndProgress();
+    /// True while the saved "Sound" is 0 (or there is no store).
+    bool soundOn() const;
+    /// The music, or null before scene start.
+    AudioSource* music() const { return m_music; }
+    /// The car's controller, or null once the car has gone.
+    CharacterControl* car() const;
+    /// The revive forgotten, the stage set up again and the car at its start.
+    void setUpStageAgain();
+
 private:
     template <class>
     friend struct PrivateAccess;       // checks from outside (engine/base/PrivateAccess.h)
-    friend class ReviveOffer;           // the game-over screen's continue button
 
     KeyValueStore* store() const;
     /// The object, or null once it has gone (with the scene it was made in, for one).
     SceneObject* live(ObjectHandle handle) const;
-    /// The car's controller, or null once the car has gone.
-    CharacterControl* car() const;
-    bool soundOn() const;
     SceneObject* canvasChild(int index) const;
     SceneObject* canvasChild(CanvasChild c) const { return canvasChild(static_cast<int>(c)); }
     void setCanvasChildActive(int index, bool active);
@@ -443,8 +424,6 @@ private:
     /// An analytics event that is logged only while the network is reachable.
     void logOnline(std::string_view event);
     void registerPushHandlers();
-    void rebuildForDebug();
-    void resetTestingMode();
     void setLevelLabel();
     void releaseSweep();
     void updateProgressBar();
@@ -473,6 +452,10 @@ private:
     std::vector<std::vector<Obstacle>> m_obstacleListSpares;  ///< obstacle lists kept for the next stage
     bool m_rewardPaid = false;  ///< this clear screen has stored its reward
     std::vector<std::vector<BonusGem>> b_gemListSpares;      ///< bonus gem lists kept for the next stage
+
+    DebugPanel debugPanel_{*this};
+    GameOver gameOver_{*this};
+    ProgressBar progressBar_;
 };
 
 /// The engine's live game controller (the one that took over last), or null.

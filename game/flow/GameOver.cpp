@@ -1,15 +1,14 @@
-// Game over, revive and restart: the game-over screen with its replayed progress bar and cleared
-// share, the delayed restart button, the restart with its interstitial decision, and the revive.
+#include "game/flow/GameOver.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/base/DecimalText.h"
 #include "engine/base/Rounding.h"
 #include "engine/core/Engine.h"
 #include "engine/services/Analytics.h"
-#include "engine/services/Network.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Toggle.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/flow/GameController.h"
 #include "game/flow/Widgets.h"
 #include "game/names/RunStats.h"
@@ -20,10 +19,6 @@ namespace rr {
 
 namespace {
 
-// Children of the game-over panel.
-constexpr int kRestartButton = 0;
-constexpr int kPanelBar = 2;
-constexpr int kClearedText = 3;
 // The panel's bar refills at this many bar lengths a second.
 constexpr float kBarRefillRate = 1.2f;
 constexpr float kRestartDelay = 2;
@@ -31,135 +26,118 @@ constexpr double kReviveSetupDelay = 0.5;
 
 } // namespace
 
-void GameController::GameEndFail() {
-    // A second obstacle touched in the same crash must not open the screen (and count the death) twice.
-    if (m_gameState == GameState::EndFail) return;
-    m_gameState = GameState::EndFail;
-    if (auto* stats = engine().service<RunStats>()) ++stats->runsFailed;
-    setCanvasChildActive(CanvasChild::Fail, true);
-    PlayFailSound();
-    setCanvasChildActive(CanvasChild::Score, false);
-    setCanvasChildActive(CanvasChild::Slider, false);
-    UI_STATUS = OVER_UI_STATUS::END_FAIL;
-    stopRoutine("GameOverCoroutine");
-    startRoutine("GameOverCoroutine", GameOverCoroutine());
-    publishState();
+void GameOver::open() {
+    Engine& e = game_.engine();
+    if (auto* stats = e.service<RunStats>()) ++stats->runsFailed;
+    if (SceneObject* panel = e.resolve(parts.panel)) panel->setActive(true);
+    playFailSound();
+    game_.hideScoreAndProgress();
+    step_ = Step::EndFail;
+    game_.stopRoutine("GameOverCoroutine");
+    game_.startRoutine("GameOverCoroutine", steps());
 }
 
-void GameController::PlayFailSound() {
-    if (!soundOn()) return;
-    if (m_music) m_music->pause();
-    if (m_soundFail) m_soundFail->play();
+void GameOver::playFailSound() {
+    if (!game_.soundOn()) return;
+    if (AudioSource* music = game_.music()) music->pause();
+    if (failSound) failSound->play();
 }
 
-Routine GameController::GameOverCoroutine() {
-    SceneObject* panel = canvasChild(CanvasChild::Fail);
+void GameOver::close() {
+    Engine& e = game_.engine();
+    SceneObject* panel = e.resolve(parts.panel);
+    if (!panel) return;
+    panel->setActive(false);
+    if (auto* image = panel->getComponent<ui::Image>()) image->color = {0, 0, 0, 0};
+    if (SceneObject* restart = e.resolve(parts.restartButton)) restart->setActive(false);
+    if (ui::Slider* bar = e.resolve(parts.panelBar)) bar->object().setActive(false);
+}
+
+Routine GameOver::steps() {
+    Engine& e = game_.engine();
+    SceneObject* panel = e.resolve(parts.panel);
     for (;;) {
-        ui::Slider* panelBar = sliderOf(childOf(panel, kPanelBar));
-        const ui::Slider* mainBar = sliderOf(canvasChild(CanvasChild::Slider));
-        const float reached = mainBar ? mainBar->value() : 0.0f;
-        switch (UI_STATUS) {
-        case OVER_UI_STATUS::END_FAIL:
+        ui::Slider* panelBar = e.resolve(parts.panelBar);
+        SceneObject* barObject = panelBar ? &panelBar->object() : nullptr;
+        const float reached = game_.progressBar().barValue(e);
+        switch (step_) {
+        case Step::EndFail:
             if (auto* image = panel ? panel->getComponent<ui::Image>() : nullptr) image->color = {0, 0, 0, 0.7f};
-            UI_STATUS = OVER_UI_STATUS::PROGRESS_START;
+            step_ = Step::ProgressStart;
             break;
-        case OVER_UI_STATUS::PROGRESS_START:
-            UI_STATUS = OVER_UI_STATUS::PROGRESS_WAIT;
+        case Step::ProgressStart:
+            step_ = Step::ProgressWait;
             if (panelBar) panelBar->setValue(0);
-            switchActive(childOf(panel, kPanelBar), true);
+            switchActive(barObject, true);
             break;
-        case OVER_UI_STATUS::PROGRESS_WAIT: {
+        case Step::ProgressWait: {
             const float shown = panelBar ? panelBar->value() : reached;
             if (shown >= reached) {
-                UI_STATUS = OVER_UI_STATUS::PROGRESS_DONE;
+                step_ = Step::ProgressDone;
                 if (panelBar) panelBar->setValue(reached);
             } else if (panelBar) {
-                panelBar->setValue(shown + static_cast<float>(engine().deltaTime()) * kBarRefillRate);
+                panelBar->setValue(shown + static_cast<float>(e.deltaTime()) * kBarRefillRate);
             }
             break;
         }
-        case OVER_UI_STATUS::PROGRESS_DONE:
-            UI_STATUS = OVER_UI_STATUS::SHOW_DIALOG;
+        case Step::ProgressDone:
+            step_ = Step::ShowDialog;
             break;
-        case OVER_UI_STATUS::SHOW_DIALOG: {
-            KeyValueStore* s = store();
-            game_stage = s ? s->getInt(Values::stage, 1) : 1;
+        case Step::ShowDialog: {
+            KeyValueStore* s = e.service<KeyValueStore>();
+            game_.game_stage = s ? s->getInt(Values::stage, 1) : 1;
             // A revived run (outside the debug panel's revive test) is offered the restart at once.
-            const auto* reviveTest = childOf(canvasChild(CanvasChild::Debug), 1);
-            const auto* toggle = reviveTest ? reviveTest->getComponentInChildren<ui::Toggle>(true) : nullptr;
-            const bool testing = toggle && toggle->isOn();
-            const bool atOnce = (m_isRevived && !testing) || (m_indexOfCurrentFloor == 1 && b_indexOfCurrentFloor == 1);
-            if (SceneObject* restart = childOf(panel, kRestartButton)) restart->setActive(atOnce);
-            m_isRevived = false;
-            switchActive(childOf(panel, kPanelBar), true);
-            switchActive(childOf(panel, kClearedText), true);
+            const bool atOnce = (revived_ && !game_.debugPanel().reviveTestOn()) ||
+                                (game_.GetCurrentFloor() == 1 && game_.GetCurrentBonusFloor() == 1);
+            if (SceneObject* restart = e.resolve(parts.restartButton)) restart->setActive(atOnce);
+            revived_ = false;
+            switchActive(barObject, true);
+            if (ui::Text* cleared = e.resolve(parts.clearedText)) switchActive(&cleared->object(), true);
             if (panelBar) panelBar->setValue(reached);
-            m_reviveTime = 0;
+            sinceComplete_ = 0;
             // Saved by the next level setup.
             if (s) s->addInt(Values::achievementDied, 1);
-            AchievementUpdate();
-            UI_STATUS = OVER_UI_STATUS::DONE;
+            game_.AchievementUpdate();
+            step_ = Step::Done;
             break;
         }
-        case OVER_UI_STATUS::DONE:
-        case OVER_UI_STATUS::NONE:
+        case Step::Done:
+        case Step::None:
             co_return;
         }
         co_await endOfFrame();
     }
 }
 
-void GameController::GameOverScreenStep() {
-    SceneObject* panel = canvasChild(CanvasChild::Fail);
-    if (ui::Text* cleared = textOf(childOf(panel, kClearedText))) {
-        const float percent = gameProgressValue * 100.0f;
+void GameOver::frameStep(float progress) {
+    Engine& e = game_.engine();
+    if (ui::Text* cleared = e.resolve(parts.clearedText)) {
+        const float percent = progress * 100.0f;
         cleared->setText(decimalText(roundTo(static_cast<double>(percent), 1)) + "%  Cleared ");
     }
-    if (m_isRevived || UI_STATUS != OVER_UI_STATUS::DONE) return;
-    m_reviveTime += static_cast<float>(engine().deltaTime());
-    SceneObject* restart = childOf(panel, kRestartButton);
-    if (restart && !restart->activeSelf() && m_reviveTime > kRestartDelay) restart->setActive(true);
+    if (revived_ || step_ != Step::Done) return;
+    sinceComplete_ += static_cast<float>(e.deltaTime());
+    SceneObject* restart = e.resolve(parts.restartButton);
+    if (restart && !restart->activeSelf() && sinceComplete_ > kRestartDelay) restart->setActive(true);
 }
 
-void GameController::TapToRestartClick() {
-    if (m_adsPlayCount >= ADS_PLAY_COUNT_MAX && m_adsPlayTime > ADS_PLAY_TIME_MAX) {
-        ShowInterstitialAd();
-        m_adsPlayCount = 0;
-        m_adsPlayTime = 0;
+void GameOver::grantRevive() {
+    Engine& e = game_.engine();
+    if (game_.m_gameState != GameState::EndFail) {
+        e.log().write("GAME", "revive video rewarded after the game-over screen closed; no revive");
+        return;
     }
-    m_isRevived = false;
-
-    if (CharacterControl* c = car()) {
-        c->obstacleObject.clear();
-        if (isBonusStage()) {
-            if (m_obstaclePool.empty()) InitializeObstaclePool();
-        } else {
-            c->obstacleObject.insert(c->obstacleObject.end(), m_obstaclePool.begin(), m_obstaclePool.end());
-        }
-    }
-
-    InitializeGame();
-    if (CharacterControl* c = car()) c->InitializeCharacter();
-
-    if (networkReachable(engine()))
-        if (auto* analytics = engine().service<Analytics>()) analytics->logEvent("TapToRestartButton");
+    if (auto* analytics = e.service<Analytics>()) analytics->logEvent("Die_RewardedAds");
+    revived_ = true;
+    game_.startRoutine("AfterAdClose", setUpRevive());
 }
 
-void GameController::ReviveClick() {}
-
-void GameController::ShowReviveAd() {}
-
-void GameController::ReviveAdSuccess() {
-    if (auto* analytics = engine().service<Analytics>()) analytics->logEvent("Die_RewardedAds");
-    if (m_gameState == GameState::EndFail) m_isRevived = true;
-}
-
-Routine GameController::AfterAdClose() {
+Routine GameOver::setUpRevive() {
     co_await seconds(kReviveSetupDelay);
     // The player may have restarted meanwhile; a run under way is not set up again.
-    if (m_gameState != GameState::EndFail) co_return;
-    InitializeGame();
-    if (CharacterControl* c = car()) c->InitializeCharacter();
+    if (game_.m_gameState != GameState::EndFail) co_return;
+    game_.InitializeGame();
+    if (CharacterControl* c = game_.car()) c->InitializeCharacter();
 }
 
 } // namespace rr

@@ -81,7 +81,7 @@ void GameController::takeSceneReferences() {
 
     std::vector<AudioSource*> sources;
     object().getComponents(sources);
-    AudioSource** slots[] = {&m_music, &m_soundPop, &m_soundJump, &m_soundFail,
+    AudioSource** slots[] = {&m_music, &m_soundPop, &m_soundJump, &gameOver_.failSound,
                              &m_soundSuccess, &m_soundStart, &m_soundGem};
     for (std::size_t i = 0; i < std::size(slots); ++i) *slots[i] = i < sources.size() ? sources[i] : nullptr;
 }
@@ -164,7 +164,7 @@ void GameController::onStart() {
     // The analytics dependency check has no work here.
     registerPushHandlers();
 
-    if (SceneObject* debug = canvasChild(CanvasChild::Debug); debug && debug->activeSelf()) m_isDebugging = true;
+    debugPanel_.noteShownAtStart();
 
     startRoutine("AfterStart", AfterStart());
     runDayCounter();

@@ -11,7 +11,6 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Animation.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameController.h"
@@ -95,12 +94,7 @@ void GameController::InitializeGame() {
     m_lastRandomIndex = -1;
     m_gameState = GameState::Ready;
 
-    if (SceneObject* fail = canvasChild(CanvasChild::Fail)) {
-        fail->setActive(false);
-        if (auto* image = fail->getComponent<ui::Image>()) image->color = {0, 0, 0, 0};
-        if (SceneObject* c = fail->child(0)) c->setActive(false);
-        if (SceneObject* c = fail->child(2)) c->setActive(false);
-    }
+    gameOver_.close();
     setCanvasChildActive(CanvasChild::Success, false);
     setCanvasChildActive(CanvasChild::TapToPlay, true);
     setCanvasChildActive(CanvasChild::Score, true);
@@ -125,7 +119,7 @@ void GameController::InitializeGame() {
 
     ResetObstaclePool();
     ResetBonusGemPool();
-    if (!m_isRevived) ResetTowerTextPool();
+    if (!IsRevived()) ResetTowerTextPool();
 
     if (Camera* cam = findMainCamera(e))
         if (auto* follow = cam->object().getComponent<SmoothFollow>()) follow->InitializeCamera();
@@ -133,7 +127,7 @@ void GameController::InitializeGame() {
     m_towerPieceCount = 0;
     m_currentFloorIndexToCreate = 0;
     b_currentFloorIndexToCreate = 0;
-    if (m_isRevived) {
+    if (IsRevived()) {
         m_indexOfCurrentFloor -= 1;
         b_indexOfCurrentFloor -= 1;
     } else {
@@ -150,7 +144,7 @@ void GameController::InitializeGame() {
                                                static_cast<int>(m_stagePatterns.size()));
     const auto& table = isBonusStage() ? b_stagePatterns : m_stagePatterns;
     std::size_t floorsPerStage = table.empty() ? kFloorsPerStage : table[static_cast<std::size_t>(row)].size();
-    m_sliderFloorStandard = 1.0f / static_cast<float>(floorsPerStage);
+    progressBar_.setFloorCount(floorsPerStage);
 
     CreateTowerPiece();
     CreateTowerPiece();
@@ -174,7 +168,7 @@ void GameController::InitializeGame() {
     if (s) {
         // A revive goes on with the run: the gems picked up before the crash stay hidden on the
         // tower, so they stay counted too.
-        if (!m_isRevived) s->setInt(Values::USER_GET_GEMS, 0);
+        if (!IsRevived()) s->setInt(Values::USER_GET_GEMS, 0);
         s->save();
     }
     publishState();

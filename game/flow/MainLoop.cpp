@@ -9,7 +9,6 @@
 #include "engine/core/Engine.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Slider.h"
 #include "game/flow/GameController.h"
 #include "game/flow/ProgressBar.h"
 #include "game/level/ObstacleController.h"
@@ -35,11 +34,7 @@ void GameController::updateProgressBar() {
     if (m_isTestingLevel || !c) return;
     if (c->GetProgressPercentage() == 0.0f) return;
     int floor = isBonusStage() ? b_indexOfCurrentFloor : m_indexOfCurrentFloor;
-    StageProgress progress = stageProgress(c->GetProgressPercentage(), floor, m_sliderFloorStandard);
-    gameProgressValue = progress.exact;
-    roundValue = progress.shown;
-    if (SceneObject* bar = canvasChild(CanvasChild::Slider))
-        if (auto* slider = bar->getComponent<ui::Slider>()) slider->setValue(roundValue);
+    progressBar_.show(engine(), c->GetProgressPercentage(), floor);
 }
 
 void GameController::onLateUpdate() {
@@ -56,8 +51,8 @@ void GameController::onLateUpdate() {
         requestBanner(false);
         break;
     case GameState::EndFail:
-        GameOverScreenStep();
-        if (!m_isRevived) requestBanner(true);
+        gameOver_.frameStep(progressBar_.exact());
+        if (!IsRevived()) requestBanner(true);
         break;
     case GameState::EndSuccess:
         ClearEndSequenceStep();

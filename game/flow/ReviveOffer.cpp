@@ -12,18 +12,6 @@
 
 namespace rr {
 
-void ReviveOffer::grant(GameController& game) {
-    if (game.m_gameState != GameState::EndFail) {
-        game.engine().log().write("GAME", "revive video rewarded after the game-over screen closed; no revive");
-        return;
-    }
-    game.ReviveAdSuccess();
-    game.m_isRevived = true;
-    game.startRoutine("AfterAdClose", game.AfterAdClose());
-}
-
-void GameController::reviveRewarded() { ReviveOffer::grant(*this); }
-
 bool ReviveOffer::offering() const {
     SceneObject* b = engine().resolve(button);
     return b && b->activeSelf();
@@ -39,15 +27,15 @@ void ReviveOffer::onUpdate() {
     if (!gc) return;
     if (gc->m_gameState != GameState::EndFail) {
         // Remembered until the run ends: the game-over screen clears the revive flag.
-        runWasRevive_ = gc->m_isRevived;
+        runWasRevive_ = gc->IsRevived();
         offered_ = false;
         setOffered(false);
         return;
     }
-    if (gc->UI_STATUS != GameController::OVER_UI_STATUS::DONE || runWasRevive_) return;
+    if (!gc->gameOver().complete() || runWasRevive_) return;
     if (!offered_) {
         offered_ = true;
-        left_ = GameController::REVIVE_TIME_MAX;
+        left_ = GameOver::kReviveOfferSeconds;
         shownSeconds_ = -1;
         setOffered(true);
     } else if (offering()) {
@@ -58,16 +46,14 @@ void ReviveOffer::onUpdate() {
         setOffered(false);
         return;
     }
-    SceneObject* b = engine().resolve(button);
     const int seconds = static_cast<int>(std::ceil(left_));
     if (seconds != shownSeconds_) {
         shownSeconds_ = seconds;
         char buf[32];
         std::snprintf(buf, sizeof buf, "CONTINUE  %d", seconds);
-        if (auto* t = b->child(0) ? b->child(0)->getComponent<ui::Text>() : nullptr) t->setText(buf);
+        if (ui::Text* t = engine().resolve(countdown)) t->setText(buf);
     }
-    if (auto* ring = b->child(1) ? b->child(1)->getComponent<ui::Image>() : nullptr)
-        ring->fillAmount = left_ / GameController::REVIVE_TIME_MAX;
+    if (ui::Image* r = engine().resolve(ring)) r->fillAmount = left_ / GameOver::kReviveOfferSeconds;
 }
 
 void ReviveOffer::click() {

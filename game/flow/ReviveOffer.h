@@ -1,8 +1,8 @@
 #pragma once
 // The game-over screen's continue button: once the screen of a run that was not itself a revive
-// is complete, it offers the die-chance video for REVIVE_TIME_MAX seconds with a countdown. The
-// video's reward revives the run: ReviveAdSuccess, m_isRevived, then AfterAdClose sets the
-// stage up again on the floor where the car failed.
+// is complete, it offers the die-chance video for GameOver::kReviveOfferSeconds with a countdown.
+// The video's reward revives the run (GameOver::grantRevive), which sets the stage up again on the
+// floor where the car failed.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
@@ -11,17 +11,21 @@ namespace rr {
 
 class GameController;
 
+namespace ui {
+class Image;
+class Text;
+} // namespace ui
+
 class ReviveOffer : public Behaviour {
 public:
-    ObjectHandle button{};  ///< the continue button (child 0 its countdown text, child 1 its ring)
+    ObjectHandle button{};                ///< the continue button
+    ComponentHandle<ui::Text> countdown{};  ///< "CONTINUE  5" on the button
+    ComponentHandle<ui::Image> ring{};      ///< empties as the offer runs out
     ComponentHandle<GameController> game{};  ///< the run it offers the revive for; the game scene sets it
 
     void onUpdate() override;
     /// The button: plays the die-chance video, or says why none can play (no network, none loaded).
     void click();
-
-    /// The die-chance video was watched to the end.
-    static void grant(GameController& game);
 
     bool offering() const;
     float timeLeft() const { return left_; }

@@ -2,7 +2,6 @@
 // on the wall, the tower gems, and the floor advance at every corner.
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -11,7 +10,6 @@
 #include "engine/render/TextMesh.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/text/Utf8.h"
-#include "engine/ui/Text.h"
 #include "game/flow/GameController.h"
 #include "game/level/ObstacleController.h"
 #include "game/level/PatternDraw.h"
@@ -24,8 +22,6 @@
 #include "game/vehicle/CharacterControl.h"
 
 namespace rr {
-
-using ui::Text;
 
 namespace {
 
@@ -89,7 +85,7 @@ bool putUpTowerText(SceneObject& label, TowerTextWall& wall, TowerTextSpot drawn
 void GameController::CreateTowerPiece() {
     int s = game_stage;
     int p = m_towerPieceCount;
-    if (!m_isRevived) {
+    if (!IsRevived()) {
         for (int side = 0; side < 4; ++side) {
             std::size_t index = static_cast<std::size_t>(4 * p + side);
             if (index < m_gems.size())
@@ -113,7 +109,7 @@ void GameController::CreateObstacles() {
     for (int side = 0; side < 4; ++side) {
         m_currentFloorIndexToCreate += 1;
         int n = m_currentFloorIndexToCreate;
-        if (m_isRevived && n <= m_indexOfCurrentFloor) {
+        if (IsRevived() && n <= m_indexOfCurrentFloor) {
             // Passed floors stay empty: their old records would name pooled objects placed anew.
             if (n - 1 < static_cast<int>(m_floors.size())) m_floors[static_cast<std::size_t>(n - 1)].Obstacles.clear();
             continue;
@@ -124,7 +120,7 @@ void GameController::CreateObstacles() {
 
         Floor* floor = nullptr;
         Floor fresh;
-        if (m_isRevived && n - 1 < static_cast<int>(m_floors.size())) {
+        if (IsRevived() && n - 1 < static_cast<int>(m_floors.size())) {
             floor = &m_floors[static_cast<std::size_t>(n - 1)];
             d = floor->patternDifficulty;
             k = floor->patternIndex;
@@ -161,7 +157,7 @@ void GameController::CreateObstacles() {
 
         if (floor == &fresh) {
             m_floors.push_back(std::move(fresh));
-            if (!m_isRevived) placeTowerTexts(side, p);
+            if (!IsRevived()) placeTowerTexts(side, p);
         }
     }
 }
@@ -291,17 +287,7 @@ void GameController::IncreaseFloor() {
             index = m_currentFloor->patternIndex;
         }
     }
-    if (known) {
-        SceneObject* debug = canvasChild(CanvasChild::Debug);
-        SceneObject* group = debug ? debug->child(1) : nullptr;
-        SceneObject* holder = group ? group->child(2) : nullptr;
-        SceneObject* label = holder ? holder->child(0) : nullptr;
-        if (auto* text = label ? label->getComponent<Text>() : nullptr) {
-            char buffer[32];
-            int len = std::snprintf(buffer, sizeof buffer, "%d - %d", difficulty, index);
-            text->setText(std::string_view(buffer, static_cast<std::size_t>(len > 0 ? len : 0)));
-        }
-    }
+    if (known) debugPanel_.showFloor(difficulty, index);
     m_obstacleAwakeTimer = 0;
 
     // The floors the car has left behind stop moving, so a run's frames stay as light as its first.

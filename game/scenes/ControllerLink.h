@@ -33,4 +33,11 @@ inline std::function<void()> controllerCall(Engine& engine, void (GameController
     return controllerCall(engine, [method](GameController& gc) { (gc.*method)(); });
 }
 
+/// A click listener that runs `method` of the controller's screen `part` (for example
+/// `&GameController::debugPanel, &DebugPanel::addGems`); both are checked by the compiler.
+template <class Part>
+std::function<void()> controllerCall(Engine& engine, Part& (GameController::*part)(), void (Part::*method)()) {
+    return controllerCall(engine, [part, method](GameController& gc) { ((gc.*part)().*method)(); });
+}
+
 } // namespace rr

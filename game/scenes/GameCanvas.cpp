@@ -224,25 +224,27 @@ void levelLabel(UiKit& kit, SceneObject* canvas, GameCanvasParts& parts) {
     look->caption = caption->handle();
 }
 
-SceneObject* failPanel(UiKit& kit, SceneObject* canvas) {
+SceneObject* failPanel(UiKit& kit, SceneObject* canvas, GameOverParts& parts) {
     Engine& e = kit.engine;
     SceneObject* o = kit.fill(canvas, "Fail");
     kit.image(o, Color{0, 0, 0, 0}, nullptr, true);
+    parts.panel = o->handle();
 
     SceneObject* restart = kit.button(o, "Restart", anchor::centre, {0, 380}, {620, 170}, pal::uiGreen, pal::uiGreenDark,
                                       "RETRY", 78);
     UiKit::onClick(restart, controllerCall(e, &GameController::TapToRestartClick));
     restart->setActive(false);
+    parts.restartButton = restart->handle();
 
     SceneObject* title = kit.node(o, "Title", anchor::centre, {0, -330}, {1000, 200});
     kit.text(title, "GAME OVER", outlined(128, pal::uiPink, 0.07f));
 
     SceneObject* bar = kit.node(o, "Progress", anchor::centre, {0, -100}, {760, 64});
-    progressBar(kit, bar, pal::uiYellow);
+    parts.panelBar = handleOf(progressBar(kit, bar, pal::uiYellow));
     bar->setActive(false);
 
     SceneObject* cleared = kit.node(o, "Cleared", anchor::centre, {0, 20}, {900, 100});
-    kit.text(cleared, "0%  Cleared ", outlined(72));
+    parts.clearedText = handleOf(kit.text(cleared, "0%  Cleared ", outlined(72)));
     kit.picture(o, "Face", "dead8", anchor::centre, {0, -560}, {220, 220});
     o->setActive(false);
     return o;
@@ -297,22 +299,27 @@ void successPanel(UiKit& kit, SceneObject* canvas) {
     o->setActive(false);
 }
 
-void stageSlider(UiKit& kit, SceneObject* canvas) {
+void stageSlider(UiKit& kit, SceneObject* canvas, GameCanvasParts& parts) {
     SceneObject* o = kit.node(canvas, "Slider", anchor::top, {0, 150}, {780, 56});
-    progressBar(kit, o, pal::uiYellow);
+    parts.progressBar = handleOf(progressBar(kit, o, pal::uiYellow));
     kit.picture(o, "Start", icon::castle, anchor::left, {-70, 0}, {110, 110});
     kit.picture(o, "Finish", icon::flag, anchor::right, {70, -6}, {100, 100}, pal::uiYellow);
     o->setActive(false);
 }
 
-void debugPanel(UiKit& kit, SceneObject* canvas) {
+void debugPanel(UiKit& kit, SceneObject* canvas, DebugPanelParts& parts) {
     Engine& e = kit.engine;
     // Below the title, which draws after it, and above the shop button.
     SceneObject* o = kit.node(canvas, "Debug", anchor::left, {30, 330}, {480, 700});
     kit.panel(o, pill(withAlpha(pal::uiInk, 0.8f), 30), true);
+    parts.panel = o->handle();
+    auto endEdit = [&e](void (DebugPanel::*method)()) {
+        return [call = controllerCall(e, &GameController::debugPanel, method)](const std::string&) { call(); };
+    };
 
     ui::InputField* level = inputField(kit, o, "LevelInput", {0, 30}, "stage");
-    level->onEndEdit.addListener([&e](const std::string&) { controllerCall(e, &GameController::DebugLevelInputEndEdit)(); });
+    level->onEndEdit.addListener(endEdit(&DebugPanel::levelEntered));
+    parts.levelField = handleOf(level);
 
     SceneObject* group = kit.node(o, "TestGroup", anchor::top, {0, 140}, {420, 120});
     SceneObject* box = kit.node(group, "Box", anchor::left, {10, 0}, {80, 80});
@@ -323,22 +330,26 @@ void debugPanel(UiKit& kit, SceneObject* canvas) {
     SceneObject* floorFrame = kit.node(group, "Floor", anchor::left, {120, 26}, {300, 50});
     LabelStyle fs = UiKit::body(34, pal::uiYellow);
     fs.hAlign = ui::HAlign::Left;
-    kit.label(floorFrame, "FloorLabel", "0 - 0", anchor::left, {0, 0}, {300, 50}, fs);
+    SceneObject* floorLabel = kit.label(floorFrame, "FloorLabel", "0 - 0", anchor::left, {0, 0}, {300, 50}, fs);
+    parts.floorLabel = handleOf(floorLabel->getComponent<ui::Text>());
     auto* toggle = group->addComponent<ui::Toggle>();
     toggle->setCheckmark(check);
     toggle->setIsOnWithoutNotify(false);
+    parts.reviveTest = handleOf(toggle);
 
     ui::InputField* diff = inputField(kit, o, "DifficultyInput", {0, 280}, "group");
-    diff->onEndEdit.addListener([&e](const std::string&) { controllerCall(e, &GameController::DebugPatternDiffInputEnd)(); });
+    diff->onEndEdit.addListener(endEdit(&DebugPanel::groupEntered));
+    parts.groupField = handleOf(diff);
     ui::InputField* index = inputField(kit, o, "IndexInput", {0, 390}, "pattern");
-    index->onEndEdit.addListener([&e](const std::string&) { controllerCall(e, &GameController::DebugPatternIndexInputEnd)(); });
+    index->onEndEdit.addListener(endEdit(&DebugPanel::patternEntered));
+    parts.patternField = handleOf(index);
 
     SceneObject* money = kit.button(o, "GetMoney", anchor::top, {0, 500}, {420, 90}, pal::uiYellow, pal::uiYellowDark,
                                     "+100 GEMS", 44);
-    UiKit::onClick(money, controllerCall(e, &GameController::DebugGetMoneyClick));
+    UiKit::onClick(money, controllerCall(e, &GameController::debugPanel, &DebugPanel::addGems));
     SceneObject* reset = kit.button(o, "Reset", anchor::top, {0, 600}, {420, 90}, pal::uiPink, pal::uiPinkDark,
                                     "RESET SAVE", 44);
-    UiKit::onClick(reset, controllerCall(e, &GameController::DebugReset));
+    UiKit::onClick(reset, controllerCall(e, &GameController::debugPanel, &DebugPanel::resetSave));
     // Shown from the start with --debug: the controller reads it at its scene start.
     const auto* debug = e.service<DebugMode>();
     o->setActive(debug && debug->on);
@@ -625,11 +636,11 @@ GameCanvasParts buildGameCanvas(UiKit& kit) {
 
     SceneObject* tap = tapToPlay(kit, canvas);    // 0
     levelLabel(kit, canvas, parts);               // 1
-    SceneObject* fail = failPanel(kit, canvas);   // 2
+    SceneObject* fail = failPanel(kit, canvas, parts.gameOver);  // 2
     parts.reviveOffer = buildReviveOffer(kit, fail);
     successPanel(kit, canvas);                    // 3
-    stageSlider(kit, canvas);                     // 4
-    debugPanel(kit, canvas);                      // 5
+    stageSlider(kit, canvas, parts);              // 4
+    debugPanel(kit, canvas, parts.debugPanel);    // 5
     soundButton(kit, canvas);                     // 6
     SceneObject* noAds = nullptr;
     noAdsButton(kit, canvas, noAds);              // 7

@@ -4,6 +4,10 @@
 
 #include <memory>
 
+#include "engine/core/SceneObject.h"
+#include "game/flow/DebugPanel.h"
+#include "game/flow/GameOver.h"
+
 namespace rr {
 
 class Material;
@@ -12,6 +16,7 @@ class SceneObject;
 struct UiKit;
 
 namespace ui {
+class Slider;
 class Text;
 } // namespace ui
 
@@ -28,6 +33,9 @@ struct GameCanvasParts {
     SceneObject* noVideoNotice = nullptr;  ///< child 25: no rewarded video has loaded yet
     SceneObject* shopButton = nullptr;     ///< child 10
     ReviveOffer* reviveOffer = nullptr;    ///< runs the game-over panel's continue button
+    GameOverParts gameOver;                ///< child 2
+    ComponentHandle<ui::Slider> progressBar;  ///< child 4: the stage progress bar
+    DebugPanelParts debugPanel;            ///< child 5
     std::shared_ptr<Material> scoreFontMaterial;  ///< the level label's font effects
 };
 

@@ -17,7 +17,7 @@ ReviveOffer* buildReviveOffer(UiKit& kit, SceneObject* failPanel) {
     LabelStyle s = UiKit::heading(56, pal::white);
     s.outline = pal::uiInk;
     s.outlineWidth = 5;
-    kit.text(label, "CONTINUE  5", s);
+    ui::Text* countdown = kit.text(label, "CONTINUE  5", s);
     SceneObject* ring = kit.picture(b, "Ring", icon::ring, anchor::left, {50, -8}, {100, 100}, pal::white);
     auto* img = ring->getComponent<ui::Image>();
     img->fillMethod = ui::FillMethod::Radial360;
@@ -28,6 +28,8 @@ ReviveOffer* buildReviveOffer(UiKit& kit, SceneObject* failPanel) {
     SceneObject* runner = kit.engine.create("ReviveOffer");
     auto* offer = runner->addComponent<ReviveOffer>();
     offer->button = b->handle();
+    offer->countdown = handleOf(countdown);
+    offer->ring = handleOf(img);
     UiKit::onClick(b, [&e = kit.engine, h = runner->handle()] {
         if (SceneObject* o = e.resolve(h))
             if (auto* r = o->getComponent<ReviveOffer>()) r->click();

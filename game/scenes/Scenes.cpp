@@ -95,6 +95,9 @@ void buildGameScene(Engine& engine, SceneArt& art, SceneSettings settings) {
     auto* gc = controllerObject->addComponent<GameController>();
     car->runHandle = {controllerObject->handle(), gc};
     screen.reviveOffer->game = handleOf(gc);
+    gc->debugPanel().parts = screen.debugPanel;
+    gc->gameOver().parts = screen.gameOver;
+    gc->progressBar().bar = screen.progressBar;
     gc->gemStorage = handleOf(screen.gemStorage);
     gc->networkDialog = handleOf(screen.networkDialog);
     gc->noVideoNotice = handleOf(screen.noVideoNotice);

@@ -20,15 +20,20 @@
 
 namespace rr {
 
+/// Sets the revive flag of the game-over screen without its video.
+struct GameOverChecks;
+template <>
+struct PrivateAccess<GameOverChecks> {
+    static bool& revived(GameOver& g) { return g.revived_; }
+};
+
 /// Reads the controller's private state for checks.
 struct GameControllerChecks;
 template <>
 struct PrivateAccess<GameControllerChecks> {
     static int& indexOfCurrentFloor(GameController& g) { return g.m_indexOfCurrentFloor; }
-    static bool& revived(GameController& g) { return g.m_isRevived; }
+    static bool& revived(GameController& g) { return PrivateAccess<GameOverChecks>::revived(g.gameOver()); }
     static int carNumber(const GameController& g) { return g.carNumber; }
-    static float sliderFloorStandard(const GameController& g) { return g.m_sliderFloorStandard; }
-    static float& progress(GameController& g) { return g.gameProgressValue; }
     static bool rewarded(const GameController& g) { return g.isRewarded; }
 };
 using GameControllerProbe = PrivateAccess<GameControllerChecks>;

@@ -22,19 +22,19 @@ struct GameOver : CarFixture {
     float panelBar() const { return at("Canvas/Fail/Progress")->getComponent<ui::Slider>()->value(); }
     std::string cleared() const { return at("Canvas/Fail/Cleared")->getComponent<ui::Text>()->text(); }
 
-    /// Ends the run as if the car had hit an obstacle with the progress bar at `progress`.
-    void failAt(float progress) {
+    /// Ends the run as if the car had hit an obstacle on `floor` with `sideCovered` of its side
+    /// behind it (floor 4 and 0.2 are 40 %).
+    void failAt(int floor, float sideCovered) {
         play();
         frames(1);
-        GameControllerProbe::progress(*game) = progress;
-        at("Canvas/Slider")->getComponent<ui::Slider>()->setValue(progress);
+        game->progressBar().show(engine, sideCovered, floor);
         game->GameEndFail();
     }
 
     /// Frames until the screen's steps are done; the count, or -1 when they never finish.
     int framesUntilDone() {
         for (int f = 0; f < 600; ++f) {
-            if (game->UI_STATUS == GameController::OVER_UI_STATUS::DONE) return f;
+            if (game->gameOver().complete()) return f;
             frames(1);
         }
         return -1;
@@ -52,26 +52,28 @@ struct GameOver : CarFixture {
 
 TEST_F(GameOver, ThePanelReplaysTheProgressShowsTheShareAndOffersTheRestartTwoSecondsLater) {
     struct Case {
+        int floor;
+        float sideCovered;
         float progress;
         const char* text;
         int minFrames, maxFrames;  // frames the bar needs to refill, plus the screen's other steps
     };
     ASSERT_TRUE(start());
-    for (const Case& c : {Case{0.4f, "40%  Cleared ", 20, 26}, Case{0.0f, "0%  Cleared ", 2, 5},
-                          Case{0.375f, "37.5%  Cleared ", 18, 25}}) {
+    for (const Case& c : {Case{4, 0.2f, 0.4f, "40%  Cleared ", 20, 26}, Case{1, 0, 0.0f, "0%  Cleared ", 2, 5},
+                          Case{4, 0, 0.375f, "37.5%  Cleared ", 18, 25}}) {
         SCOPED_TRACE(c.text);
-        failAt(c.progress);
+        failAt(c.floor, c.sideCovered);
         EXPECT_EQ(game->m_gameState, GameState::EndFail);
         EXPECT_TRUE(panel()->activeSelf());
         EXPECT_FALSE(at("Canvas/Score")->activeSelf());
         EXPECT_FALSE(at("Canvas/Slider")->activeSelf());
 
         std::vector<float> bar;
-        for (int f = 0; f < 60 && game->UI_STATUS != GameController::OVER_UI_STATUS::DONE; ++f) {
+        for (int f = 0; f < 60 && !game->gameOver().complete(); ++f) {
             frames(1);
             bar.push_back(panelBar());
         }
-        ASSERT_EQ(game->UI_STATUS, GameController::OVER_UI_STATUS::DONE);
+        ASSERT_TRUE(game->gameOver().complete());
         EXPECT_GE(static_cast<int>(bar.size()), c.minFrames);
         EXPECT_LE(static_cast<int>(bar.size()), c.maxFrames);
         // It climbs from 0 at 1.2 bar lengths a second and stops at the value the run reached.
@@ -139,7 +141,7 @@ TEST_F(GameOver, ABonusStageRestartMakesTheObstaclePoolItNeverHad) {
     store->setInt("Stage", 5);
     ASSERT_TRUE(start());
     ASSERT_TRUE(game->obstaclePool().empty());
-    failAt(0.2f);
+    failAt(2, 0.6f);
     game->TapToRestartClick();
     EXPECT_EQ(game->obstaclePool().size(), 32u);
     EXPECT_EQ(car->obstacleObject.size(), 32u);
@@ -158,9 +160,8 @@ TEST_F(GameOver, ARevivedRunRebuildsTheFailedFloorAndStartsOnItsSide) {
     ASSERT_GE(framesUntilDone(), 0);
     EXPECT_FALSE(restart()->activeSelf());
 
-    game->ReviveAdSuccess();
+    game->reviveRewarded();  // the die-chance video watched to the end
     EXPECT_TRUE(game->IsRevived());
-    game->startRoutine("AfterAdClose", game->AfterAdClose());
     frames(25);
     EXPECT_EQ(game->m_gameState, GameState::EndFail) << "the setup waits half a second";
     frames(10);
@@ -190,14 +191,15 @@ TEST_F(GameOver, ARevivedRunRebuildsTheFailedFloorAndStartsOnItsSide) {
 
 TEST_F(GameOver, ARevivalArrivingAfterTheRestartChangesNothing) {
     ASSERT_TRUE(start());
-    failAt(0.1f);
+    failAt(1, 0.8f);
     ASSERT_GE(framesUntilDone(), 0);
-    game->startRoutine("AfterAdClose", game->AfterAdClose());
+    game->reviveRewarded();
     game->TapToRestartClick();
+    EXPECT_FALSE(game->IsRevived()) << "the restart is not a revive";
     play();
     frames(40);
     EXPECT_EQ(game->m_gameState, GameState::Playing) << "the run under way is not set up again";
-    game->ReviveAdSuccess();
+    game->reviveRewarded();
     EXPECT_FALSE(game->IsRevived()) << "a revive is granted only on the game-over screen";
 }
 

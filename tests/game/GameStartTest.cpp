@@ -48,7 +48,7 @@ TEST_F(GameStart, AFreshInstallWaitsReadyOnStageOne) {
     EXPECT_EQ(textOf(at("Canvas/Score")), "1");
     EXPECT_EQ(textOf(at("Canvas/Gem/Balance")), "0");
     EXPECT_EQ(GameControllerProbe::carNumber(*g), 0);
-    EXPECT_FALSE(g->m_isDebugging);
+    EXPECT_FALSE(g->debugPanel().shownAtStart());
     EXPECT_EQ(groupsOf(*g), rowOf(0));
     int texts = activeCount(live(g->towerTextPool()));
     EXPECT_GE(texts, 8);
@@ -90,7 +90,7 @@ TEST_F(GameStart, SavedStagesSelectTheirRowAndOutOfTableSavesTheNearest) {
             EXPECT_EQ(groupsOf(*g), rowOf(c.row)) << "saved " << c.saved;
         else
             EXPECT_TRUE(g->floors().empty()) << "saved " << c.saved;
-        EXPECT_EQ(GameControllerProbe::sliderFloorStandard(*g), 0.125f);
+        EXPECT_EQ(g->progressBar().floorShare(), 0.125f);
         EXPECT_EQ(textOf(at("Canvas/Score")), c.label);
         // Next case: a fresh level setup on the same controller.
         engine.forEachObject([&](SceneObject& o) {

@@ -188,8 +188,8 @@ TEST_F(MainLoop, TheProgressBarShowsTheFloorAndTheSideCovered) {
     for (int i = 0; i < 3; ++i) g->IncreaseFloor();
     CharacterControlProbe::setRemainingDistance(*live(g->charController), 5.25f);
     frames(1);
-    EXPECT_EQ(g->progressValue(), 0.34375f);
-    EXPECT_EQ(g->progressShown(), 0.3438f);
+    EXPECT_EQ(g->progressBar().exact(), 0.34375f);
+    EXPECT_EQ(g->progressBar().shown(), 0.3438f);
     EXPECT_EQ(slider->value(), 0.3438f);
     // At a side's start corner the fraction is 0 and the bar keeps its value.
     CharacterControlProbe::setRemainingDistance(*live(g->charController), 21);

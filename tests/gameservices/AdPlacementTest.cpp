@@ -158,7 +158,7 @@ TEST_F(ServicesAds, DebugModeUsesTheTestIdentifiers) {
     DebugMode debug{true};
     engine.provide<DebugMode>(&debug);
     GameController* game = startGame();
-    EXPECT_TRUE(game->m_isDebugging);
+    EXPECT_TRUE(game->debugPanel().shownAtStart());
     AdManager* ads = adManager();
     EXPECT_EQ(ads->rewardMainId, "test/rewarded");
     EXPECT_EQ(ads->rewardDoubleId, "test/rewarded");
@@ -169,7 +169,7 @@ TEST_F(ServicesAds, DebugModeUsesTheTestIdentifiers) {
 
 TEST_F(ServicesAds, WithoutDebugModeTheProductionIdentifiersAreUsed) {
     GameController* game = startGame();
-    EXPECT_FALSE(game->m_isDebugging);
+    EXPECT_FALSE(game->debugPanel().shownAtStart());
     EXPECT_FALSE(at("Canvas/Debug")->activeSelf());
     AdManager* ads = adManager();
     EXPECT_EQ(ads->rewardMainId, "pub/main");

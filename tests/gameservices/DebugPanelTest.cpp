@@ -55,7 +55,7 @@ TEST_F(DebugPanel, NothingDrawnLaterCoversItOnTheReadyScreen) {
 
 TEST_F(DebugPanel, IsShownFromTheStartWithDebug) {
     EXPECT_TRUE(panel()->activeSelf());
-    EXPECT_TRUE(game->m_isDebugging);
+    EXPECT_TRUE(game->debugPanel().shownAtStart());
 }
 
 TEST_F(DebugPanel, TheLevelFieldTakesOnlyStagesOfTheTableAndAlwaysEmpties) {
@@ -101,12 +101,18 @@ TEST_F(DebugPanel, ThePatternFieldsSetAndResetTheTestingMode) {
 }
 
 TEST_F(DebugPanel, AnIndexWithoutAReadableGroupResetsTheTestingMode) {
-    game->m_isTestingLevel = true;
-    GameControllerProbe::revived(*game) = true;
+    enter("DifficultyInput", "3");
+    enter("IndexInput", "0");
+    ASSERT_TRUE(game->m_isTestingLevel);
+    // A revived stage, set up again from the panel, is no revive any more.
+    game->GameEndFail();
+    game->reviveRewarded();
+    ASSERT_TRUE(game->IsRevived());
     field("DifficultyInput")->setText("x");
     enter("IndexInput", "1");
     EXPECT_FALSE(game->m_isTestingLevel);
-    EXPECT_FALSE(GameControllerProbe::revived(*game));
+    EXPECT_FALSE(game->IsRevived());
+    EXPECT_EQ(game->m_gameState, GameState::Ready);
 }
 
 TEST_F(DebugPanel, TheGemButtonAddsAHundredAndResetForgetsEverything) {

@@ -9,8 +9,6 @@
 namespace rr::test {
 namespace {
 
-using Over = GameController::OVER_UI_STATUS;
-
 struct Revive : ServicesFixture {
     GameController* game = nullptr;
     void SetUp() override {
@@ -19,21 +17,19 @@ struct Revive : ServicesFixture {
     }
     SceneObject* button() { return engine.findAny("Canvas/Fail/Continue"); }
     std::string caption() { return at("Canvas/Fail/Continue/Label")->getComponent<ui::Text>()->text(); }
-    // The run ends and its game-over screen (panel shown) completes.
+    // The run ends and its game-over screen completes.
     void fail() {
         game->GameEndFail();
-        at("Canvas/Fail")->setActive(true);
-        frames(1);
-        game->UI_STATUS = Over::DONE;
+        ASSERT_TRUE(runUntil([&] { return game->gameOver().complete(); }, 60));
         frames(1);
     }
 };
 
 TEST_F(Revive, TheOfferWaitsForTheCompleteScreenAndLastsFiveSeconds) {
     game->GameEndFail();
-    frames(3);
+    frames(2);
     EXPECT_FALSE(button()->activeSelf());  // the screen is still running
-    game->UI_STATUS = Over::DONE;
+    ASSERT_TRUE(runUntil([&] { return game->gameOver().complete(); }, 60));
     frames(1);
     ASSERT_TRUE(button()->activeSelf());
     EXPECT_EQ(caption(), "CONTINUE  5");
@@ -48,12 +44,13 @@ TEST_F(Revive, TheOfferWaitsForTheCompleteScreenAndLastsFiveSeconds) {
 }
 
 TEST_F(Revive, ARunThatWasItselfARevivesGetsNoOffer) {
-    GameControllerProbe::revived(*game) = true;
+    fail();
+    game->reviveRewarded();
+    ASSERT_TRUE(runUntil([&] { return game->m_gameState == GameState::Ready; }, 60)) << "the revive's setup";
+    ASSERT_TRUE(press("Canvas/TapToPlay"));
     frames(1);
-    game->GameEndFail();
-    frames(1);
-    GameControllerProbe::revived(*game) = false;  // the screen clears the flag before it completes
-    game->UI_STATUS = Over::DONE;
+    fail();  // the screen clears the revive before it completes
+    EXPECT_FALSE(game->IsRevived());
     frames(2);
     EXPECT_FALSE(button()->activeSelf());
 }
@@ -64,9 +61,9 @@ TEST_F(Revive, TheWatchedVideoRevivesTheRun) {
     ASSERT_TRUE(button()->getComponent<ui::Button>()->press());
     EXPECT_FALSE(button()->activeSelf());  // the offer is taken
     EXPECT_NE(ads->showing(), nullptr);
-    EXPECT_FALSE(GameControllerProbe::revived(*game));
+    EXPECT_FALSE(game->IsRevived());
     seconds(5.1);
-    EXPECT_TRUE(GameControllerProbe::revived(*game));
+    EXPECT_TRUE(game->IsRevived());
     EXPECT_EQ(ads->showing(), nullptr);
     EXPECT_EQ(adManager()->rewardBasedVideo->unitId(), "pub/die");  // the next one is requested
 }
@@ -79,7 +76,7 @@ TEST_F(Revive, ARevivedRunKeepsTheGemsPickedUpBeforeTheCrash) {
     fail();
     ASSERT_TRUE(button()->getComponent<ui::Button>()->press());
     seconds(5.1);  // watched to the end
-    ASSERT_TRUE(GameControllerProbe::revived(*game));
+    ASSERT_TRUE(game->IsRevived());
     seconds(0.6);  // the revive's level setup
     EXPECT_EQ(game->m_gameState, GameState::Ready);
     EXPECT_EQ(kv().getInt(Values::USER_GET_GEMS), 3);
@@ -99,7 +96,7 @@ TEST_F(Revive, AVideoClosedEarlyRevivesNothing) {
     ASSERT_NE(ads->showing(), nullptr);
     seconds(2);
     ads->closeShowing();
-    EXPECT_FALSE(GameControllerProbe::revived(*game));
+    EXPECT_FALSE(game->IsRevived());
     EXPECT_EQ(game->m_gameState, GameState::EndFail);
 }
 
@@ -114,8 +111,10 @@ TEST_F(Revive, WithoutNetworkTheButtonShowsTheNetworkDialog) {
 }
 
 TEST_F(Revive, ARewardAfterTheScreenClosedIsIgnored) {
-    ReviveOffer::grant(*game);  // the run is not over
-    EXPECT_FALSE(GameControllerProbe::revived(*game));
+    game->reviveRewarded();  // the run is not over
+    EXPECT_FALSE(game->IsRevived());
+    frames(40);
+    EXPECT_EQ(game->m_gameState, GameState::Ready);
 }
 
 } // namespace

@@ -88,8 +88,7 @@ TEST_F(VideoButtons, TheReviveButtonSaysTheSameWhenNoVideoFilled) {
     game = startGame();
     seconds(1.1);
     game->GameEndFail();
-    frames(1);
-    game->UI_STATUS = GameController::OVER_UI_STATUS::DONE;
+    ASSERT_TRUE(runUntil([&] { return game->gameOver().complete(); }, 60));
     frames(1);
     SceneObject* revive = engine.findAny("Canvas/Fail/Continue");
     ASSERT_TRUE(revive->activeSelf());

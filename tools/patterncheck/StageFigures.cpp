@@ -73,6 +73,11 @@ void StageFigures::add(int stage, double noise, const StageTry& t) {
     const DifficultyLimits limits;
     std::array<bool, 8> boosted{};
     for (const GroupMeeting& m : t.meetings) {
+        if (m.again) {
+            // A second chance after the player's own miss: what is left of the jump, not the group's window.
+            c.againWindows.push_back(m.window);
+            continue;
+        }
         c.windows.push_back(m.window);
         if (m.buff == 2) c.boostedWindows.push_back(m.window);
         if (m.floor >= 1 && m.floor <= 8 && m.buff != 0) boosted[static_cast<std::size_t>(m.floor - 1)] = true;
@@ -163,10 +168,10 @@ std::string StageFigures::table(bool md, const std::map<int, std::vector<std::st
     const DifficultyLimits limits;
     if (md)
         s += "| stage | noise | cleared end to end (95 % interval) | per floor | product of its floors | windows: median / least / under 6 | "
-             "boosted windows | warnings: median / least / short | floors with a box effect passed | without |\n"
-             "|---|---|---|---|---|---|---|---|---|---|\n";
+             "boosted windows | warnings: median / least / short | second chances after a miss: windows | floors with a box effect passed | without |\n"
+             "|---|---|---|---|---|---|---|---|---|---|---|\n";
     else
-        s += "stage noise  cleared (95 % interval)  per floor  floor product  windows med/least/<6  boosted  warnings med/least/short  box floors  others\n";
+        s += "stage noise  cleared (95 % interval)  per floor  floor product  windows med/least/<6  boosted  warnings med/least/short  after a miss  box floors  others\n";
     for (const auto& [k, c] : cells_) {
         double product = 1;
         for (std::size_t f = 0; f < 8; ++f)
@@ -180,10 +185,11 @@ std::string StageFigures::table(bool md, const std::map<int, std::vector<std::st
         std::sort(warn.begin(), warn.end());
         char w[64] = "-";
         if (!warn.empty()) std::snprintf(w, sizeof w, "%d / %d / %d of %zu", warn[warn.size() / 2], warn.front(), c.shortWarnings, warn.size());
-        std::snprintf(b, sizeof b, md ? "| %d | %d | %s | %s | %s | %s | %s | %s | %s | %s |\n" : "%5d %5d  %-23s %-10s %-14s %-21s %-16s %-25s %-11s %s\n",
+        std::snprintf(b, sizeof b, md ? "| %d | %d | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n" : "%5d %5d  %-23s %-10s %-14s %-21s %-16s %-25s %-17s %-11s %s\n",
                       k.first, k.second, share(c.cleared, c.tries).c_str(), floorRate.c_str(), pct(product).c_str(),
                       spread(c.windows, limits.narrowestWindow).c_str(), spread(c.boostedWindows, limits.narrowestWindow).c_str(), w,
-                      share(c.boostedPassed, c.boostedReached).c_str(), share(c.plainPassed, c.plainReached).c_str());
+                      spread(c.againWindows, limits.narrowestWindow).c_str(), share(c.boostedPassed, c.boostedReached).c_str(),
+                      share(c.plainPassed, c.plainReached).c_str());
         s += b;
     }
     std::set<int> noises;

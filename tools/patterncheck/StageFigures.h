@@ -42,6 +42,7 @@ private:
     struct Cell {
         int tries = 0, cleared = 0;
         std::vector<int> windows, boostedWindows, warnings;
+        std::vector<int> againWindows;  // groups met once more after the player's tap for them missed
         int shortWarnings = 0;
         std::array<int, 8> reached{}, passed{};
         int boostedReached = 0, boostedPassed = 0, plainReached = 0, plainPassed = 0;

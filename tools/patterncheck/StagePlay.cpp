@@ -89,6 +89,7 @@ class Run {
 public:
     Run(GameRuntime& rt, const StagePlaySettings& s) : rt_(rt), e_(rt.engine), game_(*rt.game()), car_(*e_.resolve(game_.charController)), s_(s) {
         centre_ = {static_cast<float>(e_.input().screenWidth()) * 0.5f, static_cast<float>(e_.input().screenHeight()) * 0.5f};
+        camera_ = findMainCamera(e_);
     }
 
     bool playing() const { return game_.m_gameState == GameState::Playing; }
@@ -105,24 +106,28 @@ public:
         ++frame_;
     }
 
+    // Notes the obstacles that are out of the wall and on screen for the first time in this frame.
+    void watch() {
+        if (!camera_) return;
+        const auto w = static_cast<float>(e_.input().screenWidth()), h = static_cast<float>(e_.input().screenHeight());
+        for (const Floor& f : game_.floors())
+            for (const Obstacle& o : f.Obstacles) {
+                if (!o.released) continue;
+                if (std::any_of(seen_.begin(), seen_.end(), [&](const auto& p) { return p.first == &o; })) continue;
+                const SceneObject* obj = e_.resolve(o.gameObject);
+                const auto* pop = obj ? obj->getComponent<ObstacleController>() : nullptr;
+                if (!pop || !pop->m_isPopped) continue;
+                const Vec3 sc = camera_->worldToScreenPoint(obj->transform().position(), w, h);
+                if (sc.z > 0 && sc.x >= 0 && sc.x <= w && sc.y >= 0 && sc.y <= h) seen_.emplace_back(&o, frame_);
+            }
+    }
+
     // Drives on without taps to the end of the run, noting when each obstacle came into view.
     Crash findCrash() {
         Crash c;
-        std::vector<std::pair<const Obstacle*, int>> seen;
-        const Camera* camera = findMainCamera(e_);
-        const auto w = static_cast<float>(e_.input().screenWidth()), h = static_cast<float>(e_.input().screenHeight());
         while (playing() && frame_ < s_.frameLimit) {
             step(false);
-            for (const Floor& f : game_.floors())
-                for (const Obstacle& o : f.Obstacles) {
-                    if (!o.released) continue;
-                    if (std::any_of(seen.begin(), seen.end(), [&](const auto& p) { return p.first == &o; })) continue;
-                    const SceneObject* obj = e_.resolve(o.gameObject);
-                    const auto* pop = obj ? obj->getComponent<ObstacleController>() : nullptr;
-                    if (!pop || !pop->m_isPopped || !camera) continue;
-                    const Vec3 sc = camera->worldToScreenPoint(obj->transform().position(), w, h);
-                    if (sc.z > 0 && sc.x >= 0 && sc.x <= w && sc.y >= 0 && sc.y <= h) seen.emplace_back(&o, frame_);
-                }
+            watch();
         }
         c.frame = frame_;
         if (cleared()) {
@@ -169,7 +174,7 @@ public:
             const float along = obj ? tower::kLineSideLength - path::remainingDistance(side, obj->transform().position()) : obs[i].posX + 0.5f;
             c.far = std::max(c.far, along + kObstacleLength * 0.5f);
             int when = c.frame;
-            for (const auto& [o, f] : seen)
+            for (const auto& [o, f] : seen_)
                 if (o == &obs[i]) when = f;
             c.seen = std::max(c.seen, when);
         }
@@ -229,6 +234,8 @@ public:
 
     // The closed loop: meet each group, find its window from here, tap at the aim.
     void play(double noise, Random& misses, StageTry& out) {
+        Crash before;
+        bool missed = false;
         for (int n = 0; n < kMaxDecisions && playing(); ++n) {
             const Crash crash = inCopy<Crash>([&] { return findCrash(); });
             if (crash.end == 0) {
@@ -247,6 +254,10 @@ public:
             }
             m.second = jump() == JumpState::FirstJumping;
             m.buff = crash.buff;
+            // After a miss: the group met once more, or the next one met still in the air from the jump that saved it.
+            m.again = n > 0 && ((crash.floor == before.floor && std::fabs(crash.far - before.far) < 0.5f) || (missed && m.second));
+            missed = m.again;
+            before = crash;
             Window w = inCopy<Window>([&] { return scan(crash, false); });
             if (w.width() < s_.narrowSingle && jump() == JumpState::Ground) {
                 const Window p = inCopy<Window>([&] { return scan(crash, true); });
@@ -263,8 +274,14 @@ public:
             out.meetings.push_back(m);
             int aim = noise > 0 ? static_cast<int>(std::lround(centre + noise * gaussian(misses))) : centre;
             aim = std::max(aim, frame_ + 1);
-            while (frame_ < aim - 1 && playing()) step(false);
-            if (playing()) step(true);
+            while (frame_ < aim - 1 && playing()) {
+                step(false);
+                watch();
+            }
+            if (playing()) {
+                step(true);
+                watch();
+            }
         }
         if (!out.cleared && !out.timedOut) {
             while (playing() && frame_ < s_.frameLimit) step(false);
@@ -280,6 +297,8 @@ private:
     CharacterControl& car_;
     const StagePlaySettings& s_;
     Vec2 centre_{};
+    const Camera* camera_ = nullptr;
+    std::vector<std::pair<const Obstacle*, int>> seen_;  // first frame each obstacle was out and on screen
     int frame_ = 0;
 };
 
@@ -369,7 +388,7 @@ std::string writeTry(int stage, double noise, const StageTry& t) {
     s << ' ' << t.meetings.size();
     for (const GroupMeeting& m : t.meetings)
         s << ' ' << m.floor << ' ' << m.group << ' ' << m.pattern << ' ' << m.second << ' ' << m.window << ' ' << m.pair << ' '
-          << m.warning << ' ' << m.buff;
+          << m.warning << ' ' << m.buff << ' ' << m.again;
     s << '\n';
     return s.str();
 }
@@ -386,7 +405,7 @@ bool readTry(const std::string& line, int& stage, double& noise, StageTry& t) {
     if (!(s >> count) || count > 1000) return false;
     t.meetings.resize(count);
     for (GroupMeeting& m : t.meetings)
-        if (!(s >> m.floor >> m.group >> m.pattern >> m.second >> m.window >> m.pair >> m.warning >> m.buff)) return false;
+        if (!(s >> m.floor >> m.group >> m.pattern >> m.second >> m.window >> m.pair >> m.warning >> m.buff >> m.again)) return false;
     return true;
 }
 

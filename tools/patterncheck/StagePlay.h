@@ -29,6 +29,7 @@ struct GroupMeeting {
     bool pair = false;       ///< the window is of a tap pair's first tap
     int warning = 0;         ///< frames from the group's last obstacle being seen to the window's centre
     int buff = 0;            ///< the car's buff when it met the group: 0 none, 1 slow, 2 boost
+    bool again = false;      ///< after the player's own miss: the group met once more, or the next one still in that jump
 };
 
 /// One try at a stage.

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "tools/patterncheck/DifficultyReport.h"
 #include "tools/patterncheck/FloorTrial.h"
 #include "tools/patterncheck/HumanModel.h"
+#include "tools/patterncheck/OptionReader.h"
 #include "tools/patterncheck/PatternRecords.h"
 #include "tools/patterncheck/PatternSearch.h"
 #include "tools/patterncheck/StageFigures.h"
@@ -62,82 +64,52 @@ with clear rates for the whole file: stage 1, the rise from group to group, grou
 pattern has no clearing schedule or a limit is broken, 2 bad input.
 )";
 
-bool wholeNumber(const std::string& s, int& out) {
-    if (s.empty() || s.size() > 6) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    out = std::stoi(s);
-    return true;
-}
-
 Args parse(int argc, char** argv) {
     Args a;
-    for (int i = 1; i < argc && a.error.empty(); ++i) {
-        std::string arg = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) {
-                a.error = arg + " needs a value";
-                return {};
-            }
-            return argv[++i];
-        };
+    rr::OptionReader r(argc, argv);
+    while (r.next()) {
+        const std::string& arg = r.option();
         if (arg == "--patterns") {
-            a.patterns = value();
-            if (a.error.empty() && a.patterns.empty()) a.error = "--patterns needs a file";
+            a.patterns = r.text("a file");
         } else if (arg == "--quick") {
             a.quick = true;
         } else if (arg == "--group") {
-            std::string v = value();
-            if (a.error.empty() && !wholeNumber(v, a.group)) a.error = "--group needs a group number, got \"" + v + "\"";
+            a.group = r.number(0, 999999, "a group number");
         } else if (arg == "--index") {
-            std::string v = value();
-            if (a.error.empty() && !wholeNumber(v, a.index)) a.error = "--index needs a pattern number, got \"" + v + "\"";
+            a.index = r.number(0, 999999, "a pattern number");
         } else if (arg == "--samples") {
-            std::string v = value();
-            if (a.error.empty() && !wholeNumber(v, a.samples)) a.error = "--samples needs a number of schedules, got \"" + v + "\"";
+            a.samples = r.number(0, 999999, "a number of schedules");
         } else if (arg == "--tries") {
-            std::string v = value();
-            if (a.error.empty() && !wholeNumber(v, a.tries)) a.error = "--tries needs a number of tries, got \"" + v + "\"";
+            a.tries = r.number(0, 999999, "a number of tries");
         } else if (arg == "--report") {
-            a.report = value();
-            if (a.error.empty() && a.report.empty()) a.error = "--report needs a file";
+            a.report = r.text("a file");
         } else if (arg == "--jobs") {
-            std::string v = value();
-            if (a.error.empty() && (!wholeNumber(v, a.jobs) || a.jobs < 1 || a.jobs > 64))
-                a.error = "--jobs needs a number of processes from 1 to 64, got \"" + v + "\"";
+            a.jobs = r.number(1, 64, "a number of processes from 1 to 64");
         } else if (arg == "--worker") {
-            std::string v = value();
-            const auto slash = v.find('/');
-            if (slash == std::string::npos || !wholeNumber(v.substr(0, slash), a.worker) || !wholeNumber(v.substr(slash + 1), a.jobs) ||
-                a.jobs < 1 || a.worker >= a.jobs)
-                a.error = "--worker needs J/N";
+            r.worker(a.worker, a.jobs);
         } else if (arg == "--play") {
             a.play = true;
-            std::string v = value(), word;
-            for (char c : v + " ") {
-                if (c == ' ') {
-                    int t = 0;
-                    if (!word.empty() && !wholeNumber(word, t)) a.error = "--play needs frame numbers, got \"" + word + "\"";
-                    if (!word.empty()) a.playTaps.push_back(t);
-                    word.clear();
-                } else {
-                    word.push_back(c);
-                }
+            std::stringstream words(r.value());
+            for (std::string word; words >> word;) {
+                int t = 0;
+                if (!rr::wholeNumber(word, t)) r.fail("--play needs frame numbers, got \"" + word + "\"");
+                a.playTaps.push_back(t);
             }
         } else if (arg == "--box") {
-            std::string v = value();
+            const std::string v = r.value();
             if (v == "none") a.box = rr::TrialBox::None;
             else if (v == "start") a.box = rr::TrialBox::BoostAtStart;
             else if (v == "road") a.box = rr::TrialBox::BoostOnRoad;
-            else if (a.error.empty()) a.error = "--box needs none, start or road, got \"" + v + "\"";
+            else r.fail("--box needs none, start or road, got \"" + v + "\"");
         } else if (arg == "--verbose") {
             a.verbose = true;
         } else if (arg == "--help" || arg == "-h") {
             a.help = true;
         } else {
-            a.error = "unknown option \"" + arg + "\" (see --help)";
+            r.fail("unknown option \"" + arg + "\" (see --help)");
         }
     }
+    a.error = r.error();
     if (a.error.empty() && a.index >= 0 && a.group < 0) a.error = "--index needs --group";
     if (a.error.empty() && a.play && a.index < 0) a.error = "--play needs --group and --index";
     return a;

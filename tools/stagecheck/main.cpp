@@ -14,10 +14,10 @@
 #include <map>
 #include <poll.h>
 #include <unistd.h>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tools/patterncheck/OptionReader.h"
 #include "tools/patterncheck/StageFigures.h"
 #include "tools/patterncheck/StagePlay.h"
 
@@ -52,73 +52,37 @@ const char* kUsage = R"(usage: stagecheck [options]
 Exit status: 0 the limits hold, 1 one does not, 2 bad command line.
 )";
 
-bool wholeNumber(const std::string& s, int& out) {
-    if (s.empty() || s.size() > 6) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    out = std::stoi(s);
-    return true;
-}
-
-template <class T>
-bool list(const std::string& v, std::vector<T>& out) {
-    out.clear();
-    std::stringstream s(v);
-    for (std::string item; std::getline(s, item, ',');) {
-        int n = 0;
-        if (!wholeNumber(item, n)) return false;
-        out.push_back(static_cast<T>(n));
-    }
-    return !out.empty();
-}
-
 Args parse(int argc, char** argv) {
     Args a;
-    for (int i = 1; i < argc && a.error.empty(); ++i) {
-        const std::string arg = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) {
-                a.error = arg + " needs a value";
-                return {};
-            }
-            return argv[++i];
-        };
+    rr::OptionReader r(argc, argv);
+    while (r.next()) {
+        const std::string& arg = r.option();
         if (arg == "--stages") {
-            const std::string v = value();
-            if (a.error.empty() && (!list(v, a.stages) || std::any_of(a.stages.begin(), a.stages.end(), [](int s) { return s < 1; })))
-                a.error = "--stages needs stage numbers from 1, got \"" + v + "\"";
+            a.stages = r.numbers(1, "stage numbers from 1");
         } else if (arg == "--noise") {
-            const std::string v = value();
-            if (a.error.empty() && !list(v, a.noises)) a.error = "--noise needs whole numbers of frames, got \"" + v + "\"";
+            const std::vector<int> n = r.numbers(0, "whole numbers of frames");
+            a.noises.assign(n.begin(), n.end());
         } else if (arg == "--tries") {
-            const std::string v = value();
-            if (a.error.empty() && (!wholeNumber(v, a.tries) || a.tries < 1)) a.error = "--tries needs a number from 1, got \"" + v + "\"";
+            a.tries = r.number(1, 999999, "a number from 1");
         } else if (arg == "--jobs") {
-            const std::string v = value();
-            if (a.error.empty() && (!wholeNumber(v, a.jobs) || a.jobs < 1 || a.jobs > 4))
-                a.error = "--jobs needs a number of processes from 1 to 4, got \"" + v + "\"";
+            a.jobs = r.number(1, 4, "a number of processes from 1 to 4");
         } else if (arg == "--worker") {
-            const std::string v = value();
-            const auto slash = v.find('/');
-            if (slash == std::string::npos || !wholeNumber(v.substr(0, slash), a.worker) || !wholeNumber(v.substr(slash + 1), a.jobs) ||
-                a.jobs < 1 || a.worker >= a.jobs)
-                a.error = "--worker needs J/N";
+            r.worker(a.worker, a.jobs);
         } else if (arg == "--report") {
-            a.report = value();
-            if (a.error.empty() && a.report.empty()) a.error = "--report needs a file";
+            a.report = r.text("a file");
         } else if (arg == "--no-boxes") {
             a.boxes = false;
         } else if (arg == "--from") {
-            a.from = value();
-            if (a.error.empty() && a.from.empty()) a.error = "--from needs a file";
+            a.from = r.text("a file");
         } else if (arg == "--verbose") {
             a.verbose = true;
         } else if (arg == "--help" || arg == "-h") {
             a.help = true;
         } else {
-            a.error = "unknown option \"" + arg + "\" (see --help)";
+            r.fail("unknown option \"" + arg + "\" (see --help)");
         }
     }
+    a.error = r.error();
     return a;
 }
 
@@ -194,9 +158,11 @@ int main(int argc, char** argv) {
     for (int j = 0; j < args.jobs && args.from.empty(); ++j) {
         std::string noise;
         for (double n : args.noises) noise.append(noise.empty() ? "" : ",").append(std::to_string(static_cast<int>(n)));
-        const std::string cmd = "'" + self.string() + "' --stages " + joined(args.stages) + " --noise " + noise + " --tries " +
-                                std::to_string(args.tries) + " --worker " + std::to_string(j) + "/" + std::to_string(args.jobs) +
-                                (args.boxes ? "" : " --no-boxes");
+        // Appended piece by piece: a literal + a temporary string trips g++ 12's -Wrestrict.
+        std::string cmd = "'";
+        cmd.append(self.string()).append("' --stages ").append(joined(args.stages)).append(" --noise ").append(noise);
+        cmd.append(" --tries ").append(std::to_string(args.tries)).append(" --worker ").append(std::to_string(j));
+        cmd.append("/").append(std::to_string(args.jobs)).append(args.boxes ? "" : " --no-boxes");
         if (std::FILE* p = ::popen(cmd.c_str(), "r")) pipes.push_back(p);
     }
     // Every worker is read as its lines come, so none waits on a full pipe.
