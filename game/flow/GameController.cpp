@@ -10,6 +10,8 @@
 #include "engine/services/Network.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Text.h"
+#include "game/flow/ClearRules.h"
+#include "game/flow/OwedClear.h"
 #include "game/names/RunStats.h"
 #include "game/names/Values.h"
 #include "game/vehicle/CharacterControl.h"
@@ -119,12 +121,26 @@ void GameController::setUpStageAgain() {
     if (CharacterControl* c = car()) c->InitializeCharacter();
 }
 
+void GameController::GameEndSuccess() {
+    if (m_gameState == GameState::EndSuccess) return;
+    m_gameState = GameState::EndSuccess;
+    if (KeyValueStore* s = store()) recordOwedClear(*s, stageAfterClear(game_stage), s->getInt(Values::USER_GET_GEMS));
+    if (auto* stats = engine().service<RunStats>()) ++stats->stagesCleared;
+    publishState();
+}
+
 void GameController::GameEndFail() {
     // A second obstacle touched in the same crash must not open the screen (and count the death) twice.
     if (m_gameState == GameState::EndFail) return;
     m_gameState = GameState::EndFail;
     gameOver_.open();
     publishState();
+}
+
+void GameController::playOverMusic(AudioSource* sound) {
+    if (!soundOn()) return;
+    if (m_music) m_music->pause();
+    if (sound) sound->play();
 }
 
 void GameController::hideScoreAndProgress() {

@@ -29,9 +29,11 @@
 #include "engine/core/SceneObject.h"
 #include "game/flow/BoostSlowBoxes.h"
 #include "game/flow/CanvasChild.h"
+#include "game/flow/ClearScreen.h"
 #include "game/flow/DebugPanel.h"
 #include "game/flow/GameOver.h"
 #include "game/flow/ProgressBar.h"
+#include "game/flow/StageClear.h"
 #include "game/flow/TowerColors.h"
 #include "game/level/BonusFloor.h"
 #include "game/level/Floor.h"
@@ -56,20 +58,9 @@ class GameController : public Behaviour, public CarRun, public AdRewards {
 public:
     // Wired by the scene though the controller itself reads them not: noadsChanceBtn, loadingPanel.
 
-    /// Step of the stage-clear reward screen (field CLEAR_UI_STATUS).
-    enum class ClearUI_STATUS : int {
-        NONE = 0, SHOW_DIALOG = 1, GEM_INCREASE = 2, WAIT = 3, DOUBLE_REWARD = 4,
-        GEM_UPRISE = 5, SAVE_DATA = 6, SAVE_DELAY = 7, NEXT_LEVEL = 8, DONE = 9,
-    };
-    /// Step of the end-of-stage animation (field CLEAR_END).
-    enum class CLEAR_END_SEQ : int { INIT = 0, MOVE = 1, WAIT = 2, EFFECT = 3, DONE = 4 };
 
     // ---- data, in declaration order -------------------------------------------------------------
-    bool isClearDebugmode = false;                        ///< scene: the clear screen pays DebugNumber gems
-    int DebugNumber = 0;                                  ///< scene
-    ClearUI_STATUS CLEAR_UI_STATUS = ClearUI_STATUS::NONE;
     ObjectHandle noadsChanceBtn{};                        ///< scene
-    ObjectHandle gemStorage{};                            ///< scene: parent of the flying gem images
     ObjectHandle networkDialog{};                         ///< scene: network-error dialog
     ObjectHandle noVideoNotice{};                         ///< scene: "no video ready yet" notice
     int game_stage = 1;                                   ///< the stage being played, as the level label shows it
@@ -118,12 +109,9 @@ private:
     AudioSource* m_music = nullptr;
     AudioSource* m_soundPop = nullptr;
     AudioSource* m_soundJump = nullptr;
-    AudioSource* m_soundSuccess = nullptr;
     AudioSource* m_soundStart = nullptr;
     AudioSource* m_soundGem = nullptr;
-    ComponentHandle<AudioSource> clear_textCountSound{};  ///< on the clear panel of the scene
 public:
-    ObjectHandle warpParticle{};                          ///< scene: the end-of-stage warp effect
     static constexpr int ADS_PLAY_COUNT_MAX = 0;
 private:
     int m_adsPlayCount = 0;
@@ -137,10 +125,6 @@ private:
     bool isBannerShowing = false;                         ///< the banner was last requested to show
     ObjectHandle finishObject{};                          ///< made once, at the first level setup
     int USER_GET_CHANE_TIME = 0;                          ///< minutes the chance button offers
-public:
-    CLEAR_END_SEQ CLEAR_END = CLEAR_END_SEQ::INIT;
-private:
-    bool isRewarded = false;
 public:
     ObjectHandle mainExclamationMark{};                   ///< scene: the mark that a new car is affordable
 private:
@@ -270,37 +254,6 @@ public:
     // ---- stage clear and game over ------------------------------------------------------------------
     /// The car finished the last floor: the end-of-stage animation follows.
     void GameEndSuccess() override;
-    /// Pauses the music and plays the success sound when the saved "Sound" is 0.
-    void PlaySuccessSound();
-    /// Opens the clear panel: success sound, leaderboard texts, analytics, the last stage's texts.
-    void ShowClearDialogs();
-    /// The finish animation's objects back to their start values; CLEAR_END := INIT.
-    void objectResetOption();
-    /// One step of the end-of-stage animation by CLEAR_END.
-    void ClearEndSequenceStep();
-    /// One step of the clear screen by CLEAR_UI_STATUS.
-    void ClearScreenStep();
-    /// The double button: asks the ad manager for the doubling video.
-    void DoubleRewardVideoShow();
-    /// The claim button: the gem images fly and the reward is paid.
-    void GetGemsClick();
-    /// The doubling video's reward: it doubles the stage's gems only while the clear screen still
-    /// offers the double; a reward that arrives later (the claim taken, another run under way) is
-    /// ignored, so it can never disturb the next clear screen.
-    void DoubleRewardGranted();
-    /// The car spins, shrinks and is pulled into the portal, 0.03 s a step; then EFFECT.
-    Routine clearEndMoveAndSmall();
-    /// The portal's four effects collapse, 0.03 s a step; then the warp fires and DONE.
-    Routine portalSmallAction();
-    /// Counts the clear panel's counter from 0 to number, then offers the double and claim buttons.
-    Routine textCount(int number);
-    /// Counts on from the collected gems to the doubled count and stores it under "GET_GEM".
-    Routine textDoubleCount(int count);
-    /// Activates count gem images at random places, 0.03 s apart; then SAVE_DATA.
-    Routine spawnGems(int count);
-    /// The save step's second; then NEXT_LEVEL.
-    Routine saveDelayCoroutine();
-
     /// The car hit an obstacle: the game-over screen opens.
     void GameEndFail() override;
     /// The restart button (and the clear screen's last step): interstitial decision, the same
@@ -328,7 +281,7 @@ public:
     void mainAdsSuccess();
     void mainChanceRewarded() override { mainAdsSuccess(); }
     void reviveRewarded() override { gameOver_.grantRevive(); }
-    void doubleRewarded() override { DoubleRewardGranted(); }
+    void doubleRewarded() override { clearScreen_.doubleGranted(); }
     bool adsInDebugMode() const override { return debugPanel_.shownAtStart(); }
     void ShowMainChanceReWards();
     void mainNoadsBuffActivator();
@@ -352,6 +305,8 @@ public:
     void LeaderboardUpdate();
     /// Reports every stage, death and gem achievement whose threshold is reached.
     void AchievementUpdate();
+    /// The clear screen's direct report of the stage achievements at stages 20, 50, 100, 150, 200.
+    void reportStageAchievement(int stage);
     /// Reports one achievement as complete unless its key says it was confirmed.
     void SendAchievement(const std::string& id);
     /// The clear screen paid this many gems: the gem achievements' running total grows by it.
@@ -388,6 +343,10 @@ public:
     // ---- the screens of a run -----------------------------------------------------------------------
     DebugPanel& debugPanel() { return debugPanel_; }
     const DebugPanel& debugPanel() const { return debugPanel_; }
+    StageClear& stageClear() { return stageClear_; }
+    const StageClear& stageClear() const { return stageClear_; }
+    ClearScreen& clearScreen() { return clearScreen_; }
+    const ClearScreen& clearScreen() const { return clearScreen_; }
     GameOver& gameOver() { return gameOver_; }
     const GameOver& gameOver() const { return gameOver_; }
     ProgressBar& progressBar() { return progressBar_; }
@@ -396,8 +355,8 @@ public:
     void hideScoreAndProgress();
     /// True while the saved "Sound" is 0 (or there is no store).
     bool soundOn() const;
-    /// The music, or null before scene start.
-    AudioSource* music() const { return m_music; }
+    /// Pauses the music and plays `sound` instead while the saved "Sound" is 0.
+    void playOverMusic(AudioSource* sound);
     /// The car's controller, or null once the car has gone.
     CharacterControl* car() const;
     /// The revive forgotten, the stage set up again and the car at its start.
@@ -438,22 +397,16 @@ private:
     void placeTowerTexts(int side, int piece);
     void recycleFloors();
     void publishState();
-    void payStageReward();
-    /// Hides the clear panel's claim, hint, count and double widgets and zeroes its counter.
-    void resetClearPanel(SceneObject* panel);
     int sceneLoad_ = 0;  ///< the engine's scene load this controller was made with
-    /// The clear screen's direct report of the stage achievements at stages 20, 50, 100, 150, 200.
-    void reportStageAchievement(int stage);
-    void advanceStage();
-    void logStageClear();
 
     std::optional<BoostSlowBoxes> boxes_;
     std::optional<TowerColors> colors_;
     std::vector<std::vector<Obstacle>> m_obstacleListSpares;  ///< obstacle lists kept for the next stage
-    bool m_rewardPaid = false;  ///< this clear screen has stored its reward
     std::vector<std::vector<BonusGem>> b_gemListSpares;      ///< bonus gem lists kept for the next stage
 
     DebugPanel debugPanel_{*this};
+    StageClear stageClear_{*this};
+    ClearScreen clearScreen_{*this};
     GameOver gameOver_{*this};
     ProgressBar progressBar_;
 };

@@ -71,8 +71,6 @@ void GameController::takeSceneReferences() {
     m_towerPieceTemplate = Values::towerPiece;
     m_towerPieceFinishTemplate = Values::finish;
     m_obstacleTemplate = Values::obstacle;
-    if (SceneObject* success = canvasChild(CanvasChild::Success))
-        clear_textCountSound = handleOf(success->getComponent<AudioSource>());
     bonusGemsTemplate = Values::gem;
     m_towerTextTemplate = "TowerText";
     m_gemTemplate = Values::gem;
@@ -82,7 +80,7 @@ void GameController::takeSceneReferences() {
     std::vector<AudioSource*> sources;
     object().getComponents(sources);
     AudioSource** slots[] = {&m_music, &m_soundPop, &m_soundJump, &gameOver_.failSound,
-                             &m_soundSuccess, &m_soundStart, &m_soundGem};
+                             &stageClear_.successSound, &m_soundStart, &m_soundGem};
     for (std::size_t i = 0; i < std::size(slots); ++i) *slots[i] = i < sources.size() ? sources[i] : nullptr;
 }
 

@@ -11,7 +11,6 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Animation.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameController.h"
 #include "game/level/SpareLists.h"
@@ -69,16 +68,7 @@ void GameController::InitializeGame() {
 
     chanceSetup();
     game_stage = s ? s->getInt(Values::stage) : 0;
-    CLEAR_UI_STATUS = ClearUI_STATUS::NONE;
-
-    if (SceneObject* storage = live(gemStorage)) {
-        for (int i = 0; i < storage->childCount(); ++i) {
-            SceneObject* g = storage->child(i);
-            g->transform().setLocalPosition({0, 0, 0});
-            if (auto* rt = g->getComponent<ui::RectTransform>()) rt->anchoredPosition = {0, 0};
-            if (g->activeSelf()) g->setActive(false);
-        }
-    }
+    clearScreen_.reset();
 
     stopRoutine("oceanWave");
     if (object().activeInHierarchy()) startRoutine("oceanWave", oceanWave());

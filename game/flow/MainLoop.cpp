@@ -47,7 +47,7 @@ void GameController::onLateUpdate() {
         m_adsPlayTime += static_cast<float>(engine().deltaTime());
         break;
     case GameState::Ready:
-        objectResetOption();
+        stageClear_.reset();
         requestBanner(false);
         break;
     case GameState::EndFail:
@@ -55,15 +55,15 @@ void GameController::onLateUpdate() {
         if (!IsRevived()) requestBanner(true);
         break;
     case GameState::EndSuccess:
-        ClearEndSequenceStep();
+        if (stageClear_.animationStep()) m_gameState = GameState::SHOW_CLEAR_UI;
         requestBanner(true);
         break;
     case GameState::SHOW_CLEAR_UI:
-        ShowClearDialogs();
+        stageClear_.openPanel();
         m_gameState = GameState::WAIT_FOR_INPUT;
         break;
     case GameState::WAIT_FOR_INPUT:
-        ClearScreenStep();
+        clearScreen_.frameStep();
         break;
     }
     publishState();

@@ -250,44 +250,51 @@ SceneObject* failPanel(UiKit& kit, SceneObject* canvas, GameOverParts& parts) {
     return o;
 }
 
-void successPanel(UiKit& kit, SceneObject* canvas) {
+void successPanel(UiKit& kit, SceneObject* canvas, ClearScreenParts& parts) {
     Engine& e = kit.engine;
     SceneObject* o = kit.fill(canvas, "Success");
     kit.image(o, withAlpha(pal::uiShade, 0.55f), nullptr, true);
-    o->addComponent<AudioSource>(kit.art.clip("tick"), 0.6f);
+    parts.panel = o->handle();
+    parts.tick = handleOf(o->addComponent<AudioSource>(kit.art.clip("tick"), 0.6f));
 
     SceneObject* title = kit.node(o, "Title", anchor::centre, {0, -420}, {1000, 200});
-    kit.text(title, "STAGE CLEAR!", outlined(112, pal::uiYellow, 0.07f));
+    parts.title = handleOf(kit.text(title, "STAGE CLEAR!", outlined(112, pal::uiYellow, 0.07f)));
     title->addComponent<FitTextWidth>();  // the last stage's title is longer
 
     SceneObject* claim = kit.button(o, "Claim", anchor::centre, {0, 470}, {560, 160}, pal::uiGreen, pal::uiGreenDark,
                                     "CLAIM", 76);
-    UiKit::onClick(claim, controllerCall(e, &GameController::GetGemsClick));
+    UiKit::onClick(claim, controllerCall(e, &GameController::clearScreen, &ClearScreen::claim));
     claim->childNamed("Caption")->addComponent<FitTextWidth>();
     claim->setActive(false);
+    parts.claimButton = claim->handle();
+    parts.claimText = handleOf(claim->getComponentInChildren<ui::Text>(true));
 
     SceneObject* extra = kit.node(o, "Bonus", anchor::centre, {0, 100}, {900, 80});
     LabelStyle hint = UiKit::body(44, pal::white);
     hint.shadow = withAlpha(pal::uiInk, 0.7f);
     kit.text(extra, "Watch a video to double your gems!", hint);
     extra->setActive(false);
+    parts.doubleHint = extra->handle();
 
     SceneObject* count = kit.node(o, "Count", anchor::centre, {0, -150}, {560, 220});
     kit.panel(count, card());
     SceneObject* countText = kit.node(count, "Counter", anchor::centre, {60, -6}, {340, 160});
     LabelStyle cs = UiKit::heading(120, pal::uiInk);
     cs.hAlign = ui::HAlign::Left;
-    kit.text(countText, "0", cs);
+    parts.counter = handleOf(kit.text(countText, "0", cs));
     kit.picture(count, "GemIcon", icon::gem, anchor::centre, {-150, -6}, {150, 150});
     count->setActive(false);
+    parts.countDisplay = count->handle();
 
     SceneObject* doubleBtn = kit.button(o, "Double", anchor::centre, {0, 270}, {640, 160}, pal::uiPurple,
                                         pal::uiPurpleDark, "", 0);
     SceneObject* dl = kit.node(doubleBtn, "Label", anchor::centre, {50, -8}, {480, 120});
     kit.text(dl, "0 x 2 = 0", outlined(64));
     kit.picture(doubleBtn, "Video", icon::video, anchor::left, {90, -8}, {100, 100});
-    UiKit::onClick(doubleBtn, controllerCall(e, &GameController::DoubleRewardVideoShow));
+    UiKit::onClick(doubleBtn, controllerCall(e, &GameController::clearScreen, &ClearScreen::askForDouble));
     doubleBtn->setActive(false);
+    parts.doubleButton = doubleBtn->handle();
+    parts.doubleLabel = handleOf(doubleBtn->getComponentInChildren<ui::Text>(true));
     // Stars over the title (after the five children the game switches).
     SceneObject* stars = kit.node(o, "Stars", anchor::centre, {0, -610}, {600, 200});
     for (int i = -1; i <= 1; ++i) {
@@ -466,7 +473,7 @@ struct GemCounter {
     SceneObject* balance = nullptr;
 };
 
-GemCounter gemCounter(UiKit& kit, SceneObject* canvas) {
+GemCounter gemCounter(UiKit& kit, SceneObject* canvas, GameCanvasParts& parts) {
     // Below the top banner's strip (150 units), which is up while the clear screen's gems fly in.
     SceneObject* o = kit.node(canvas, "Gem", anchor::topLeft, {40, kBelowBanner}, {300, 110});
     o->getComponent<ui::RectTransform>()->pivot = {0, 0};
@@ -479,6 +486,7 @@ GemCounter gemCounter(UiKit& kit, SceneObject* canvas) {
     LabelStyle bs = UiKit::heading(66, pal::white);
     bs.hAlign = ui::HAlign::Left;
     kit.text(balance, "0", bs);
+    parts.clearScreen.gemCounter = o->handle();
     return {gem, balance};
 }
 
@@ -575,7 +583,7 @@ void gemStorage(UiKit& kit, SceneObject* canvas, const GemCounter& counter, Game
         collect->targetImage = counter.icon;
         collect->counterText = counter.balance;
     }
-    parts.gemStorage = o;
+    parts.clearScreen.gemImages = o->handle();
 }
 
 void noAdsInfo(UiKit& kit, SceneObject* canvas, SceneObject* noAds) {
@@ -638,7 +646,7 @@ GameCanvasParts buildGameCanvas(UiKit& kit) {
     levelLabel(kit, canvas, parts);               // 1
     SceneObject* fail = failPanel(kit, canvas, parts.gameOver);  // 2
     parts.reviveOffer = buildReviveOffer(kit, fail);
-    successPanel(kit, canvas);                    // 3
+    successPanel(kit, canvas, parts.clearScreen); // 3
     stageSlider(kit, canvas, parts);              // 4
     debugPanel(kit, canvas, parts.debugPanel);    // 5
     soundButton(kit, canvas);                     // 6
@@ -648,7 +656,7 @@ GameCanvasParts buildGameCanvas(UiKit& kit) {
     settingsMenu(kit, canvas);                    // 9
     parts.shopButton = shopButton(kit, canvas);   // 10
     crossPromo(kit, canvas);                      // 11
-    const GemCounter gems = gemCounter(kit, canvas);  // 12
+    const GemCounter gems = gemCounter(kit, canvas, parts);  // 12
     quitDialog(kit, canvas);                      // 13
     overlay(kit, canvas, "ShopPanel", "LOADING SHOP...");                  // 14
     overlay(kit, canvas, "SocialLoadingPanel", "SIGNING IN...");           // 15

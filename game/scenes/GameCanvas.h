@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/SceneObject.h"
+#include "game/flow/ClearScreen.h"
 #include "game/flow/DebugPanel.h"
 #include "game/flow/GameOver.h"
 
@@ -27,13 +28,13 @@ struct GameCanvasParts {
     SceneObject* noAdsTimer = nullptr;     ///< child 17: the ad-free countdown
     SceneObject* networkDialog = nullptr;  ///< child 18
     SceneObject* newCarMark = nullptr;     ///< child 19
-    SceneObject* gemStorage = nullptr;     ///< child 20: the flying gem images
     SceneObject* loadingPanel = nullptr;   ///< child 21
     SceneObject* chanceButton = nullptr;   ///< child 24
     SceneObject* noVideoNotice = nullptr;  ///< child 25: no rewarded video has loaded yet
     SceneObject* shopButton = nullptr;     ///< child 10
     ReviveOffer* reviveOffer = nullptr;    ///< runs the game-over panel's continue button
     GameOverParts gameOver;                ///< child 2
+    ClearScreenParts clearScreen;          ///< child 3, the gem counter (12) and the gem images (20)
     ComponentHandle<ui::Slider> progressBar;  ///< child 4: the stage progress bar
     DebugPanelParts debugPanel;            ///< child 5
     std::shared_ptr<Material> scoreFontMaterial;  ///< the level label's font effects

@@ -98,7 +98,7 @@ void buildGameScene(Engine& engine, SceneArt& art, SceneSettings settings) {
     gc->debugPanel().parts = screen.debugPanel;
     gc->gameOver().parts = screen.gameOver;
     gc->progressBar().bar = screen.progressBar;
-    gc->gemStorage = handleOf(screen.gemStorage);
+    gc->clearScreen().parts = screen.clearScreen;
     gc->networkDialog = handleOf(screen.networkDialog);
     gc->noVideoNotice = handleOf(screen.noVideoNotice);
     gc->loadingPanel = handleOf(screen.loadingPanel);
@@ -108,7 +108,7 @@ void buildGameScene(Engine& engine, SceneArt& art, SceneSettings settings) {
     gc->OceanObject = handleOf(world.ocean);
     gc->waterWave = handleOf(world.wave);
     gc->m_character = handleOf(world.character);
-    gc->warpParticle = handleOf(world.warp);
+    gc->stageClear().warp = handleOf(world.warp);
     gc->noAdsBuffObject = handleOf(screen.noAdsTimer);
     gc->mainExclamationMark = handleOf(screen.newCarMark);
     gc->m_scoreFontMaterial = screen.scoreFontMaterial;

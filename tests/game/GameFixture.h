@@ -34,7 +34,6 @@ struct PrivateAccess<GameControllerChecks> {
     static int& indexOfCurrentFloor(GameController& g) { return g.m_indexOfCurrentFloor; }
     static bool& revived(GameController& g) { return PrivateAccess<GameOverChecks>::revived(g.gameOver()); }
     static int carNumber(const GameController& g) { return g.carNumber; }
-    static bool rewarded(const GameController& g) { return g.isRewarded; }
 };
 using GameControllerProbe = PrivateAccess<GameControllerChecks>;
 

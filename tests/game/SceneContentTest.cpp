@@ -158,8 +158,8 @@ TEST_F(SceneContent, CanvasHoldsEveryWidgetAtTheIndexTheGameUses) {
     EXPECT_EQ(live(game->noAdsBuffObject), child(17));
     EXPECT_EQ(live(game->networkDialog), child(18));
     EXPECT_EQ(live(game->mainExclamationMark), child(19));
-    EXPECT_EQ(live(game->gemStorage), child(20));
-    EXPECT_EQ(live(game->gemStorage)->childCount(), kGemImageCount);
+    EXPECT_EQ(live(game->clearScreen().parts.gemImages), child(20));
+    EXPECT_EQ(live(game->clearScreen().parts.gemImages)->childCount(), kGemImageCount);
     EXPECT_EQ(live(game->loadingPanel), child(21));
     EXPECT_EQ(live(game->noadsChanceBtn), child(24));
     EXPECT_EQ(live(game->btnShop), child(10));
@@ -278,7 +278,7 @@ TEST_F(SceneContent, WorldObjectsCarryWhatTheGameUses) {
     // The level setup put the sea and the wave where a run starts.
     EXPECT_EQ(live(game->OceanObject)->transform().position(), (Vec3{0, -2.5f, 0}));
     EXPECT_EQ(live(game->waterWave)->transform().localPosition(), (Vec3{0, -4, 5.5f}));
-    EXPECT_TRUE(live(game->warpParticle) && part<ParticleSystem>(live(game->warpParticle)));
+    EXPECT_TRUE(live(game->stageClear().warp) && part<ParticleSystem>(live(game->stageClear().warp)));
 }
 
 } // namespace
