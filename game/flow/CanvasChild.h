@@ -22,9 +22,7 @@ enum class CanvasChild : int {
     SocialLoadingPanel = 15, ///< shown while the sign-in watcher runs
 };
 
-/// The chance button (child 0 its text).
-inline constexpr int kChanceButtonChild = 24;
-/// The canvas's children: after the chance button, the no-video notice (25).
+/// The canvas's children; the last is the no-video notice (25).
 inline constexpr int kCanvasChildCount = 26;
 
 } // namespace rr

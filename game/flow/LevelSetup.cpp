@@ -66,7 +66,7 @@ void GameController::InitializeGame() {
     Engine& e = engine();
     KeyValueStore* s = store();
 
-    chanceSetup();
+    adFree_->drawChance();
     game_stage = s ? s->getInt(Values::stage) : 0;
     clearScreen_.reset();
 
@@ -97,7 +97,7 @@ void GameController::InitializeGame() {
     setCanvasChildActive(CanvasChild::Shop, true);
     setCanvasChildActive(CanvasChild::Gem, true);
     setCanvasChildActive(CanvasChild::Quit, false);
-    setCanvasChildActive(kChanceButtonChild, true);
+    adFree_->showChanceButton(true);
 
     // Saved stage 0 still plays row 0; the label shows at least 1.
     if (game_stage == 0) game_stage = 1;

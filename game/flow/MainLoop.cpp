@@ -101,7 +101,7 @@ void GameController::TapToPlayClick() {
     setCanvasChildActive(CanvasChild::Shop, false);
     setCanvasChildActive(CanvasChild::Gem, false);
     setCanvasChildActive(CanvasChild::Quit, false);
-    setCanvasChildActive(kChanceButtonChild, false);
+    adFree_->showChanceButton(false);
 
     if (m_soundStart && soundOn()) m_soundStart->play();
     publishState();

@@ -540,11 +540,12 @@ void noAdsTimer(UiKit& kit, SceneObject* canvas, GameCanvasParts& parts) {
     SceneObject* holder = kit.fill(o, "Holder");
     SceneObject* ringObj = kit.fill(holder, "Ring");
     ui::Image* ring = kit.image(ringObj, Color{0, 0, 1, 1}, kit.art.sprites.find(icon::ring));
+    parts.noAdsRing = ring;
     ring->fillMethod = ui::FillMethod::Radial360;
     ring->fillOrigin = ui::FillOrigin::RadialTop;
     ring->fillAmount = 1;
     SceneObject* label = kit.fill(holder, "Time");
-    kit.text(label, "MAX", outlined(36));
+    parts.noAdsTime = kit.text(label, "MAX", outlined(36));
     o->setActive(false);
     parts.noAdsTimer = o;
 }
@@ -619,14 +620,14 @@ void noVideoNotice(UiKit& kit, SceneObject* canvas, GameCanvasParts& parts) {
     parts.noVideoNotice = o;
 }
 
-SceneObject* chanceButton(UiKit& kit, SceneObject* canvas) {
+SceneObject* chanceButton(UiKit& kit, SceneObject* canvas, GameCanvasParts& parts) {
     SceneObject* o = kit.button(canvas, "ChanceButton", anchor::bottomRight, {-50, -95}, {330, 170}, pal::uiGreen,
                                 pal::uiGreenDark, "", 0);
     o->getComponent<ui::RectTransform>()->pivot = {1, 1};
     SceneObject* t = kit.node(o, "Text", anchor::centre, {50, -10}, {210, 150});
     LabelStyle s = outlined(34);
     s.hAlign = ui::HAlign::Centre;
-    kit.text(t, "Remove \nAds 1 Min", s);
+    parts.chanceText = kit.text(t, "Remove \nAds 1 Min", s);
     kit.picture(o, "Video", icon::video, anchor::left, {20, -10}, {80, 80});
     UiKit::onClick(o, controllerCall(kit.engine, &GameController::mainChanceAdsShow));
     return o;
@@ -668,7 +669,7 @@ GameCanvasParts buildGameCanvas(UiKit& kit) {
     overlay(kit, canvas, "LoadingPanel", "LOADING...", &parts.loadingPanel);  // 21
     noAdsInfo(kit, canvas, noAds);                // 22
     screenFlash(kit, canvas);                     // 23
-    parts.chanceButton = chanceButton(kit, canvas);  // 24
+    parts.chanceButton = chanceButton(kit, canvas, parts);  // 24
     noVideoNotice(kit, canvas, parts);            // 25
     return parts;
 }

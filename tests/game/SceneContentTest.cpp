@@ -155,13 +155,13 @@ TEST_F(SceneContent, CanvasHoldsEveryWidgetAtTheIndexTheGameUses) {
     }
 
     // The controller was handed the widgets it shows and hides.
-    EXPECT_EQ(live(game->noAdsBuffObject), child(17));
+    EXPECT_EQ(live(game->adFreeParts.countdown), child(17));
     EXPECT_EQ(live(game->networkDialog), child(18));
     EXPECT_EQ(live(game->mainExclamationMark), child(19));
     EXPECT_EQ(live(game->clearScreen().parts.gemImages), child(20));
     EXPECT_EQ(live(game->clearScreen().parts.gemImages)->childCount(), kGemImageCount);
     EXPECT_EQ(live(game->loadingPanel), child(21));
-    EXPECT_EQ(live(game->noadsChanceBtn), child(24));
+    EXPECT_EQ(live(game->adFreeParts.chanceButton), child(24));
     EXPECT_EQ(live(game->btnShop), child(10));
 }
 
