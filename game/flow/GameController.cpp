@@ -1,5 +1,5 @@
 // The controller's single-instance rule and its small operations: gem counter, sounds, the
-// main-screen car mark, canvas access.
+// main-screen car mark, canvas access, online analytics and the way to the shop.
 
 #include "game/flow/GameController.h"
 
@@ -13,6 +13,7 @@
 #include "game/flow/ClearRules.h"
 #include "game/flow/OwedClear.h"
 #include "game/names/RunStats.h"
+#include "game/names/SceneIndex.h"
 #include "game/names/Values.h"
 #include "game/vehicle/CharacterControl.h"
 
@@ -25,6 +26,7 @@ int GameController::m_frameCount = 0;
 void GameController::onWake() {
     boxes_.emplace(engine());
     colors_.emplace(engine());
+    adFree_.emplace(engine(), *this);
     GameController* current = liveController(engine());
     if (current && current != this && !current->object().destroyPending()) {
         if (current->sceneLoad_ == engine().sceneLoads()) {
@@ -145,7 +147,7 @@ void GameController::playOverMusic(AudioSource* sound) {
 
 void GameController::hideScoreAndProgress() {
     setCanvasChildActive(CanvasChild::Score, false);
-    setCanvasChildActive(CanvasChild::Slider, false);
+    progressBar_.setShown(engine(), false);
 }
 
 void GameController::TapToRestartClick() {
@@ -174,6 +176,16 @@ void GameController::TapToRestartClick() {
 
 void GameController::CloseNetworkDialog() {
     if (SceneObject* dialog = live(networkDialog)) dialog->setActive(false);
+}
+
+void GameController::logOnline(std::string_view event) {
+    if (!networkReachable(engine())) return;
+    if (Analytics* a = engine().service<Analytics>()) a->logEvent(event);
+}
+
+void GameController::gotoShop() {
+    if (SceneObject* self = engine().findAny("GameController")) engine().destroy(self);
+    engine().loadScene(kShopScene);
 }
 
 } // namespace rr

@@ -27,6 +27,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
+#include "game/flow/AdFreeTimer.h"
 #include "game/flow/BoostSlowBoxes.h"
 #include "game/flow/CanvasChild.h"
 #include "game/flow/ClearScreen.h"
@@ -56,17 +57,13 @@ class Transform;
 
 class GameController : public Behaviour, public CarRun, public AdRewards {
 public:
-    // Wired by the scene though the controller itself reads them not: noadsChanceBtn, loadingPanel.
-
+    // Wired by the scene though the controller itself reads it not: loadingPanel.
 
     // ---- data, in declaration order -------------------------------------------------------------
-    ObjectHandle noadsChanceBtn{};                        ///< scene
     ObjectHandle networkDialog{};                         ///< scene: network-error dialog
     ObjectHandle noVideoNotice{};                         ///< scene: "no video ready yet" notice
     int game_stage = 1;                                   ///< the stage being played, as the level label shows it
     ObjectHandle loadingPanel{};                         ///< scene
-    TimeSpan buffTimeSpan{};                              ///< ad-free time left
-    DateTime buffEndTime{}, buffStartTime{};
     ObjectHandle btnShop{};                               ///< scene
     ObjectHandle carParent{};                             ///< scene: the car models, one child per car index
     ObjectHandle OceanObject{};                           ///< scene: the sea, placed at every level setup
@@ -124,7 +121,6 @@ private:
     int carNumber = 0;                                    ///< the equipped car, saved "CharacterIndex"
     bool isBannerShowing = false;                         ///< the banner was last requested to show
     ObjectHandle finishObject{};                          ///< made once, at the first level setup
-    int USER_GET_CHANE_TIME = 0;                          ///< minutes the chance button offers
 public:
     ObjectHandle mainExclamationMark{};                   ///< scene: the mark that a new car is affordable
 private:
@@ -157,7 +153,7 @@ private:
     Floor* m_currentFloor = nullptr;                      ///< the car's floor record
     BonusFloor* b_currentFloor = nullptr;                 ///< the car's bonus floor record
 public:
-    ObjectHandle noAdsBuffObject{};                       ///< scene: the ad-free countdown widget
+    AdFreeTimerParts adFreeParts;                         ///< scene: the chance button and the countdown
 private:
     int m_lastDifficulty = -1, m_lastRandomIndex = -1;
     int b_Difficulty = -1, b_RandomIndex = -1;
@@ -267,28 +263,16 @@ public:
     int playingFrames() const override { return m_frameCount; }
 
     // ---- ads, social, settings, scenery -------------------------------------------------------------
-    /// Draws the minutes the chance button offers (1, 3 or 5) and shows it with its text.
-    void chanceSetup();
-    /// Counts the ad-free period down once a second and ends it at buffEndTime.
-    Routine timeScheduler();
     /// The chance button: plays the main-chance video (the network dialog when none can play).
     void mainChanceAdsShow();
     /// Before a rewarded video of the placement ("MAIN_CHANCE", "DIE_CHANCE"): true when one has
     /// loaded. Otherwise says why: the network dialog without network; with network the
     /// no-video notice, and a failed request is made again at once.
     bool rewardedVideoReady(std::string_view target);
-    /// The main-chance video was watched: logs it and starts (or lengthens) an ad-free period.
-    void mainAdsSuccess();
-    void mainChanceRewarded() override { mainAdsSuccess(); }
+    void mainChanceRewarded() override { adFree_->chanceRewarded(); }
     void reviveRewarded() override { gameOver_.grantRevive(); }
     void doubleRewarded() override { clearScreen_.doubleGranted(); }
     bool adsInDebugMode() const override { return debugPanel_.shownAtStart(); }
-    void ShowMainChanceReWards();
-    void mainNoadsBuffActivator();
-    void noAdsBuffActivator();
-    void stopTimeSchedule();
-    /// Forgets the stored ad-free period's times.
-    void resetTime();
     /// The restart's interstitial, unless an ad-free period runs or the network is unreachable.
     void ShowInterstitialAd();
     /// The shop button: removes this controller and loads the shop scene.
@@ -327,6 +311,8 @@ public:
     const BoostSlowBoxes& boxes() const { return *boxes_; }
     /// The pillar hue cycle and the colour themes (made at the first wake).
     const TowerColors& towerColors() const { return *colors_; }
+    /// The chance button's offer and the ad-free period (made at the first wake).
+    const AdFreeTimer& adFreeTimer() const { return *adFree_; }
     const std::deque<BonusFloor>& bonusFloors() const { return b_floors; }
     const std::vector<ObjectHandle>& gems() const { return m_gems; }
     const std::vector<ObjectHandle>& obstaclePool() const { return m_obstaclePool; }
@@ -376,10 +362,6 @@ private:
     SceneObject* makeTowerPiece(Vec3 position);
     void takeSceneReferences();
     void runDayCounter();
-    void restoreAdFreePeriod();
-    /// Clears the stored ad-free period and hides its widget.
-    void endAdFreePeriod();
-    void startAdFreeCountdown();
     /// An analytics event that is logged only while the network is reachable.
     void logOnline(std::string_view event);
     void registerPushHandlers();
@@ -401,6 +383,7 @@ private:
 
     std::optional<BoostSlowBoxes> boxes_;
     std::optional<TowerColors> colors_;
+    std::optional<AdFreeTimer> adFree_;
     std::vector<std::vector<Obstacle>> m_obstacleListSpares;  ///< obstacle lists kept for the next stage
     std::vector<std::vector<BonusGem>> b_gemListSpares;      ///< bonus gem lists kept for the next stage
 

@@ -68,6 +68,7 @@ SceneObject* GameController::makeTowerPiece(Vec3 position) {
 void GameController::takeSceneReferences() {
     Engine& e = engine();
     m_canvas = handleOf(e.findAny(Values::canvas));
+    adFree_->setParts(adFreeParts);
     m_towerPieceTemplate = Values::towerPiece;
     m_towerPieceFinishTemplate = Values::finish;
     m_obstacleTemplate = Values::obstacle;
@@ -166,34 +167,13 @@ void GameController::onStart() {
 
     startRoutine("AfterStart", AfterStart());
     runDayCounter();
-    restoreAdFreePeriod();
+    adFree_->restore();
 }
 
 void GameController::runDayCounter() {
     KeyValueStore* s = store();
     if (!s) return;
     countDays(*s, localTime(engine()), engine().service<Analytics>(), engine().log());
-}
-
-void GameController::restoreAdFreePeriod() {
-    KeyValueStore* s = store();
-    std::string start = s ? s->getString(Values::NOADS_START) : std::string();
-    if (start.empty()) {
-        if (SceneObject* timer = live(noAdsBuffObject)) timer->setActive(false);
-        return;
-    }
-    std::string error;
-    auto begin = parseDateTime(start, &error);
-    auto end = begin ? parseDateTime(s->getString(Values::NOADS_END), &error) : std::nullopt;
-    if (!begin || !end) {
-        // An unreadable period ends here rather than counting down from a made-up time.
-        engine().log().write("GAME", "ending the saved ad-free period, its time is unreadable: " + error);
-        endAdFreePeriod();
-        return;
-    }
-    buffStartTime = *begin;
-    buffEndTime = *end;
-    startAdFreeCountdown();
 }
 
 } // namespace rr

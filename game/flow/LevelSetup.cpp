@@ -66,7 +66,7 @@ void GameController::InitializeGame() {
     Engine& e = engine();
     KeyValueStore* s = store();
 
-    chanceSetup();
+    adFree_->drawChance();
     game_stage = s ? s->getInt(Values::stage) : 0;
     clearScreen_.reset();
 
@@ -85,10 +85,10 @@ void GameController::InitializeGame() {
     m_gameState = GameState::Ready;
 
     gameOver_.close();
-    setCanvasChildActive(CanvasChild::Success, false);
+    clearScreen_.hidePanel();
     setCanvasChildActive(CanvasChild::TapToPlay, true);
     setCanvasChildActive(CanvasChild::Score, true);
-    setCanvasChildActive(CanvasChild::Slider, false);
+    progressBar_.setShown(e, false);
     setCanvasChildActive(CanvasChild::NoAds, true);
     if (SceneObject* settings = canvasChild(CanvasChild::Settings)) {
         settings->setActive(true);
@@ -97,7 +97,7 @@ void GameController::InitializeGame() {
     setCanvasChildActive(CanvasChild::Shop, true);
     setCanvasChildActive(CanvasChild::Gem, true);
     setCanvasChildActive(CanvasChild::Quit, false);
-    setCanvasChildActive(kChanceButtonChild, true);
+    adFree_->showChanceButton(true);
 
     // Saved stage 0 still plays row 0; the label shows at least 1.
     if (game_stage == 0) game_stage = 1;

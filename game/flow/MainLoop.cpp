@@ -91,7 +91,7 @@ void GameController::TapToPlayClick() {
 
     setCanvasChildActive(CanvasChild::TapToPlay, false);
     setCanvasChildActive(CanvasChild::Score, false);
-    setCanvasChildActive(CanvasChild::Slider, true);
+    progressBar_.setShown(engine(), true);
     setCanvasChildActive(CanvasChild::Sound, false);
     setCanvasChildActive(CanvasChild::NoAds, false);
     if (settings) {
@@ -101,7 +101,7 @@ void GameController::TapToPlayClick() {
     setCanvasChildActive(CanvasChild::Shop, false);
     setCanvasChildActive(CanvasChild::Gem, false);
     setCanvasChildActive(CanvasChild::Quit, false);
-    setCanvasChildActive(kChanceButtonChild, false);
+    adFree_->showChanceButton(false);
 
     if (m_soundStart && soundOn()) m_soundStart->play();
     publishState();

@@ -1,6 +1,6 @@
 #pragma once
-// The game screen: the canvas "Canvas" with its 26 widgets in the child order the game controller
-// relies on (see game/flow/CanvasChild.h), wired to the controller's handlers.
+// The game screen: the canvas "Canvas" with its widgets in the child order the game controller
+// relies on (game/flow/CanvasChild.h, kCanvasChildCount of them), wired to the controller's handlers.
 
 #include <memory>
 
@@ -17,6 +17,7 @@ class SceneObject;
 struct UiKit;
 
 namespace ui {
+class Image;
 class Slider;
 class Text;
 } // namespace ui
@@ -26,10 +27,13 @@ struct GameCanvasParts {
     SceneObject* canvas = nullptr;
     ui::Text* jumpText = nullptr;          ///< child 16: the jump praise
     SceneObject* noAdsTimer = nullptr;     ///< child 17: the ad-free countdown
+    ui::Image* noAdsRing = nullptr;        ///< the countdown's ring
+    ui::Text* noAdsTime = nullptr;         ///< the countdown's time left
     SceneObject* networkDialog = nullptr;  ///< child 18
     SceneObject* newCarMark = nullptr;     ///< child 19
     SceneObject* loadingPanel = nullptr;   ///< child 21
     SceneObject* chanceButton = nullptr;   ///< child 24
+    ui::Text* chanceText = nullptr;        ///< the chance button's offer
     SceneObject* noVideoNotice = nullptr;  ///< child 25: no rewarded video has loaded yet
     SceneObject* shopButton = nullptr;     ///< child 10
     ReviveOffer* reviveOffer = nullptr;    ///< runs the game-over panel's continue button
