@@ -15,7 +15,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "game/flow/CanvasChild.h"
 #include "game/names/Values.h"
 #include "game/scenery/ClipPlayer.h"
 #include "game/scenery/CrossCode.h"
@@ -186,7 +185,7 @@ public:
 
 // ---- the widgets, in child order --------------------------------------------------------------
 
-void tapToPlay(UiKit& kit, SceneObject* canvas) {
+SceneObject* tapToPlay(UiKit& kit, SceneObject* canvas) {
     Engine& e = kit.engine;
     SceneObject* o = kit.fill(canvas, "TapToPlay");
     kit.image(o, Color{0, 0, 0, 0}, nullptr, true);  // the whole screen is the button
@@ -203,6 +202,7 @@ void tapToPlay(UiKit& kit, SceneObject* canvas) {
     hint.shadow = withAlpha(pal::uiInk, 0.6f);
     hint.shadowOffset = {0, 4};
     kit.label(o, "Hint", "Tap to jump, tap again in the air to jump twice", anchor::top, {0, 1565}, {1000, 60}, hint);
+    return o;
 }
 
 void levelLabel(UiKit& kit, SceneObject* canvas, GameCanvasParts& parts) {
@@ -224,7 +224,7 @@ void levelLabel(UiKit& kit, SceneObject* canvas, GameCanvasParts& parts) {
     look->caption = caption->handle();
 }
 
-void failPanel(UiKit& kit, SceneObject* canvas, GameOverParts& parts) {
+SceneObject* failPanel(UiKit& kit, SceneObject* canvas, GameOverParts& parts) {
     Engine& e = kit.engine;
     SceneObject* o = kit.fill(canvas, "Fail");
     kit.image(o, Color{0, 0, 0, 0}, nullptr, true);
@@ -247,6 +247,7 @@ void failPanel(UiKit& kit, SceneObject* canvas, GameOverParts& parts) {
     parts.clearedText = handleOf(kit.text(cleared, "0%  Cleared ", outlined(72)));
     kit.picture(o, "Face", "dead8", anchor::centre, {0, -560}, {220, 220});
     o->setActive(false);
+    return o;
 }
 
 void successPanel(UiKit& kit, SceneObject* canvas, ClearScreenParts& parts) {
@@ -263,7 +264,7 @@ void successPanel(UiKit& kit, SceneObject* canvas, ClearScreenParts& parts) {
     SceneObject* claim = kit.button(o, "Claim", anchor::centre, {0, 470}, {560, 160}, pal::uiGreen, pal::uiGreenDark,
                                     "CLAIM", 76);
     UiKit::onClick(claim, controllerCall(e, &GameController::clearScreen, &ClearScreen::claim));
-    claim->child(0)->addComponent<FitTextWidth>();
+    claim->childNamed("Caption")->addComponent<FitTextWidth>();
     claim->setActive(false);
     parts.claimButton = claim->handle();
     parts.claimText = handleOf(claim->getComponentInChildren<ui::Text>(true));
@@ -467,7 +468,12 @@ void crossPromo(UiKit& kit, SceneObject* canvas) {
     o->setActive(false);
 }
 
-void gemCounter(UiKit& kit, SceneObject* canvas, GameCanvasParts& parts) {
+struct GemCounter {
+    SceneObject* icon = nullptr;
+    SceneObject* balance = nullptr;
+};
+
+GemCounter gemCounter(UiKit& kit, SceneObject* canvas, GameCanvasParts& parts) {
     // Below the top banner's strip (150 units), which is up while the clear screen's gems fly in.
     SceneObject* o = kit.node(canvas, "Gem", anchor::topLeft, {40, kBelowBanner}, {300, 110});
     o->getComponent<ui::RectTransform>()->pivot = {0, 0};
@@ -475,26 +481,29 @@ void gemCounter(UiKit& kit, SceneObject* canvas, GameCanvasParts& parts) {
     s.border = pal::white;
     s.borderWidth = 6;
     kit.panel(o, s);
-    kit.picture(o, "GemIcon", icon::gem, anchor::left, {10, -2}, {110, 110});
+    SceneObject* gem = kit.picture(o, "GemIcon", icon::gem, anchor::left, {10, -2}, {110, 110});
     SceneObject* balance = kit.node(o, "Balance", anchor::left, {130, 0}, {160, 90});
     LabelStyle bs = UiKit::heading(66, pal::white);
     bs.hAlign = ui::HAlign::Left;
     kit.text(balance, "0", bs);
     parts.clearScreen.gemCounter = o->handle();
+    return {gem, balance};
 }
 
-void dialog(UiKit& kit, SceneObject* layer, std::string_view title, std::string_view body, Vec2 size, float top = 0) {
+// The card of a dialog, with its title and text; the caller adds its buttons to it.
+SceneObject* dialog(UiKit& kit, SceneObject* layer, std::string_view title, std::string_view body, Vec2 size,
+                    float top = 0) {
     SceneObject* box = kit.node(layer, "Dialog", anchor::centre, {0, 0}, size);
     kit.panel(box, card(), true);
     kit.label(box, "Title", title, anchor::top, {0, 50 + top}, {size.x - 80, 100}, UiKit::heading(70, pal::uiInk));
     kit.label(box, "Body", body, anchor::top, {0, 160 + top}, {size.x - 80, 130}, UiKit::body(44, pal::uiInk));
+    return box;
 }
 
 void quitDialog(UiKit& kit, SceneObject* canvas) {
     Engine& e = kit.engine;
     SceneObject* o = dimLayer(kit, canvas, "Quit", 1);
-    dialog(kit, o, "QUIT GAME?", "Your tower will wait for you.", {860, 560});
-    SceneObject* box = o->child(0);
+    SceneObject* box = dialog(kit, o, "QUIT GAME?", "Your tower will wait for you.", {860, 560});
     SceneObject* yes = kit.button(box, "Yes", anchor::bottom, {-200, -60}, {330, 140}, pal::uiPink, pal::uiPinkDark, "YES", 64);
     yes->getComponent<ui::RectTransform>()->pivot = {0.5f, 1};
     UiKit::onClick(yes, controllerCall(e, &GameController::QuitYesButtonClick));
@@ -543,8 +552,7 @@ void noAdsTimer(UiKit& kit, SceneObject* canvas, GameCanvasParts& parts) {
 
 void networkDialog(UiKit& kit, SceneObject* canvas, GameCanvasParts& parts) {
     SceneObject* o = dimLayer(kit, canvas, "NetworkDialog", 1);
-    dialog(kit, o, "NO CONNECTION", "Check your network and try again.", {860, 700}, 150);
-    SceneObject* box = o->child(0);
+    SceneObject* box = dialog(kit, o, "NO CONNECTION", "Check your network and try again.", {860, 700}, 150);
     kit.picture(box, "Icon", icon::wifiOff, anchor::top, {0, 40}, {140, 140}, pal::uiInk);
     SceneObject* ok = kit.button(box, "Close", anchor::bottom, {0, -60}, {360, 140}, pal::uiBlue, pal::uiBlueDark, "OK", 64);
     ok->getComponent<ui::RectTransform>()->pivot = {0.5f, 1};
@@ -562,26 +570,26 @@ void newCarMark(UiKit& kit, SceneObject* canvas, SceneObject* shop, GameCanvasPa
     parts.newCarMark = o;
 }
 
-void gemStorage(UiKit& kit, SceneObject* canvas, GameCanvasParts& parts) {
+void gemStorage(UiKit& kit, SceneObject* canvas, const GemCounter& counter, GameCanvasParts& parts) {
     SceneObject* o = kit.node(canvas, "GemStorage", anchor::centre, {0, 0}, {0, 0});
     const Image* gem = kit.art.sprites.find(icon::gem);
     AudioClipPtr pick = kit.art.clip("gem");
     // They fly into the gem counter's icon.
-    SceneObject* counterIcon = canvas->child(static_cast<int>(CanvasChild::Gem))->child(0);
     for (int i = 0; i < kGemImageCount; ++i) {
         SceneObject* g = kit.node(o, "GemImage", anchor::centre, {0, 0}, {90, 90});
         kit.image(g, Color{1, 1, 1, 1}, gem);
         g->addComponent<AudioSource>(pick, 0.5f);
         g->setActive(false);
-        g->addComponent<GemCollect>()->targetImage = counterIcon;
+        auto* collect = g->addComponent<GemCollect>();
+        collect->targetImage = counter.icon;
+        collect->counterText = counter.balance;
     }
     parts.clearScreen.gemImages = o->handle();
 }
 
 void noAdsInfo(UiKit& kit, SceneObject* canvas, SceneObject* noAds) {
     SceneObject* o = dimLayer(kit, canvas, "NoAdsInfo", 1);
-    dialog(kit, o, "NO ADS", "Watch a short video on the main\nscreen for minutes without ads.", {860, 600});
-    SceneObject* box = o->child(0);
+    SceneObject* box = dialog(kit, o, "NO ADS", "Watch a short video on the main\nscreen for minutes without ads.", {860, 600});
     SceneObject* ok = kit.button(box, "Close", anchor::bottom, {0, -60}, {360, 140}, pal::uiGreen, pal::uiGreenDark, "OK", 64);
     ok->getComponent<ui::RectTransform>()->pivot = {0.5f, 1};
     UiKit::onClick(ok, [&e = kit.engine, h = o->handle()] {
@@ -635,21 +643,21 @@ GameCanvasParts buildGameCanvas(UiKit& kit) {
     c->referenceResolution = kCanvas;
     parts.canvas = canvas;
 
-    tapToPlay(kit, canvas);                       // 0
+    SceneObject* tap = tapToPlay(kit, canvas);    // 0
     levelLabel(kit, canvas, parts);               // 1
-    failPanel(kit, canvas, parts.gameOver);       // 2
-    parts.reviveOffer = buildReviveOffer(kit, canvas->child(static_cast<int>(CanvasChild::Fail)));
+    SceneObject* fail = failPanel(kit, canvas, parts.gameOver);  // 2
+    parts.reviveOffer = buildReviveOffer(kit, fail);
     successPanel(kit, canvas, parts.clearScreen); // 3
     stageSlider(kit, canvas, parts);              // 4
     debugPanel(kit, canvas, parts.debugPanel);    // 5
     soundButton(kit, canvas);                     // 6
     SceneObject* noAds = nullptr;
     noAdsButton(kit, canvas, noAds);              // 7
-    titleLogo(kit, canvas, canvas->child(static_cast<int>(CanvasChild::TapToPlay)));  // 8
+    titleLogo(kit, canvas, tap);                  // 8
     settingsMenu(kit, canvas);                    // 9
     parts.shopButton = shopButton(kit, canvas);   // 10
     crossPromo(kit, canvas);                      // 11
-    gemCounter(kit, canvas, parts);               // 12
+    const GemCounter gems = gemCounter(kit, canvas, parts);  // 12
     quitDialog(kit, canvas);                      // 13
     overlay(kit, canvas, "ShopPanel", "LOADING SHOP...");                  // 14
     overlay(kit, canvas, "SocialLoadingPanel", "SIGNING IN...");           // 15
@@ -657,7 +665,7 @@ GameCanvasParts buildGameCanvas(UiKit& kit) {
     noAdsTimer(kit, canvas, parts);               // 17
     networkDialog(kit, canvas, parts);            // 18
     newCarMark(kit, canvas, parts.shopButton, parts);  // 19
-    gemStorage(kit, canvas, parts);               // 20
+    gemStorage(kit, canvas, gems, parts);         // 20
     overlay(kit, canvas, "LoadingPanel", "LOADING...", &parts.loadingPanel);  // 21
     noAdsInfo(kit, canvas, noAds);                // 22
     screenFlash(kit, canvas);                     // 23

@@ -1,6 +1,6 @@
 #pragma once
-// The game screen: the canvas "Canvas" with its 26 widgets in the child order the game controller
-// relies on (see game/flow/CanvasChild.h), wired to the controller's handlers.
+// The game screen: the canvas "Canvas" with its widgets in the child order the game controller
+// relies on (game/flow/CanvasChild.h, kCanvasChildCount of them), wired to the controller's handlers.
 
 #include <memory>
 

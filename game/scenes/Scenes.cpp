@@ -76,6 +76,7 @@ void buildGameScene(Engine& engine, SceneArt& art, SceneSettings settings) {
     car->characterLight = world.carLight;
     car->explosionParent = world.explosion;
     car->CarParent = world.carParent;
+    car->effects = world.carEffects;
     car->jumpTextObject = screen.jumpText;
     car->BoostEffectObject = world.boostEffect;
     car->SlowEffectObject = world.slowEffect;
