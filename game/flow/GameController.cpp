@@ -148,7 +148,7 @@ void GameController::playOverMusic(AudioSource* sound) {
 
 void GameController::hideScoreAndProgress() {
     setCanvasChildActive(CanvasChild::Score, false);
-    setCanvasChildActive(CanvasChild::Slider, false);
+    progressBar_.setShown(engine(), false);
 }
 
 void GameController::TapToRestartClick() {

@@ -83,10 +83,10 @@ void GameController::InitializeGame() {
     m_gameState = GameState::Ready;
 
     gameOver_.close();
-    setCanvasChildActive(CanvasChild::Success, false);
+    clearScreen_.hidePanel();
     setCanvasChildActive(CanvasChild::TapToPlay, true);
     setCanvasChildActive(CanvasChild::Score, true);
-    setCanvasChildActive(CanvasChild::Slider, false);
+    progressBar_.setShown(e, false);
     setCanvasChildActive(CanvasChild::NoAds, true);
     if (SceneObject* settings = canvasChild(CanvasChild::Settings)) {
         settings->setActive(true);

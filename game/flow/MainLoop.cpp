@@ -91,7 +91,7 @@ void GameController::TapToPlayClick() {
 
     setCanvasChildActive(CanvasChild::TapToPlay, false);
     setCanvasChildActive(CanvasChild::Score, false);
-    setCanvasChildActive(CanvasChild::Slider, true);
+    progressBar_.setShown(engine(), true);
     setCanvasChildActive(CanvasChild::Sound, false);
     setCanvasChildActive(CanvasChild::NoAds, false);
     if (settings) {
