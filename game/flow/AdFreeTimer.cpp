@@ -1,134 +1,127 @@
-// The main-screen chance button, the ad-free period it earns and its countdown, the restart's
-// interstitial conditions, and the shop and network-dialog buttons.
+// The main-screen chance button, the ad-free period it earns and its countdown.
+
+#include "game/flow/AdFreeTimer.h"
 
 #include <cstdio>
+#include <string>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LocalClock.h"
 #include "engine/services/Analytics.h"
-#include "engine/services/Network.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/flow/GameController.h"
-#include "game/names/SceneIndex.h"
 #include "game/names/Values.h"
-#include "game/services/AdManager.h"
 
 namespace rr {
 
 namespace {
 
 constexpr int kAdFreeReward = 10;  // "NOADS_REWARD" while a period runs
+constexpr std::string_view kCountdownRoutine = "timeScheduler";
 
 DateTime localTime(const Engine& engine) {
     if (const auto* clock = engine.service<LocalClock>()) return clock->now();
     return localNow();
 }
 
-ui::Image* countdownRing(SceneObject* widget) {
-    SceneObject* holder = widget ? widget->child(0) : nullptr;
-    SceneObject* ring = holder ? holder->child(0) : nullptr;
-    return ring ? ring->getComponent<ui::Image>() : nullptr;
-}
-
-ui::Text* countdownText(SceneObject* widget) {
-    SceneObject* holder = widget ? widget->child(0) : nullptr;
-    SceneObject* text = holder ? holder->child(1) : nullptr;
-    return text ? text->getComponent<ui::Text>() : nullptr;
-}
-
 } // namespace
 
-void GameController::logOnline(std::string_view event) {
-    if (!networkReachable(engine())) return;
-    if (Analytics* a = engine().service<Analytics>()) a->logEvent(event);
-}
-
-void GameController::chanceSetup() {
-    const int r = engine().random().range(0, 100);
+void AdFreeTimer::drawChance() {
+    const int r = engine_.random().range(0, 100);
     const char* text;
     if (r < 26) {
-        USER_GET_CHANE_TIME = 3;
+        offeredMinutes_ = 3;
         text = "Remove \nAds 3 Min";
     } else if (r <= 94) {
-        USER_GET_CHANE_TIME = 1;
+        offeredMinutes_ = 1;
         text = "Remove \nAds 1 Min";
     } else {
-        USER_GET_CHANE_TIME = 5;
+        offeredMinutes_ = 5;
         text = "Remove \nAds 5 Min";
     }
-    SceneObject* button = canvasChild(kChanceButtonChild);
+    SceneObject* button = engine_.resolve(parts_.chanceButton);
     if (!button) return;
-    SceneObject* label = button->child(0);
-    if (auto* t = label ? label->getComponent<ui::Text>() : nullptr) t->setText(text);
+    if (ui::Text* label = engine_.resolve(parts_.chanceText)) label->setText(text);
     button->setActive(true);
 }
 
-bool GameController::rewardedVideoReady(std::string_view target) {
-    if (!networkReachable(engine())) {
-        if (SceneObject* dialog = live(networkDialog)) dialog->setActive(true);
-        return false;
-    }
-    AdManager* ads = findAdManager(engine());
-    const bool loaded = ads && (target == "DIE_CHANCE" ? ads->isLoadDieChance() : ads->isLoadedMainChance());
-    if (loaded) return true;
-    if (ads) ads->retryFailedLoad(target);
-    if (SceneObject* notice = live(noVideoNotice)) {
-        notice->setActive(false);  // shown afresh: its time starts again
-        notice->setActive(true);
-    }
-    return false;
+void AdFreeTimer::showChanceButton(bool shown) {
+    if (SceneObject* button = engine_.resolve(parts_.chanceButton)) button->setActive(shown);
 }
 
-void GameController::mainChanceAdsShow() {
-    if (!rewardedVideoReady("MAIN_CHANCE")) return;
-    if (AdManager* ads = findAdManager(engine())) ads->ShowMainChanceVideo();
-}
-
-void GameController::mainAdsSuccess() {
-    if (Analytics* a = engine().service<Analytics>()) a->logEvent("main_RewardedAds");
-    KeyValueStore* s = store();
+void AdFreeTimer::chanceRewarded() {
+    if (Analytics* a = engine_.service<Analytics>()) a->logEvent("main_RewardedAds");
+    KeyValueStore* s = engine_.service<KeyValueStore>();
     if (!s) return;
-    const DateTime now = localTime(engine());
+    const DateTime now = localTime(engine_);
     // A period that still runs is lengthened; otherwise a new one starts now.
-    const bool running = s->getInt(Values::NOADS_REWARD) == kAdFreeReward && buffEndTime > now;
-    if (!running) buffStartTime = now;
-    buffEndTime = (running ? buffEndTime : now) + TimeSpan::fromMinutes(USER_GET_CHANE_TIME);
-    s->setString(Values::NOADS_START, buffStartTime.format());
-    s->setString(Values::NOADS_END, buffEndTime.format());
+    const bool running = s->getInt(Values::NOADS_REWARD) == kAdFreeReward && end_ > now;
+    if (!running) start_ = now;
+    end_ = (running ? end_ : now) + TimeSpan::fromMinutes(offeredMinutes_);
+    s->setString(Values::NOADS_START, start_.format());
+    s->setString(Values::NOADS_END, end_.format());
     s->setInt(Values::NOADS_REWARD, kAdFreeReward);
     s->save();
-    startAdFreeCountdown();
+    startCountdown();
 }
 
-void GameController::startAdFreeCountdown() {
-    if (SceneObject* timer = live(noAdsBuffObject)) timer->setActive(true);
-    stopRoutine("timeScheduler");
-    startRoutine("timeScheduler", timeScheduler());
+void AdFreeTimer::restore() {
+    KeyValueStore* s = engine_.service<KeyValueStore>();
+    std::string start = s ? s->getString(Values::NOADS_START) : std::string();
+    if (start.empty()) {
+        if (SceneObject* timer = engine_.resolve(parts_.countdown)) timer->setActive(false);
+        return;
+    }
+    std::string error;
+    auto begin = parseDateTime(start, &error);
+    auto end = begin ? parseDateTime(s->getString(Values::NOADS_END), &error) : std::nullopt;
+    if (!begin || !end) {
+        // An unreadable period ends here rather than counting down from a made-up time.
+        engine_.log().write("GAME", "ending the saved ad-free period, its time is unreadable: " + error);
+        this->end();
+        return;
+    }
+    start_ = *begin;
+    end_ = *end;
+    startCountdown();
 }
 
-void GameController::endAdFreePeriod() {
-    if (KeyValueStore* s = store()) {
+bool AdFreeTimer::periodRunning() const {
+    const KeyValueStore* s = engine_.service<KeyValueStore>();
+    return s && s->getInt(Values::NOADS_REWARD) == kAdFreeReward;
+}
+
+bool AdFreeTimer::countingDown() const { return routines_.isRoutineRunning(kCountdownRoutine); }
+
+void AdFreeTimer::startCountdown() {
+    if (SceneObject* timer = engine_.resolve(parts_.countdown)) timer->setActive(true);
+    routines_.stopRoutine(kCountdownRoutine);
+    routines_.startRoutine(kCountdownRoutine, countdown());
+}
+
+void AdFreeTimer::end() {
+    if (KeyValueStore* s = engine_.service<KeyValueStore>()) {
         s->setInt(Values::NOADS_REWARD, 0);
         s->setString(Values::NOADS_START, "");
         s->setString(Values::NOADS_END, "");
         s->save();
     }
-    if (SceneObject* timer = live(noAdsBuffObject); timer && timer->activeSelf()) timer->setActive(false);
+    if (SceneObject* timer = engine_.resolve(parts_.countdown); timer && timer->activeSelf()) timer->setActive(false);
 }
 
-Routine GameController::timeScheduler() {
+Routine AdFreeTimer::countdown() {
     char text[32];
     for (;;) {
-        buffTimeSpan = buffEndTime - localTime(engine());
-        if (buffTimeSpan.micros <= 0) {
-            endAdFreePeriod();
+        const TimeSpan left = end_ - localTime(engine_);
+        if (left.micros <= 0) {
+            end();
             co_return;
         }
-        const int m = buffTimeSpan.minutes();
-        const int sec = buffTimeSpan.seconds();
-        if (ui::Image* ring = countdownRing(live(noAdsBuffObject))) {
+        const int m = left.minutes();
+        const int sec = left.seconds();
+        if (ui::Image* ring = engine_.resolve(parts_.ring)) {
             if (m >= 8)
                 ring->color = {0, 0, 1, 1};
             else if (m >= 6)
@@ -147,34 +140,9 @@ Routine GameController::timeScheduler() {
             std::snprintf(text, sizeof text, "MAX");
         else
             std::snprintf(text, sizeof text, "%dmin", m);
-        if (ui::Text* t = countdownText(live(noAdsBuffObject))) t->setText(text);
+        if (ui::Text* t = engine_.resolve(parts_.timeLeft)) t->setText(text);
         co_await seconds(1);
     }
-}
-
-void GameController::ShowMainChanceReWards() {}
-void GameController::mainNoadsBuffActivator() {}
-void GameController::noAdsBuffActivator() {}
-void GameController::stopTimeSchedule() {}
-
-void GameController::resetTime() {
-    if (KeyValueStore* s = store()) {
-        s->setString(Values::NOADS_START, "");
-        s->setString(Values::NOADS_END, "");
-        s->save();
-    }
-}
-
-void GameController::ShowInterstitialAd() {
-    KeyValueStore* s = store();
-    if (s && s->getInt(Values::NOADS_REWARD) == kAdFreeReward) return;
-    if (!networkReachable(engine())) return;
-    if (AdManager* ads = findAdManager(engine())) ads->ShowInterstitial();
-}
-
-void GameController::gotoShop() {
-    if (SceneObject* self = engine().findAny("GameController")) engine().destroy(self);
-    engine().loadScene(kShopScene);
 }
 
 } // namespace rr

@@ -22,8 +22,7 @@ enum class CanvasChild : int {
     SocialLoadingPanel = 15, ///< shown while the sign-in watcher runs
 };
 
-/// The chance button (child 0 its text); the canvas has at least 25 children.
-inline constexpr int kChanceButtonChild = 24;
-inline constexpr int kCanvasChildCount = 25;
+/// The canvas's children; the last is the no-video notice (25).
+inline constexpr int kCanvasChildCount = 26;
 
 } // namespace rr

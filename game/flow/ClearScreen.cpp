@@ -1,5 +1,4 @@
-// The clear screen: the run's gems counted up, the offer to double them, the gem images flying
-// into the counter, the reward stored and the next stage set up.
+#include "game/flow/ClearScreen.h"
 
 #include <climits>
 #include <string>
@@ -9,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/flow/ClearRules.h"
 #include "game/flow/GameController.h"
 #include "game/flow/OwedClear.h"
@@ -20,12 +20,6 @@ namespace rr {
 
 namespace {
 
-// Children of the clear panel.
-constexpr int kClaimButton = 1;
-constexpr int kDoubleHint = 2;
-constexpr int kCountDisplay = 3;
-constexpr int kDoubleButton = 4;
-
 constexpr double kCountTick = 0.05;
 constexpr double kClaimOfferTick = 0.1;
 constexpr int kClaimOfferTicks = 15;
@@ -34,167 +28,199 @@ constexpr double kHalfSecond = 0.5;
 
 } // namespace
 
-void GameController::ClearScreenStep() {
-    KeyValueStore* s = store();
-    const int gems = s ? s->getInt(Values::USER_GET_GEMS) : 0;
-    SceneObject* panel = canvasChild(CanvasChild::Success);
-    switch (CLEAR_UI_STATUS) {
-    case ClearUI_STATUS::NONE:
-        m_rewardPaid = false;
-        resetClearPanel(panel);
-        if (isClearDebugmode && s) {
-            s->setInt(Values::USER_GET_GEMS, DebugNumber);
-            changeOwedGems(*s, DebugNumber);
+void ClearScreen::reset() {
+    step_ = Step::None;
+    if (SceneObject* images = game_.engine().resolve(parts.gemImages)) {
+        for (int i = 0; i < images->childCount(); ++i) {
+            SceneObject* g = images->child(i);
+            g->transform().setLocalPosition({0, 0, 0});
+            if (auto* rt = g->getComponent<ui::RectTransform>()) rt->anchoredPosition = {0, 0};
+            if (g->activeSelf()) g->setActive(false);
         }
-        CLEAR_UI_STATUS = ClearUI_STATUS::SHOW_DIALOG;
+    }
+}
+
+void ClearScreen::showPanel() { switchActive(game_.engine().resolve(parts.panel), true); }
+
+void ClearScreen::hidePanel() {
+    if (SceneObject* panel = game_.engine().resolve(parts.panel)) panel->setActive(false);
+}
+
+void ClearScreen::setTexts(std::string_view title, std::string_view claim) {
+    Engine& e = game_.engine();
+    if (ui::Text* t = e.resolve(parts.title)) t->setText(title);
+    if (ui::Text* t = e.resolve(parts.claimText)) t->setText(claim);
+}
+
+void ClearScreen::frameStep() {
+    Engine& e = game_.engine();
+    KeyValueStore* s = e.service<KeyValueStore>();
+    const int gems = s ? s->getInt(Values::USER_GET_GEMS) : 0;
+    switch (step_) {
+    case Step::None:
+        rewardPaid_ = false;
+        resetPanel();
+        if (payDebugGems && s) {
+            s->setInt(Values::USER_GET_GEMS, debugGems);
+            changeOwedGems(*s, debugGems);
+        }
+        step_ = Step::ShowDialog;
         break;
-    case ClearUI_STATUS::SHOW_DIALOG:
-        switchActive(canvasChild(CanvasChild::Gem), true);
-        switchActive(panel, true);
-        CLEAR_UI_STATUS = ClearUI_STATUS::GEM_INCREASE;
+    case Step::ShowDialog:
+        switchActive(e.resolve(parts.gemCounter), true);
+        showPanel();
+        step_ = Step::GemIncrease;
         break;
-    case ClearUI_STATUS::GEM_INCREASE:
+    case Step::GemIncrease:
         if (gems == 0) {
-            switchActive(childOf(panel, kClaimButton), true);
+            switchActive(e.resolve(parts.claimButton), true);
             break;
         }
-        startRoutine("textCount", textCount(gems));
-        if (ui::Text* label = textOf(childOf(panel, kDoubleButton)))
-            label->setText(intText(gems) + " x 2 = " + intText(2LL * gems));
-        CLEAR_UI_STATUS = ClearUI_STATUS::WAIT;
+        game_.startRoutine("textCount", countUp(gems));
+        if (ui::Text* label = e.resolve(parts.doubleLabel)) label->setText(intText(gems) + " x 2 = " + intText(2LL * gems));
+        step_ = Step::Wait;
         break;
-    case ClearUI_STATUS::WAIT:
-        if (isRewarded) switchActive(childOf(panel, kClaimButton), false);
+    case Step::Wait:
+        if (rewarded_) switchActive(e.resolve(parts.claimButton), false);
         break;
-    case ClearUI_STATUS::DOUBLE_REWARD:
-        isRewarded = true;
-        switchActive(childOf(panel, kDoubleButton), false);
-        startRoutine("textDoubleCount", textDoubleCount(gems > INT_MAX / 2 ? INT_MAX : 2 * gems));
-        CLEAR_UI_STATUS = ClearUI_STATUS::WAIT;
+    case Step::DoubleReward:
+        rewarded_ = true;
+        switchActive(e.resolve(parts.doubleButton), false);
+        game_.startRoutine("textDoubleCount", countOnDoubled(gems > INT_MAX / 2 ? INT_MAX : 2 * gems));
+        step_ = Step::Wait;
         break;
-    case ClearUI_STATUS::GEM_UPRISE:
-        switchActive(childOf(panel, kClaimButton), false);
-        startRoutine("spawnGems", spawnGems(gems));
-        CLEAR_UI_STATUS = ClearUI_STATUS::WAIT;
+    case Step::GemUprise:
+        switchActive(e.resolve(parts.claimButton), false);
+        game_.startRoutine("spawnGems", spawnGems(gems));
+        step_ = Step::Wait;
         break;
-    case ClearUI_STATUS::SAVE_DATA:
-        CLEAR_UI_STATUS = ClearUI_STATUS::SAVE_DELAY;
+    case Step::SaveData:
+        step_ = Step::SaveDelay;
         payStageReward();
-        startRoutine("saveDelayCoroutine", saveDelayCoroutine());
+        game_.startRoutine("saveDelayCoroutine", saveDelay());
         break;
-    case ClearUI_STATUS::SAVE_DELAY:
+    case Step::SaveDelay:
         // The reward is already stored; the images still flying keep adding to the counter.
         break;
-    case ClearUI_STATUS::NEXT_LEVEL:
-        isRewarded = false;
-        CLEAR_UI_STATUS = ClearUI_STATUS::DONE;
+    case Step::NextLevel:
+        rewarded_ = false;
+        step_ = Step::Done;
         advanceStage();
-        TapToRestartClick();
+        game_.TapToRestartClick();
         break;
-    case ClearUI_STATUS::DONE:
+    case Step::Done:
         break;
     }
 }
 
 // Every clear screen opens from its own values: a doubled clear ends without the claim button's
 // press, which leaves the counter and the double hint of that clear on the panel.
-void GameController::resetClearPanel(SceneObject* panel) {
-    for (int i = kClaimButton; i <= kDoubleButton; ++i) switchActive(childOf(panel, i), false);
-    if (ui::Text* counter = textOf(childOf(panel, kCountDisplay))) counter->setText("0");
+void ClearScreen::resetPanel() {
+    Engine& e = game_.engine();
+    for (ObjectHandle h : {parts.claimButton, parts.doubleHint, parts.countDisplay, parts.doubleButton})
+        switchActive(e.resolve(h), false);
+    setCounter(0);
+}
+
+void ClearScreen::setCounter(int shown) const {
+    if (ui::Text* counter = game_.engine().resolve(parts.counter)) counter->setText(intText(shown));
+}
+
+void ClearScreen::playTick() const {
+    if (AudioSource* tick = game_.engine().resolve(parts.tick); tick && game_.soundOn()) tick->play();
 }
 
 // The stored balance is the balance before the reward plus the reward, once, however many of the
 // flying images have reached the counter (on a slow frame rate some are still on their way). The
 // reward and the stage advance the clear saved as owed are one save.
-void GameController::payStageReward() {
-    KeyValueStore* s = store();
-    if (m_rewardPaid || !s) return;
-    m_rewardPaid = true;
+void ClearScreen::payStageReward() {
+    KeyValueStore* s = game_.engine().service<KeyValueStore>();
+    if (rewardPaid_ || !s) return;
+    rewardPaid_ = true;
     const int reward = s->getInt(Values::USER_GET_GEMS);
-    AddEarnedGems(reward);
+    game_.AddEarnedGems(reward);
     settleOwedClear(*s, reward);
 }
 
-void GameController::advanceStage() {
-    game_stage = stageAfterClear(game_stage);
-    if (KeyValueStore* s = store()) {
-        s->setInt(Values::stage, game_stage);
+void ClearScreen::advanceStage() {
+    game_.game_stage = stageAfterClear(game_.game_stage);
+    if (KeyValueStore* s = game_.engine().service<KeyValueStore>()) {
+        s->setInt(Values::stage, game_.game_stage);
         s->save();
     }
 }
 
-void GameController::DoubleRewardVideoShow() {
-    if (AdManager* ads = findAdManager(engine())) ads->ShowDoubleRewardAds();
+void ClearScreen::askForDouble() {
+    if (AdManager* ads = findAdManager(game_.engine())) ads->ShowDoubleRewardAds();
 }
 
-void GameController::DoubleRewardGranted() {
-    SceneObject* doubleButton = childOf(canvasChild(CanvasChild::Success), kDoubleButton);
-    const bool onOffer = m_gameState == GameState::WAIT_FOR_INPUT && CLEAR_UI_STATUS == ClearUI_STATUS::WAIT &&
-                         !isRewarded && doubleButton && doubleButton->activeSelf();
+void ClearScreen::doubleGranted() {
+    SceneObject* doubleButton = game_.engine().resolve(parts.doubleButton);
+    const bool onOffer = game_.m_gameState == GameState::WAIT_FOR_INPUT && step_ == Step::Wait && !rewarded_ &&
+                         doubleButton && doubleButton->activeSelf();
     if (!onOffer) {
-        engine().log().write("GAME", "a doubling reward arrived when the clear screen no longer offered it; ignored");
+        game_.engine().log().write("GAME", "a doubling reward arrived when the clear screen no longer offered it; ignored");
         return;
     }
-    CLEAR_UI_STATUS = ClearUI_STATUS::DOUBLE_REWARD;
+    step_ = Step::DoubleReward;
 }
 
-void GameController::GetGemsClick() {
+void ClearScreen::claim() {
     // Once the doubling is granted (even if this frame has not taken it in yet) its own count-up
     // goes on to the payout.
-    if (isRewarded || CLEAR_UI_STATUS == ClearUI_STATUS::DOUBLE_REWARD) return;
-    CLEAR_UI_STATUS = ClearUI_STATUS::GEM_UPRISE;
-    SceneObject* panel = canvasChild(CanvasChild::Success);
-    for (int i = kClaimButton; i <= kDoubleButton; ++i) switchActive(childOf(panel, i), false);
+    if (rewarded_ || step_ == Step::DoubleReward) return;
+    step_ = Step::GemUprise;
+    Engine& e = game_.engine();
+    for (ObjectHandle h : {parts.claimButton, parts.doubleHint, parts.countDisplay, parts.doubleButton})
+        switchActive(e.resolve(h), false);
 }
 
-// The routines look the panel up again after every wait: the scene may have gone in between.
-Routine GameController::textCount(int number) {
+// The routines resolve the widgets again after every wait: the scene may have gone in between.
+Routine ClearScreen::countUp(int number) {
+    Engine& e = game_.engine();
     for (int shown = 0;; ++shown) {
-        SceneObject* panel = canvasChild(CanvasChild::Success);
-        ui::Text* counter = textOf(childOf(panel, kCountDisplay));
-        if (CLEAR_UI_STATUS == ClearUI_STATUS::DOUBLE_REWARD) {
-            if (counter) counter->setText(intText(number));
+        if (step_ == Step::DoubleReward) {
+            setCounter(number);
             co_return;
         }
         if (shown > number) break;
-        if (shown == 0) switchActive(childOf(panel, kCountDisplay), true);
-        if (AudioSource* tick = engine().resolve(clear_textCountSound); tick && soundOn()) tick->play();
-        if (counter) counter->setText(intText(shown));
+        if (shown == 0) switchActive(e.resolve(parts.countDisplay), true);
+        playTick();
+        setCounter(shown);
         co_await seconds(kCountTick);
     }
-    switchActive(childOf(canvasChild(CanvasChild::Success), kDoubleButton), true);
-    switchActive(childOf(canvasChild(CanvasChild::Success), kDoubleHint), true);
-    for (int i = 0; i < kClaimOfferTicks && CLEAR_UI_STATUS != ClearUI_STATUS::DOUBLE_REWARD; ++i)
-        co_await seconds(kClaimOfferTick);
-    switchActive(childOf(canvasChild(CanvasChild::Success), kClaimButton), true);
+    switchActive(e.resolve(parts.doubleButton), true);
+    switchActive(e.resolve(parts.doubleHint), true);
+    for (int i = 0; i < kClaimOfferTicks && step_ != Step::DoubleReward; ++i) co_await seconds(kClaimOfferTick);
+    switchActive(e.resolve(parts.claimButton), true);
 }
 
-Routine GameController::textDoubleCount(int count) {
-    KeyValueStore* s = store();
+Routine ClearScreen::countOnDoubled(int count) {
+    KeyValueStore* s = game_.engine().service<KeyValueStore>();
     for (int shown = s ? s->getInt(Values::USER_GET_GEMS) : 0;; ++shown) {
-        ui::Text* counter = textOf(childOf(canvasChild(CanvasChild::Success), kCountDisplay));
         if (shown > count) {
             if (s) {
                 s->setInt(Values::USER_GET_GEMS, count);
                 s->save();
             }
             co_await seconds(1);
-            CLEAR_UI_STATUS = ClearUI_STATUS::GEM_UPRISE;
+            step_ = Step::GemUprise;
             co_return;
         }
-        if (AudioSource* tick = engine().resolve(clear_textCountSound); tick && soundOn()) tick->play();
-        if (counter) counter->setText(intText(shown));
+        playTick();
+        setCounter(shown);
         co_await seconds(kCountTick);
     }
 }
 
-Routine GameController::spawnGems(int count) {
-    SceneObject* storage = live(gemStorage);
-    const int images = storage ? storage->childCount() : 0;
-    Random& random = engine().random();
-    for (int n = 0; n < count && n < images; ++n) {
-        storage = live(gemStorage);
-        SceneObject* image = storage ? storage->child(n) : nullptr;
+Routine ClearScreen::spawnGems(int count) {
+    Engine& e = game_.engine();
+    SceneObject* images = e.resolve(parts.gemImages);
+    const int available = images ? images->childCount() : 0;
+    Random& random = e.random();
+    for (int n = 0; n < count && n < available; ++n) {
+        images = e.resolve(parts.gemImages);
+        SceneObject* image = images ? images->child(n) : nullptr;
         if (image && !image->activeSelf()) {
             image->setActive(true);
             const Vec2 at{static_cast<float>(random.range(-200, 200)), static_cast<float>(random.range(-100, 100))};
@@ -205,13 +231,13 @@ Routine GameController::spawnGems(int count) {
     // Gems beyond the images are paid all the same; the last images get a second to arrive.
     co_await seconds(1);
     co_await seconds(kGemSpawnGap);
-    CLEAR_UI_STATUS = ClearUI_STATUS::SAVE_DATA;
+    step_ = Step::SaveData;
 }
 
-Routine GameController::saveDelayCoroutine() {
-    for (int count = 0; CLEAR_UI_STATUS == ClearUI_STATUS::SAVE_DELAY; ++count) {
+Routine ClearScreen::saveDelay() {
+    for (int count = 0; step_ == Step::SaveDelay; ++count) {
         if (count > 1) {
-            CLEAR_UI_STATUS = ClearUI_STATUS::NEXT_LEVEL;
+            step_ = Step::NextLevel;
             co_return;
         }
         co_await seconds(kHalfSecond);

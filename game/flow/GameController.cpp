@@ -1,5 +1,5 @@
 // The controller's single-instance rule and its small operations: gem counter, sounds, the
-// main-screen car mark, canvas access.
+// main-screen car mark, canvas access, online analytics and the way to the shop.
 
 #include "game/flow/GameController.h"
 
@@ -10,7 +10,10 @@
 #include "engine/services/Network.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Text.h"
+#include "game/flow/ClearRules.h"
+#include "game/flow/OwedClear.h"
 #include "game/names/RunStats.h"
+#include "game/names/SceneIndex.h"
 #include "game/names/Values.h"
 #include "game/vehicle/CharacterControl.h"
 
@@ -23,6 +26,8 @@ int GameController::m_frameCount = 0;
 void GameController::onWake() {
     boxes_.emplace(engine());
     colors_.emplace(engine());
+    adFree_.emplace(engine(), *this);
+    bonus_.emplace(engine(), b_bonusPatternGroups);
     GameController* current = liveController(engine());
     if (current && current != this && !current->object().destroyPending()) {
         if (current->sceneLoad_ == engine().sceneLoads()) {
@@ -119,6 +124,14 @@ void GameController::setUpStageAgain() {
     if (CharacterControl* c = car()) c->InitializeCharacter();
 }
 
+void GameController::GameEndSuccess() {
+    if (m_gameState == GameState::EndSuccess) return;
+    m_gameState = GameState::EndSuccess;
+    if (KeyValueStore* s = store()) recordOwedClear(*s, stageAfterClear(game_stage), s->getInt(Values::USER_GET_GEMS));
+    if (auto* stats = engine().service<RunStats>()) ++stats->stagesCleared;
+    publishState();
+}
+
 void GameController::GameEndFail() {
     // A second obstacle touched in the same crash must not open the screen (and count the death) twice.
     if (m_gameState == GameState::EndFail) return;
@@ -127,9 +140,15 @@ void GameController::GameEndFail() {
     publishState();
 }
 
+void GameController::playOverMusic(AudioSource* sound) {
+    if (!soundOn()) return;
+    if (m_music) m_music->pause();
+    if (sound) sound->play();
+}
+
 void GameController::hideScoreAndProgress() {
     setCanvasChildActive(CanvasChild::Score, false);
-    setCanvasChildActive(CanvasChild::Slider, false);
+    progressBar_.setShown(engine(), false);
 }
 
 void GameController::TapToRestartClick() {
@@ -158,6 +177,16 @@ void GameController::TapToRestartClick() {
 
 void GameController::CloseNetworkDialog() {
     if (SceneObject* dialog = live(networkDialog)) dialog->setActive(false);
+}
+
+void GameController::logOnline(std::string_view event) {
+    if (!networkReachable(engine())) return;
+    if (Analytics* a = engine().service<Analytics>()) a->logEvent(event);
+}
+
+void GameController::gotoShop() {
+    if (SceneObject* self = engine().findAny("GameController")) engine().destroy(self);
+    engine().loadScene(kShopScene);
 }
 
 } // namespace rr

@@ -27,11 +27,15 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
+#include "game/flow/AdFreeTimer.h"
+#include "game/flow/BonusGems.h"
 #include "game/flow/BoostSlowBoxes.h"
 #include "game/flow/CanvasChild.h"
+#include "game/flow/ClearScreen.h"
 #include "game/flow/DebugPanel.h"
 #include "game/flow/GameOver.h"
 #include "game/flow/ProgressBar.h"
+#include "game/flow/StageClear.h"
 #include "game/flow/TowerColors.h"
 #include "game/level/BonusFloor.h"
 #include "game/level/Floor.h"
@@ -54,28 +58,13 @@ class Transform;
 
 class GameController : public Behaviour, public CarRun, public AdRewards {
 public:
-    // Wired by the scene though the controller itself reads them not: noadsChanceBtn, loadingPanel.
-
-    /// Step of the stage-clear reward screen (field CLEAR_UI_STATUS).
-    enum class ClearUI_STATUS : int {
-        NONE = 0, SHOW_DIALOG = 1, GEM_INCREASE = 2, WAIT = 3, DOUBLE_REWARD = 4,
-        GEM_UPRISE = 5, SAVE_DATA = 6, SAVE_DELAY = 7, NEXT_LEVEL = 8, DONE = 9,
-    };
-    /// Step of the end-of-stage animation (field CLEAR_END).
-    enum class CLEAR_END_SEQ : int { INIT = 0, MOVE = 1, WAIT = 2, EFFECT = 3, DONE = 4 };
+    // Wired by the scene though the controller itself reads it not: loadingPanel.
 
     // ---- data, in declaration order -------------------------------------------------------------
-    bool isClearDebugmode = false;                        ///< scene: the clear screen pays DebugNumber gems
-    int DebugNumber = 0;                                  ///< scene
-    ClearUI_STATUS CLEAR_UI_STATUS = ClearUI_STATUS::NONE;
-    ObjectHandle noadsChanceBtn{};                        ///< scene
-    ObjectHandle gemStorage{};                            ///< scene: parent of the flying gem images
     ObjectHandle networkDialog{};                         ///< scene: network-error dialog
     ObjectHandle noVideoNotice{};                         ///< scene: "no video ready yet" notice
     int game_stage = 1;                                   ///< the stage being played, as the level label shows it
     ObjectHandle loadingPanel{};                         ///< scene
-    TimeSpan buffTimeSpan{};                              ///< ad-free time left
-    DateTime buffEndTime{}, buffStartTime{};
     ObjectHandle btnShop{};                               ///< scene
     ObjectHandle carParent{};                             ///< scene: the car models, one child per car index
     ObjectHandle OceanObject{};                           ///< scene: the sea, placed at every level setup
@@ -84,7 +73,6 @@ public:
 private:
     ObjectHandle m_canvas{};                              ///< "Canvas"
 public:
-    std::string bonusGemsTemplate;                        ///< template name "Gem"
     bool m_isInfiniteMode = false;                        ///< scene: an endless tower without stage end
     GameState m_gameState = GameState::Ready;
     std::string m_towerPieceTemplate;                     ///< "TowerPiece"
@@ -98,11 +86,6 @@ private:
     std::vector<ObjectHandle> m_gems;                     ///< the eight tower gems; side s of piece p at 4p + s
 public:
     std::vector<BonusGemsPatternGroup> b_bonusPatternGroups;  ///< scene: bonus gem patterns by group
-private:
-    std::deque<BonusFloor> b_floors;
-    std::vector<StageRow> b_stagePatterns;
-    int b_currentFloorIndexToCreate = 0, b_indexOfCurrentFloor = 0;
-public:
     std::vector<ObstaclePatternGroup> m_obstaclePatternGroups;  ///< scene: obstacle patterns, groups 0 to 13
 private:
     // A deque keeps m_currentFloor valid while infinite mode appends floors.
@@ -118,12 +101,9 @@ private:
     AudioSource* m_music = nullptr;
     AudioSource* m_soundPop = nullptr;
     AudioSource* m_soundJump = nullptr;
-    AudioSource* m_soundSuccess = nullptr;
     AudioSource* m_soundStart = nullptr;
     AudioSource* m_soundGem = nullptr;
-    ComponentHandle<AudioSource> clear_textCountSound{};  ///< on the clear panel of the scene
 public:
-    ObjectHandle warpParticle{};                          ///< scene: the end-of-stage warp effect
     static constexpr int ADS_PLAY_COUNT_MAX = 0;
 private:
     int m_adsPlayCount = 0;
@@ -136,11 +116,6 @@ private:
     int carNumber = 0;                                    ///< the equipped car, saved "CharacterIndex"
     bool isBannerShowing = false;                         ///< the banner was last requested to show
     ObjectHandle finishObject{};                          ///< made once, at the first level setup
-    int USER_GET_CHANE_TIME = 0;                          ///< minutes the chance button offers
-public:
-    CLEAR_END_SEQ CLEAR_END = CLEAR_END_SEQ::INIT;
-private:
-    bool isRewarded = false;
 public:
     ObjectHandle mainExclamationMark{};                   ///< scene: the mark that a new car is affordable
 private:
@@ -152,11 +127,6 @@ public:
 private:
     std::vector<ObjectHandle> m_obstaclePool;
     std::size_t m_obstacleSearchFrom = 0;  ///< the obstacles placed by one CreateObstacles are before it
-public:
-    static constexpr int b_bonusGemPoolInitialCount = 32;
-private:
-    std::vector<ObjectHandle> b_bonusGemPool;
-    std::size_t b_gemSearchFrom = 0;  ///< the gems placed by one CreateBonusGems are before it
 public:
     static constexpr int m_towerTextPoolInitialCount = 32;
 private:
@@ -171,12 +141,10 @@ public:
     static constexpr float ObstacleAwakeDamping = 0.55f;  ///< sweep advance per 60 Hz frame
 private:
     Floor* m_currentFloor = nullptr;                      ///< the car's floor record
-    BonusFloor* b_currentFloor = nullptr;                 ///< the car's bonus floor record
 public:
-    ObjectHandle noAdsBuffObject{};                       ///< scene: the ad-free countdown widget
+    AdFreeTimerParts adFreeParts;                         ///< scene: the chance button and the countdown
 private:
     int m_lastDifficulty = -1, m_lastRandomIndex = -1;
-    int b_Difficulty = -1, b_RandomIndex = -1;
     static constexpr float Deep = 0.8f;
     bool isSettingsOpen = false;
     float socialLoginTime = 0;
@@ -240,7 +208,7 @@ public:
     /// True when the car is on the stage's last floor (8).
     bool IsLastFloor() const override;
     int GetCurrentFloor() const override { return m_indexOfCurrentFloor; }
-    int GetCurrentBonusFloor() const override { return b_indexOfCurrentFloor; }
+    int GetCurrentBonusFloor() const override { return bonus_->currentFloor(); }
     void InitializeObstaclePool();
     void ResetObstaclePool();
     /// The first inactive pooled obstacle; the pool grows by one when none is free.
@@ -251,56 +219,12 @@ public:
     SceneObject* GetTowerTextFromPool();
 
     // ---- bonus stages -------------------------------------------------------------------------------
-    /// Makes b_bonusGemPoolInitialCount inactive gems and adds them to the bonus gem pool.
-    void initializeBonusGemPool();
-    /// Shows every pooled bonus gem again (renderer on) and deactivates it.
-    void ResetBonusGemPool();
-    /// The first inactive pooled bonus gem; the pool grows by one when none is free.
-    SceneObject* GetBonusGemFromPool();
-    /// Places the gems of the four bonus floors of tower piece m_towerPieceCount.
-    void CreateBonusGems();
-    /// Difficulty group of bonus floor b_currentFloorIndexToCreate.
-    int GetDifficultyBonus();
-    /// A gem pattern index of group d that differs from the last bonus draw when the group is the
-    /// same; that memory lasts across the stages of the scene.
-    int GetBonusRandomIndex(int difficultyGroupIndex);
     /// True when the car is on the bonus stage's last floor (8).
-    bool isLastBonusFloor() const override;
+    bool isLastBonusFloor() const override { return bonus_->onLastFloor(); }
 
     // ---- stage clear and game over ------------------------------------------------------------------
     /// The car finished the last floor: the end-of-stage animation follows.
     void GameEndSuccess() override;
-    /// Pauses the music and plays the success sound when the saved "Sound" is 0.
-    void PlaySuccessSound();
-    /// Opens the clear panel: success sound, leaderboard texts, analytics, the last stage's texts.
-    void ShowClearDialogs();
-    /// The finish animation's objects back to their start values; CLEAR_END := INIT.
-    void objectResetOption();
-    /// One step of the end-of-stage animation by CLEAR_END.
-    void ClearEndSequenceStep();
-    /// One step of the clear screen by CLEAR_UI_STATUS.
-    void ClearScreenStep();
-    /// The double button: asks the ad manager for the doubling video.
-    void DoubleRewardVideoShow();
-    /// The claim button: the gem images fly and the reward is paid.
-    void GetGemsClick();
-    /// The doubling video's reward: it doubles the stage's gems only while the clear screen still
-    /// offers the double; a reward that arrives later (the claim taken, another run under way) is
-    /// ignored, so it can never disturb the next clear screen.
-    void DoubleRewardGranted();
-    /// The car spins, shrinks and is pulled into the portal, 0.03 s a step; then EFFECT.
-    Routine clearEndMoveAndSmall();
-    /// The portal's four effects collapse, 0.03 s a step; then the warp fires and DONE.
-    Routine portalSmallAction();
-    /// Counts the clear panel's counter from 0 to number, then offers the double and claim buttons.
-    Routine textCount(int number);
-    /// Counts on from the collected gems to the doubled count and stores it under "GET_GEM".
-    Routine textDoubleCount(int count);
-    /// Activates count gem images at random places, 0.03 s apart; then SAVE_DATA.
-    Routine spawnGems(int count);
-    /// The save step's second; then NEXT_LEVEL.
-    Routine saveDelayCoroutine();
-
     /// The car hit an obstacle: the game-over screen opens.
     void GameEndFail() override;
     /// The restart button (and the clear screen's last step): interstitial decision, the same
@@ -314,28 +238,16 @@ public:
     int playingFrames() const override { return m_frameCount; }
 
     // ---- ads, social, settings, scenery -------------------------------------------------------------
-    /// Draws the minutes the chance button offers (1, 3 or 5) and shows it with its text.
-    void chanceSetup();
-    /// Counts the ad-free period down once a second and ends it at buffEndTime.
-    Routine timeScheduler();
     /// The chance button: plays the main-chance video (the network dialog when none can play).
     void mainChanceAdsShow();
     /// Before a rewarded video of the placement ("MAIN_CHANCE", "DIE_CHANCE"): true when one has
     /// loaded. Otherwise says why: the network dialog without network; with network the
     /// no-video notice, and a failed request is made again at once.
     bool rewardedVideoReady(std::string_view target);
-    /// The main-chance video was watched: logs it and starts (or lengthens) an ad-free period.
-    void mainAdsSuccess();
-    void mainChanceRewarded() override { mainAdsSuccess(); }
+    void mainChanceRewarded() override { adFree_->chanceRewarded(); }
     void reviveRewarded() override { gameOver_.grantRevive(); }
-    void doubleRewarded() override { DoubleRewardGranted(); }
+    void doubleRewarded() override { clearScreen_.doubleGranted(); }
     bool adsInDebugMode() const override { return debugPanel_.shownAtStart(); }
-    void ShowMainChanceReWards();
-    void mainNoadsBuffActivator();
-    void noAdsBuffActivator();
-    void stopTimeSchedule();
-    /// Forgets the stored ad-free period's times.
-    void resetTime();
     /// The restart's interstitial, unless an ad-free period runs or the network is unreachable.
     void ShowInterstitialAd();
     /// The shop button: removes this controller and loads the shop scene.
@@ -352,6 +264,8 @@ public:
     void LeaderboardUpdate();
     /// Reports every stage, death and gem achievement whose threshold is reached.
     void AchievementUpdate();
+    /// The clear screen's direct report of the stage achievements at stages 20, 50, 100, 150, 200.
+    void reportStageAchievement(int stage);
     /// Reports one achievement as complete unless its key says it was confirmed.
     void SendAchievement(const std::string& id);
     /// The clear screen paid this many gems: the gem achievements' running total grows by it.
@@ -372,11 +286,13 @@ public:
     const BoostSlowBoxes& boxes() const { return *boxes_; }
     /// The pillar hue cycle and the colour themes (made at the first wake).
     const TowerColors& towerColors() const { return *colors_; }
-    const std::deque<BonusFloor>& bonusFloors() const { return b_floors; }
+    /// The chance button's offer and the ad-free period (made at the first wake).
+    const AdFreeTimer& adFreeTimer() const { return *adFree_; }
+    /// The bonus stages' floors, gems and pool (made at the first wake).
+    const BonusGems& bonusGems() const { return *bonus_; }
     const std::vector<ObjectHandle>& gems() const { return m_gems; }
     const std::vector<ObjectHandle>& obstaclePool() const { return m_obstaclePool; }
     const std::vector<ObjectHandle>& towerTextPool() const { return m_towerTextPool; }
-    const std::vector<ObjectHandle>& bonusGemPool() const { return b_bonusGemPool; }
     const std::vector<StageRow>& stagePatterns() const { return m_stagePatterns; }
     const Floor* currentFloor() const { return m_currentFloor; }
     float obstacleAwakeTimer() const { return m_obstacleAwakeTimer; }
@@ -388,6 +304,10 @@ public:
     // ---- the screens of a run -----------------------------------------------------------------------
     DebugPanel& debugPanel() { return debugPanel_; }
     const DebugPanel& debugPanel() const { return debugPanel_; }
+    StageClear& stageClear() { return stageClear_; }
+    const StageClear& stageClear() const { return stageClear_; }
+    ClearScreen& clearScreen() { return clearScreen_; }
+    const ClearScreen& clearScreen() const { return clearScreen_; }
     GameOver& gameOver() { return gameOver_; }
     const GameOver& gameOver() const { return gameOver_; }
     ProgressBar& progressBar() { return progressBar_; }
@@ -396,8 +316,8 @@ public:
     void hideScoreAndProgress();
     /// True while the saved "Sound" is 0 (or there is no store).
     bool soundOn() const;
-    /// The music, or null before scene start.
-    AudioSource* music() const { return m_music; }
+    /// Pauses the music and plays `sound` instead while the saved "Sound" is 0.
+    void playOverMusic(AudioSource* sound);
     /// The car's controller, or null once the car has gone.
     CharacterControl* car() const;
     /// The revive forgotten, the stage set up again and the car at its start.
@@ -417,10 +337,6 @@ private:
     SceneObject* makeTowerPiece(Vec3 position);
     void takeSceneReferences();
     void runDayCounter();
-    void restoreAdFreePeriod();
-    /// Clears the stored ad-free period and hides its widget.
-    void endAdFreePeriod();
-    void startAdFreeCountdown();
     /// An analytics event that is logged only while the network is reachable.
     void logOnline(std::string_view event);
     void registerPushHandlers();
@@ -428,32 +344,23 @@ private:
     void releaseSweep();
     void updateProgressBar();
     void requestBanner(bool show);
-    /// The row of `table` that the saved stage plays; null when the table is empty.
-    const StageRow* savedStageRow(const std::vector<StageRow>& table) const;
-    /// The group of floor n (1 to 8) in the saved stage's row of `table`; 0 without a table.
-    int savedStageGroup(const std::vector<StageRow>& table, int floorNumber) const;
-    /// True when floorNumber is the saved stage's last floor, by its row in m_stagePatterns.
-    bool isSavedStagesLastFloor(int floorNumber) const;
+    /// The saved "Stage" (0 without a save).
+    int savedStage() const;
     void placeObstacle(Floor& floor, Vec2 point, int side, int piece);
     void placeTowerTexts(int side, int piece);
     void recycleFloors();
     void publishState();
-    void payStageReward();
-    /// Hides the clear panel's claim, hint, count and double widgets and zeroes its counter.
-    void resetClearPanel(SceneObject* panel);
     int sceneLoad_ = 0;  ///< the engine's scene load this controller was made with
-    /// The clear screen's direct report of the stage achievements at stages 20, 50, 100, 150, 200.
-    void reportStageAchievement(int stage);
-    void advanceStage();
-    void logStageClear();
 
     std::optional<BoostSlowBoxes> boxes_;
     std::optional<TowerColors> colors_;
+    std::optional<AdFreeTimer> adFree_;
+    std::optional<BonusGems> bonus_;
     std::vector<std::vector<Obstacle>> m_obstacleListSpares;  ///< obstacle lists kept for the next stage
-    bool m_rewardPaid = false;  ///< this clear screen has stored its reward
-    std::vector<std::vector<BonusGem>> b_gemListSpares;      ///< bonus gem lists kept for the next stage
 
     DebugPanel debugPanel_{*this};
+    StageClear stageClear_{*this};
+    ClearScreen clearScreen_{*this};
     GameOver gameOver_{*this};
     ProgressBar progressBar_;
 };

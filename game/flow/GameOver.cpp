@@ -1,6 +1,5 @@
 #include "game/flow/GameOver.h"
 
-#include "engine/audio/AudioSource.h"
 #include "engine/base/DecimalText.h"
 #include "engine/base/Rounding.h"
 #include "engine/core/Engine.h"
@@ -30,17 +29,11 @@ void GameOver::open() {
     Engine& e = game_.engine();
     if (auto* stats = e.service<RunStats>()) ++stats->runsFailed;
     if (SceneObject* panel = e.resolve(parts.panel)) panel->setActive(true);
-    playFailSound();
+    game_.playOverMusic(failSound);
     game_.hideScoreAndProgress();
     step_ = Step::EndFail;
     game_.stopRoutine("GameOverCoroutine");
     game_.startRoutine("GameOverCoroutine", steps());
-}
-
-void GameOver::playFailSound() {
-    if (!game_.soundOn()) return;
-    if (AudioSource* music = game_.music()) music->pause();
-    if (failSound) failSound->play();
 }
 
 void GameOver::close() {

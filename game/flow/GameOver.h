@@ -63,7 +63,6 @@ private:
     template <class>
     friend struct PrivateAccess;  // checks from outside (engine/base/PrivateAccess.h)
 
-    void playFailSound();
     Routine steps();
     Routine setUpRevive();
 

@@ -68,12 +68,10 @@ SceneObject* GameController::makeTowerPiece(Vec3 position) {
 void GameController::takeSceneReferences() {
     Engine& e = engine();
     m_canvas = handleOf(e.findAny(Values::canvas));
+    adFree_->setParts(adFreeParts);
     m_towerPieceTemplate = Values::towerPiece;
     m_towerPieceFinishTemplate = Values::finish;
     m_obstacleTemplate = Values::obstacle;
-    if (SceneObject* success = canvasChild(CanvasChild::Success))
-        clear_textCountSound = handleOf(success->getComponent<AudioSource>());
-    bonusGemsTemplate = Values::gem;
     m_towerTextTemplate = "TowerText";
     m_gemTemplate = Values::gem;
     if (SceneObject* car = e.findAny(Values::character)) m_character = car->handle();
@@ -82,7 +80,7 @@ void GameController::takeSceneReferences() {
     std::vector<AudioSource*> sources;
     object().getComponents(sources);
     AudioSource** slots[] = {&m_music, &m_soundPop, &m_soundJump, &gameOver_.failSound,
-                             &m_soundSuccess, &m_soundStart, &m_soundGem};
+                             &stageClear_.successSound, &m_soundStart, &m_soundGem};
     for (std::size_t i = 0; i < std::size(slots); ++i) *slots[i] = i < sources.size() ? sources[i] : nullptr;
 }
 
@@ -126,7 +124,7 @@ void GameController::onStart() {
     if (!car() && body) charController = handleOf(body->getComponent<CharacterControl>());
 
     m_stagePatterns = StagePatternBuilder::BuildStagePattern();
-    b_stagePatterns = StagePatternBuilder::BuildStagePattern();
+    bonus_->start();
 
     m_gems.clear();
     m_gems.reserve(8);
@@ -145,7 +143,7 @@ void GameController::onStart() {
     boxes_->make();
 
     if (isBonusStage())
-        initializeBonusGemPool();
+        bonus_->makePool();
     else
         InitializeObstaclePool();
     InitializeTowerTextPool();
@@ -168,34 +166,13 @@ void GameController::onStart() {
 
     startRoutine("AfterStart", AfterStart());
     runDayCounter();
-    restoreAdFreePeriod();
+    adFree_->restore();
 }
 
 void GameController::runDayCounter() {
     KeyValueStore* s = store();
     if (!s) return;
     countDays(*s, localTime(engine()), engine().service<Analytics>(), engine().log());
-}
-
-void GameController::restoreAdFreePeriod() {
-    KeyValueStore* s = store();
-    std::string start = s ? s->getString(Values::NOADS_START) : std::string();
-    if (start.empty()) {
-        if (SceneObject* timer = live(noAdsBuffObject)) timer->setActive(false);
-        return;
-    }
-    std::string error;
-    auto begin = parseDateTime(start, &error);
-    auto end = begin ? parseDateTime(s->getString(Values::NOADS_END), &error) : std::nullopt;
-    if (!begin || !end) {
-        // An unreadable period ends here rather than counting down from a made-up time.
-        engine().log().write("GAME", "ending the saved ad-free period, its time is unreadable: " + error);
-        endAdFreePeriod();
-        return;
-    }
-    buffStartTime = *begin;
-    buffEndTime = *end;
-    startAdFreeCountdown();
 }
 
 } // namespace rr

@@ -11,7 +11,6 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Animation.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameController.h"
 #include "game/level/SpareLists.h"
@@ -59,26 +58,15 @@ void GameController::setLevelLabel() {
 void GameController::recycleFloors() {
     for (Floor& f : m_floors) keepSpare(m_obstacleListSpares, f.Obstacles);
     m_floors.clear();
-    for (BonusFloor& f : b_floors) keepSpare(b_gemListSpares, f.bonusGems);
-    b_floors.clear();
 }
 
 void GameController::InitializeGame() {
     Engine& e = engine();
     KeyValueStore* s = store();
 
-    chanceSetup();
+    adFree_->drawChance();
     game_stage = s ? s->getInt(Values::stage) : 0;
-    CLEAR_UI_STATUS = ClearUI_STATUS::NONE;
-
-    if (SceneObject* storage = live(gemStorage)) {
-        for (int i = 0; i < storage->childCount(); ++i) {
-            SceneObject* g = storage->child(i);
-            g->transform().setLocalPosition({0, 0, 0});
-            if (auto* rt = g->getComponent<ui::RectTransform>()) rt->anchoredPosition = {0, 0};
-            if (g->activeSelf()) g->setActive(false);
-        }
-    }
+    clearScreen_.reset();
 
     stopRoutine("oceanWave");
     if (object().activeInHierarchy()) startRoutine("oceanWave", oceanWave());
@@ -95,10 +83,10 @@ void GameController::InitializeGame() {
     m_gameState = GameState::Ready;
 
     gameOver_.close();
-    setCanvasChildActive(CanvasChild::Success, false);
+    clearScreen_.hidePanel();
     setCanvasChildActive(CanvasChild::TapToPlay, true);
     setCanvasChildActive(CanvasChild::Score, true);
-    setCanvasChildActive(CanvasChild::Slider, false);
+    progressBar_.setShown(e, false);
     setCanvasChildActive(CanvasChild::NoAds, true);
     if (SceneObject* settings = canvasChild(CanvasChild::Settings)) {
         settings->setActive(true);
@@ -107,7 +95,7 @@ void GameController::InitializeGame() {
     setCanvasChildActive(CanvasChild::Shop, true);
     setCanvasChildActive(CanvasChild::Gem, true);
     setCanvasChildActive(CanvasChild::Quit, false);
-    setCanvasChildActive(kChanceButtonChild, true);
+    adFree_->showChanceButton(true);
 
     // Saved stage 0 still plays row 0; the label shows at least 1.
     if (game_stage == 0) game_stage = 1;
@@ -118,7 +106,7 @@ void GameController::InitializeGame() {
     UpdateGemUI();
 
     ResetObstaclePool();
-    ResetBonusGemPool();
+    bonus_->resetPool();
     if (!IsRevived()) ResetTowerTextPool();
 
     if (Camera* cam = findMainCamera(e))
@@ -126,23 +114,20 @@ void GameController::InitializeGame() {
 
     m_towerPieceCount = 0;
     m_currentFloorIndexToCreate = 0;
-    b_currentFloorIndexToCreate = 0;
+    bonus_->startStage(IsRevived());
     if (IsRevived()) {
         m_indexOfCurrentFloor -= 1;
-        b_indexOfCurrentFloor -= 1;
     } else {
         m_indexOfCurrentFloor = 0;
-        b_indexOfCurrentFloor = 0;
         recycleFloors();
         // The old records are gone: a sweep of the last run must not go on over this stage's obstacles.
         m_currentFloor = nullptr;
-        b_currentFloor = nullptr;
     }
     m_frameCount = 0;
 
     int row = StagePatternBuilder::rowForStage(s ? s->getInt(Values::stage) : 0,
                                                static_cast<int>(m_stagePatterns.size()));
-    const auto& table = isBonusStage() ? b_stagePatterns : m_stagePatterns;
+    const auto& table = isBonusStage() ? bonus_->stageTable() : m_stagePatterns;
     std::size_t floorsPerStage = table.empty() ? kFloorsPerStage : table[static_cast<std::size_t>(row)].size();
     progressBar_.setFloorCount(floorsPerStage);
 

@@ -33,7 +33,7 @@ void GameController::updateProgressBar() {
     CharacterControl* c = car();
     if (m_isTestingLevel || !c) return;
     if (c->GetProgressPercentage() == 0.0f) return;
-    int floor = isBonusStage() ? b_indexOfCurrentFloor : m_indexOfCurrentFloor;
+    int floor = isBonusStage() ? bonus_->currentFloor() : m_indexOfCurrentFloor;
     progressBar_.show(engine(), c->GetProgressPercentage(), floor);
 }
 
@@ -47,7 +47,7 @@ void GameController::onLateUpdate() {
         m_adsPlayTime += static_cast<float>(engine().deltaTime());
         break;
     case GameState::Ready:
-        objectResetOption();
+        stageClear_.reset();
         requestBanner(false);
         break;
     case GameState::EndFail:
@@ -55,15 +55,15 @@ void GameController::onLateUpdate() {
         if (!IsRevived()) requestBanner(true);
         break;
     case GameState::EndSuccess:
-        ClearEndSequenceStep();
+        if (stageClear_.animationStep()) m_gameState = GameState::SHOW_CLEAR_UI;
         requestBanner(true);
         break;
     case GameState::SHOW_CLEAR_UI:
-        ShowClearDialogs();
+        stageClear_.openPanel();
         m_gameState = GameState::WAIT_FOR_INPUT;
         break;
     case GameState::WAIT_FOR_INPUT:
-        ClearScreenStep();
+        clearScreen_.frameStep();
         break;
     }
     publishState();
@@ -91,7 +91,7 @@ void GameController::TapToPlayClick() {
 
     setCanvasChildActive(CanvasChild::TapToPlay, false);
     setCanvasChildActive(CanvasChild::Score, false);
-    setCanvasChildActive(CanvasChild::Slider, true);
+    progressBar_.setShown(engine(), true);
     setCanvasChildActive(CanvasChild::Sound, false);
     setCanvasChildActive(CanvasChild::NoAds, false);
     if (settings) {
@@ -101,7 +101,7 @@ void GameController::TapToPlayClick() {
     setCanvasChildActive(CanvasChild::Shop, false);
     setCanvasChildActive(CanvasChild::Gem, false);
     setCanvasChildActive(CanvasChild::Quit, false);
-    setCanvasChildActive(kChanceButtonChild, false);
+    adFree_->showChanceButton(false);
 
     if (m_soundStart && soundOn()) m_soundStart->play();
     publishState();

@@ -1,11 +1,8 @@
-// The end of a cleared stage: the car spins and shrinks into the finish portal, the portal
-// collapses and the warp fires, then the clear panel opens with its texts, analytics and sound.
-// The reward screen that follows is in ClearScreen.cpp.
+#include "game/flow/StageClear.h"
 
 #include <array>
 #include <string>
 
-#include "engine/audio/AudioSource.h"
 #include "engine/base/DecimalText.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/RigidBody.h"
@@ -15,9 +12,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/flow/ClearRules.h"
 #include "game/flow/GameController.h"
-#include "game/flow/OwedClear.h"
 #include "game/flow/Widgets.h"
-#include "game/names/RunStats.h"
 #include "game/names/Values.h"
 
 namespace rr {
@@ -34,10 +29,6 @@ constexpr std::array<float, 4> kPortalRestSizes{6, 5, 2, 1};
 constexpr std::array<float, 4> kPortalCollapseFrom{8, 5, 2, 1};
 constexpr float kCollapseStep = 0.5f;
 
-// Children of the clear panel.
-constexpr int kTitle = 0;
-constexpr int kClaimButton = 1;
-
 // The finish object's child 0, child 0: the portal with its four effects.
 SceneObject* portalOf(SceneObject* finish) { return childOf(childOf(finish, 0), 0); }
 
@@ -47,61 +38,50 @@ void setPortalSize(SceneObject* portal, int i, float size) {
 
 } // namespace
 
-void GameController::GameEndSuccess() {
-    if (m_gameState == GameState::EndSuccess) return;
-    m_gameState = GameState::EndSuccess;
-    if (KeyValueStore* s = store()) recordOwedClear(*s, stageAfterClear(game_stage), s->getInt(Values::USER_GET_GEMS));
-    if (auto* stats = engine().service<RunStats>()) ++stats->stagesCleared;
-    publishState();
-}
-
-void GameController::PlaySuccessSound() {
-    if (!soundOn()) return;
-    if (m_music) m_music->pause();
-    if (m_soundSuccess) m_soundSuccess->play();
-}
-
-void GameController::objectResetOption() {
-    if (SceneObject* models = live(carParent)) models->transform().setLocalScale({1, 1, 1});
-    if (SceneObject* warp = live(warpParticle)) warp->transform().setLocalScale({1, 1, 1});
-    CLEAR_END = CLEAR_END_SEQ::INIT;
-    SceneObject* portal = portalOf(live(finishObject));
+void StageClear::reset() {
+    Engine& e = game_.engine();
+    if (SceneObject* models = e.resolve(game_.carParent)) models->transform().setLocalScale({1, 1, 1});
+    if (SceneObject* effect = e.resolve(warp)) effect->transform().setLocalScale({1, 1, 1});
+    step_ = Step::Init;
+    SceneObject* portal = portalOf(game_.finish());
     for (int i = 0; i < 4; ++i) setPortalSize(portal, i, kPortalRestSizes[static_cast<std::size_t>(i)]);
 }
 
-void GameController::ClearEndSequenceStep() {
-    switch (CLEAR_END) {
-    case CLEAR_END_SEQ::INIT:
-        stopRoutine("oceanWave");
-        CLEAR_END = CLEAR_END_SEQ::MOVE;
+bool StageClear::animationStep() {
+    Engine& e = game_.engine();
+    switch (step_) {
+    case Step::Init:
+        game_.stopRoutine("oceanWave");
+        step_ = Step::Move;
         break;
-    case CLEAR_END_SEQ::MOVE:
-        startRoutine("clearEndMoveAndSmall", clearEndMoveAndSmall());
-        CLEAR_END = CLEAR_END_SEQ::WAIT;
+    case Step::Move:
+        game_.startRoutine("clearEndMoveAndSmall", pullIntoPortal());
+        step_ = Step::Wait;
         break;
-    case CLEAR_END_SEQ::WAIT:
+    case Step::Wait:
         break;
-    case CLEAR_END_SEQ::EFFECT:
-        if (SceneObject *warp = live(warpParticle), *body = live(m_character); warp && body)
-            warp->transform().setPosition(body->transform().position());
-        startRoutine("portalSmallAction", portalSmallAction());
-        CLEAR_END = CLEAR_END_SEQ::WAIT;
+    case Step::Effect:
+        if (SceneObject *effect = e.resolve(warp), *body = e.resolve(game_.m_character); effect && body)
+            effect->transform().setPosition(body->transform().position());
+        game_.startRoutine("portalSmallAction", collapsePortal());
+        step_ = Step::Wait;
         break;
-    case CLEAR_END_SEQ::DONE:
-        m_gameState = GameState::SHOW_CLEAR_UI;
-        break;
+    case Step::Done:
+        return true;
     }
+    return false;
 }
 
-Routine GameController::clearEndMoveAndSmall() {
+Routine StageClear::pullIntoPortal() {
+    Engine& e = game_.engine();
     for (;;) {
-        SceneObject* models = live(carParent);
+        SceneObject* models = e.resolve(game_.carParent);
         if (!models || models->transform().localScale().x <= kSmallEnough) {
-            CLEAR_END = CLEAR_END_SEQ::EFFECT;
+            step_ = Step::Effect;
             co_return;
         }
-        SceneObject* aim = childOf(portalOf(live(finishObject)), 0);
-        if (SceneObject* carBody = live(m_character); carBody && aim) {
+        SceneObject* aim = childOf(portalOf(game_.finish()), 0);
+        if (SceneObject* carBody = e.resolve(game_.m_character); carBody && aim) {
             const Vec3 at = lerp(carBody->transform().position(), aim->transform().position(), kPullShare);
             if (auto* body = carBody->getComponent<RigidBody>())
                 body->setPosition(at);
@@ -115,16 +95,16 @@ Routine GameController::clearEndMoveAndSmall() {
     }
 }
 
-Routine GameController::portalSmallAction() {
+Routine StageClear::collapsePortal() {
     std::array<float, 4> sizes = kPortalCollapseFrom;
     for (;;) {
         if (sizes[0] <= kSmallEnough) {
-            SceneObject* effect = live(warpParticle);
-            if (auto* warp = effect ? effect->getComponent<ParticleSystem>() : nullptr) warp->play();
-            CLEAR_END = CLEAR_END_SEQ::DONE;
+            SceneObject* effect = game_.engine().resolve(warp);
+            if (auto* particles = effect ? effect->getComponent<ParticleSystem>() : nullptr) particles->play();
+            step_ = Step::Done;
             co_return;
         }
-        SceneObject* portal = portalOf(live(finishObject));
+        SceneObject* portal = portalOf(game_.finish());
         for (int i = 0; i < 4; ++i) {
             float& size = sizes[static_cast<std::size_t>(i)];
             size -= kCollapseStep;
@@ -134,10 +114,11 @@ Routine GameController::portalSmallAction() {
     }
 }
 
-void GameController::logStageClear() {
-    const Network* network = engine().service<Network>();
-    auto* analytics = engine().service<Analytics>();
-    KeyValueStore* s = store();
+void StageClear::logStageClear() {
+    Engine& e = game_.engine();
+    const Network* network = e.service<Network>();
+    auto* analytics = e.service<Analytics>();
+    KeyValueStore* s = e.service<KeyValueStore>();
     if (!network || !network->reachable() || !analytics || !s) return;
     const int day = s->getInt(Values::day);
     const int stage = s->getInt(Values::stage);
@@ -150,31 +131,24 @@ void GameController::logStageClear() {
     analytics->logEvent("Success", "Level", stage);
 }
 
-void GameController::ShowClearDialogs() {
-    PlaySuccessSound();
-    setCanvasChildActive(CanvasChild::Score, false);
-    setCanvasChildActive(CanvasChild::Slider, false);
-    SceneObject* panel = canvasChild(CanvasChild::Success);
-    ui::Text* title = textOf(childOf(panel, kTitle));
-    ui::Text* claim = textOf(childOf(panel, kClaimButton));
-
-    if (m_isTestingLevel) {
-        switchActive(panel, true);
-        if (title) title->setText("");
-        if (claim) claim->setText("TAP TO PLAY!");
+void StageClear::openPanel() {
+    game_.playOverMusic(successSound);
+    game_.hideScoreAndProgress();
+    ClearScreen& screen = game_.clearScreen();
+    if (game_.m_isTestingLevel) {
+        screen.showPanel();
+        screen.setTexts("", "TAP TO PLAY!");
         return;
     }
 
-    LeaderboardUpdate();
-    AchievementUpdate();
-    KeyValueStore* s = store();
+    game_.LeaderboardUpdate();
+    game_.AchievementUpdate();
+    KeyValueStore* s = game_.engine().service<KeyValueStore>();
     const int stage = s ? s->getInt(Values::stage) : 0;
-    reportStageAchievement(stage);
+    game_.reportStageAchievement(stage);
     logStageClear();
-    if (stage >= static_cast<int>(m_stagePatterns.size()) - 1) {
-        if (title) title->setText("MORE LEVEL COMING SOON!");
-        if (claim) claim->setText("TAP TO PLAY AGAIN!");
-    }
+    if (stage >= static_cast<int>(game_.stagePatterns().size()) - 1)
+        screen.setTexts("MORE LEVEL COMING SOON!", "TAP TO PLAY AGAIN!");
 }
 
 } // namespace rr

@@ -13,6 +13,8 @@
 #include "game/scenes/SceneArt.h"
 #include "game/vehicle/BuggySuspension.h"
 #include "game/vehicle/CarController.h"
+#include "game/vehicle/CarModelParts.h"
+#include "game/vehicle/CarTuning.h"
 #include "game/vehicle/WheelTravel.h"
 
 namespace rr {
@@ -92,7 +94,8 @@ Corner buildCorner(Engine& e, SceneArt& art, SceneObject* car, std::string_view 
     return c;
 }
 
-void buildSuspensionRig(Engine& e, SceneArt& art, SceneObject* car, const cars::WheelLook& w) {
+void buildSuspensionRig(Engine& e, SceneArt& art, SceneObject* car, const cars::WheelLook& w,
+                        const CarModelParts& parts) {
     auto* rig = car->addComponent<BuggySuspension>();
     const float y = -0.5f + w.radius;
     // Every part of the rig under one child (8), in the model's own units.
@@ -101,10 +104,10 @@ void buildSuspensionRig(Engine& e, SceneArt& art, SceneObject* car, const cars::
     Corner fr = buildCorner(e, art, frame, "FR", {w.front, y, w.halfTrack}, 1);
     Corner bl = buildCorner(e, art, frame, "BL", {w.back, y, -w.halfTrack}, -1);
     Corner br = buildCorner(e, art, frame, "BR", {w.back, y, w.halfTrack}, 1);
-    rig->wheelFL = &car->child(1)->transform();
-    rig->wheelFR = &car->child(2)->transform();
-    rig->wheelBL = &car->child(3)->transform();
-    rig->wheelBR = &car->child(4)->transform();
+    rig->wheelFL = &parts.wheels[0]->transform();
+    rig->wheelFR = &parts.wheels[1]->transform();
+    rig->wheelBL = &parts.wheels[2]->transform();
+    rig->wheelBR = &parts.wheels[3]->transform();
     rig->suspensionFL = fl.carrier;
     rig->suspensionFR = fr.carrier;
     rig->suspensionBL = bl.carrier;
@@ -147,11 +150,13 @@ SceneObject* buildCarModel(Engine& engine, SceneArt& art, int index, SceneObject
     const char* names[4] = {"WheelFL", "WheelFR", "WheelBL", "WheelBR"};
     const float y = -0.5f + w.radius + (w.hover ? 0.08f : 0.0f);
     const Vec3 at[4] = {{w.front, y, -w.halfTrack}, {w.front, y, w.halfTrack}, {w.back, y, -w.halfTrack}, {w.back, y, w.halfTrack}};
-    for (int i = 0; i < 4; ++i) {
+    auto* parts = car->addComponent<CarModelParts>();
+    for (std::size_t i = 0; i < 4; ++i) {
         SceneObject* wheel = part(engine, names[i], car, at[i]);
         // Turned so its own x axis is the axle: spinning about x rolls it along the road.
         wheel->transform().setLocalEulerAngles({0, 90, 0});
         wheel->addComponent<MeshRenderer>(wheelMesh, wheelMaterial);
+        parts->wheels[i] = wheel;
     }
 
     SceneObject* trailObject = part(engine, "Trail", car, {look.tailX + 0.08f, -0.3f, 0});
@@ -163,15 +168,18 @@ SceneObject* buildCarModel(Engine& engine, SceneArt& art, int index, SceneObject
     const AlphaKey alphas[] = {{0.8f, 0}, {0, 1}};
     trail->colorGradient.setKeys(colors, alphas);
     trail->setEnabled(false);
+    parts->trail = trailObject;
 
-    if (index >= 4) {
-        for (float z : {-0.22f, 0.22f}) {
-            SceneObject* flame = part(engine, "BoostFlame", car, {look.tailX, look.flameY, z});
+    if (index >= car::kFirstCarWithBoostExtras) {
+        const float sides[2] = {-0.22f, 0.22f};
+        for (std::size_t f = 0; f < 2; ++f) {
+            SceneObject* flame = part(engine, "BoostFlame", car, {look.tailX, look.flameY, sides[f]});
             addTrailFx(*flame, pal::obstacleTall1, -2);
             flame->setActive(false);
+            parts->boostFlames[f] = flame;
         }
     }
-    if (look.suspension) buildSuspensionRig(engine, art, car, w);
+    if (look.suspension) buildSuspensionRig(engine, art, car, w, *parts);
     return car;
 }
 

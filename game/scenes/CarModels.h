@@ -1,10 +1,10 @@
 #pragma once
-// The twelve car models under the car-model parent, one per car index: a body (child 0), four
-// wheels (children 1 to 4: front left, front right, rear left, rear right) that spin about their
-// own x axis, the trail (child 5) and, from car 4 on, two boost flames (children 6 and 7). The nose
-// points along +x; the origin is the centre of the car's physics ball, so the wheels touch the
-// road 0.5 below it. The dune buggy (car 5) also carries a working suspension rig (child 8)
-// with `BuggySuspension`, and its wheels hang down in the air.
+// The twelve car models under the car-model parent, one per car index: a body, four wheels (front
+// left, front right, rear left, rear right) that spin about their own x axis, the trail and, from
+// car::kFirstCarWithBoostExtras on, two boost flames; the model's CarModelParts names those the
+// car's code moves. The nose points along +x; the origin is the centre of the car's physics ball,
+// so the wheels touch the road 0.5 below it. The dune buggy (car 5) also carries a working
+// suspension rig with `BuggySuspension`, and its wheels hang down in the air.
 
 #include "game/shop/Catalogue.h"
 

@@ -15,7 +15,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "game/flow/CanvasChild.h"
 #include "game/names/Values.h"
 #include "game/scenery/ClipPlayer.h"
 #include "game/scenery/CrossCode.h"
@@ -186,11 +185,11 @@ public:
 
 // ---- the widgets, in child order --------------------------------------------------------------
 
-void tapToPlay(UiKit& kit, SceneObject* canvas) {
+SceneObject* tapToPlay(UiKit& kit, SceneObject* canvas) {
     Engine& e = kit.engine;
     SceneObject* o = kit.fill(canvas, "TapToPlay");
     kit.image(o, Color{0, 0, 0, 0}, nullptr, true);  // the whole screen is the button
-    o->addComponent<ui::Button>();
+    o->addComponent<ui::Button>()->backdrop = true;   // below the other buttons' tap areas
     UiKit::onClick(o, controllerCall(e, &GameController::TapToPlayClick));
 
     // Prompt and hint sit between the car (in the screen's lower middle) and the bottom buttons.
@@ -203,6 +202,7 @@ void tapToPlay(UiKit& kit, SceneObject* canvas) {
     hint.shadow = withAlpha(pal::uiInk, 0.6f);
     hint.shadowOffset = {0, 4};
     kit.label(o, "Hint", "Tap to jump, tap again in the air to jump twice", anchor::top, {0, 1565}, {1000, 60}, hint);
+    return o;
 }
 
 void levelLabel(UiKit& kit, SceneObject* canvas, GameCanvasParts& parts) {
@@ -224,7 +224,7 @@ void levelLabel(UiKit& kit, SceneObject* canvas, GameCanvasParts& parts) {
     look->caption = caption->handle();
 }
 
-void failPanel(UiKit& kit, SceneObject* canvas, GameOverParts& parts) {
+SceneObject* failPanel(UiKit& kit, SceneObject* canvas, GameOverParts& parts) {
     Engine& e = kit.engine;
     SceneObject* o = kit.fill(canvas, "Fail");
     kit.image(o, Color{0, 0, 0, 0}, nullptr, true);
@@ -247,46 +247,54 @@ void failPanel(UiKit& kit, SceneObject* canvas, GameOverParts& parts) {
     parts.clearedText = handleOf(kit.text(cleared, "0%  Cleared ", outlined(72)));
     kit.picture(o, "Face", "dead8", anchor::centre, {0, -560}, {220, 220});
     o->setActive(false);
+    return o;
 }
 
-void successPanel(UiKit& kit, SceneObject* canvas) {
+void successPanel(UiKit& kit, SceneObject* canvas, ClearScreenParts& parts) {
     Engine& e = kit.engine;
     SceneObject* o = kit.fill(canvas, "Success");
     kit.image(o, withAlpha(pal::uiShade, 0.55f), nullptr, true);
-    o->addComponent<AudioSource>(kit.art.clip("tick"), 0.6f);
+    parts.panel = o->handle();
+    parts.tick = handleOf(o->addComponent<AudioSource>(kit.art.clip("tick"), 0.6f));
 
     SceneObject* title = kit.node(o, "Title", anchor::centre, {0, -420}, {1000, 200});
-    kit.text(title, "STAGE CLEAR!", outlined(112, pal::uiYellow, 0.07f));
+    parts.title = handleOf(kit.text(title, "STAGE CLEAR!", outlined(112, pal::uiYellow, 0.07f)));
     title->addComponent<FitTextWidth>();  // the last stage's title is longer
 
     SceneObject* claim = kit.button(o, "Claim", anchor::centre, {0, 470}, {560, 160}, pal::uiGreen, pal::uiGreenDark,
                                     "CLAIM", 76);
-    UiKit::onClick(claim, controllerCall(e, &GameController::GetGemsClick));
-    claim->child(0)->addComponent<FitTextWidth>();
+    UiKit::onClick(claim, controllerCall(e, &GameController::clearScreen, &ClearScreen::claim));
+    claim->childNamed("Caption")->addComponent<FitTextWidth>();
     claim->setActive(false);
+    parts.claimButton = claim->handle();
+    parts.claimText = handleOf(claim->getComponentInChildren<ui::Text>(true));
 
     SceneObject* extra = kit.node(o, "Bonus", anchor::centre, {0, 100}, {900, 80});
     LabelStyle hint = UiKit::body(44, pal::white);
     hint.shadow = withAlpha(pal::uiInk, 0.7f);
     kit.text(extra, "Watch a video to double your gems!", hint);
     extra->setActive(false);
+    parts.doubleHint = extra->handle();
 
     SceneObject* count = kit.node(o, "Count", anchor::centre, {0, -150}, {560, 220});
     kit.panel(count, card());
     SceneObject* countText = kit.node(count, "Counter", anchor::centre, {60, -6}, {340, 160});
     LabelStyle cs = UiKit::heading(120, pal::uiInk);
     cs.hAlign = ui::HAlign::Left;
-    kit.text(countText, "0", cs);
+    parts.counter = handleOf(kit.text(countText, "0", cs));
     kit.picture(count, "GemIcon", icon::gem, anchor::centre, {-150, -6}, {150, 150});
     count->setActive(false);
+    parts.countDisplay = count->handle();
 
     SceneObject* doubleBtn = kit.button(o, "Double", anchor::centre, {0, 270}, {640, 160}, pal::uiPurple,
                                         pal::uiPurpleDark, "", 0);
     SceneObject* dl = kit.node(doubleBtn, "Label", anchor::centre, {50, -8}, {480, 120});
     kit.text(dl, "0 x 2 = 0", outlined(64));
     kit.picture(doubleBtn, "Video", icon::video, anchor::left, {90, -8}, {100, 100});
-    UiKit::onClick(doubleBtn, controllerCall(e, &GameController::DoubleRewardVideoShow));
+    UiKit::onClick(doubleBtn, controllerCall(e, &GameController::clearScreen, &ClearScreen::askForDouble));
     doubleBtn->setActive(false);
+    parts.doubleButton = doubleBtn->handle();
+    parts.doubleLabel = handleOf(doubleBtn->getComponentInChildren<ui::Text>(true));
     // Stars over the title (after the five children the game switches).
     SceneObject* stars = kit.node(o, "Stars", anchor::centre, {0, -610}, {600, 200});
     for (int i = -1; i <= 1; ++i) {
@@ -460,7 +468,12 @@ void crossPromo(UiKit& kit, SceneObject* canvas) {
     o->setActive(false);
 }
 
-void gemCounter(UiKit& kit, SceneObject* canvas) {
+struct GemCounter {
+    SceneObject* icon = nullptr;
+    SceneObject* balance = nullptr;
+};
+
+GemCounter gemCounter(UiKit& kit, SceneObject* canvas, GameCanvasParts& parts) {
     // Below the top banner's strip (150 units), which is up while the clear screen's gems fly in.
     SceneObject* o = kit.node(canvas, "Gem", anchor::topLeft, {40, kBelowBanner}, {300, 110});
     o->getComponent<ui::RectTransform>()->pivot = {0, 0};
@@ -468,25 +481,29 @@ void gemCounter(UiKit& kit, SceneObject* canvas) {
     s.border = pal::white;
     s.borderWidth = 6;
     kit.panel(o, s);
-    kit.picture(o, "GemIcon", icon::gem, anchor::left, {10, -2}, {110, 110});
+    SceneObject* gem = kit.picture(o, "GemIcon", icon::gem, anchor::left, {10, -2}, {110, 110});
     SceneObject* balance = kit.node(o, "Balance", anchor::left, {130, 0}, {160, 90});
     LabelStyle bs = UiKit::heading(66, pal::white);
     bs.hAlign = ui::HAlign::Left;
     kit.text(balance, "0", bs);
+    parts.clearScreen.gemCounter = o->handle();
+    return {gem, balance};
 }
 
-void dialog(UiKit& kit, SceneObject* layer, std::string_view title, std::string_view body, Vec2 size, float top = 0) {
+// The card of a dialog, with its title and text; the caller adds its buttons to it.
+SceneObject* dialog(UiKit& kit, SceneObject* layer, std::string_view title, std::string_view body, Vec2 size,
+                    float top = 0) {
     SceneObject* box = kit.node(layer, "Dialog", anchor::centre, {0, 0}, size);
     kit.panel(box, card(), true);
     kit.label(box, "Title", title, anchor::top, {0, 50 + top}, {size.x - 80, 100}, UiKit::heading(70, pal::uiInk));
     kit.label(box, "Body", body, anchor::top, {0, 160 + top}, {size.x - 80, 130}, UiKit::body(44, pal::uiInk));
+    return box;
 }
 
 void quitDialog(UiKit& kit, SceneObject* canvas) {
     Engine& e = kit.engine;
     SceneObject* o = dimLayer(kit, canvas, "Quit", 1);
-    dialog(kit, o, "QUIT GAME?", "Your tower will wait for you.", {860, 560});
-    SceneObject* box = o->child(0);
+    SceneObject* box = dialog(kit, o, "QUIT GAME?", "Your tower will wait for you.", {860, 560});
     SceneObject* yes = kit.button(box, "Yes", anchor::bottom, {-200, -60}, {330, 140}, pal::uiPink, pal::uiPinkDark, "YES", 64);
     yes->getComponent<ui::RectTransform>()->pivot = {0.5f, 1};
     UiKit::onClick(yes, controllerCall(e, &GameController::QuitYesButtonClick));
@@ -523,19 +540,19 @@ void noAdsTimer(UiKit& kit, SceneObject* canvas, GameCanvasParts& parts) {
     SceneObject* holder = kit.fill(o, "Holder");
     SceneObject* ringObj = kit.fill(holder, "Ring");
     ui::Image* ring = kit.image(ringObj, Color{0, 0, 1, 1}, kit.art.sprites.find(icon::ring));
+    parts.noAdsRing = ring;
     ring->fillMethod = ui::FillMethod::Radial360;
     ring->fillOrigin = ui::FillOrigin::RadialTop;
     ring->fillAmount = 1;
     SceneObject* label = kit.fill(holder, "Time");
-    kit.text(label, "MAX", outlined(36));
+    parts.noAdsTime = kit.text(label, "MAX", outlined(36));
     o->setActive(false);
     parts.noAdsTimer = o;
 }
 
 void networkDialog(UiKit& kit, SceneObject* canvas, GameCanvasParts& parts) {
     SceneObject* o = dimLayer(kit, canvas, "NetworkDialog", 1);
-    dialog(kit, o, "NO CONNECTION", "Check your network and try again.", {860, 700}, 150);
-    SceneObject* box = o->child(0);
+    SceneObject* box = dialog(kit, o, "NO CONNECTION", "Check your network and try again.", {860, 700}, 150);
     kit.picture(box, "Icon", icon::wifiOff, anchor::top, {0, 40}, {140, 140}, pal::uiInk);
     SceneObject* ok = kit.button(box, "Close", anchor::bottom, {0, -60}, {360, 140}, pal::uiBlue, pal::uiBlueDark, "OK", 64);
     ok->getComponent<ui::RectTransform>()->pivot = {0.5f, 1};
@@ -553,26 +570,26 @@ void newCarMark(UiKit& kit, SceneObject* canvas, SceneObject* shop, GameCanvasPa
     parts.newCarMark = o;
 }
 
-void gemStorage(UiKit& kit, SceneObject* canvas, GameCanvasParts& parts) {
+void gemStorage(UiKit& kit, SceneObject* canvas, const GemCounter& counter, GameCanvasParts& parts) {
     SceneObject* o = kit.node(canvas, "GemStorage", anchor::centre, {0, 0}, {0, 0});
     const Image* gem = kit.art.sprites.find(icon::gem);
     AudioClipPtr pick = kit.art.clip("gem");
     // They fly into the gem counter's icon.
-    SceneObject* counterIcon = canvas->child(static_cast<int>(CanvasChild::Gem))->child(0);
     for (int i = 0; i < kGemImageCount; ++i) {
         SceneObject* g = kit.node(o, "GemImage", anchor::centre, {0, 0}, {90, 90});
         kit.image(g, Color{1, 1, 1, 1}, gem);
         g->addComponent<AudioSource>(pick, 0.5f);
         g->setActive(false);
-        g->addComponent<GemCollect>()->targetImage = counterIcon;
+        auto* collect = g->addComponent<GemCollect>();
+        collect->targetImage = counter.icon;
+        collect->counterText = counter.balance;
     }
-    parts.gemStorage = o;
+    parts.clearScreen.gemImages = o->handle();
 }
 
 void noAdsInfo(UiKit& kit, SceneObject* canvas, SceneObject* noAds) {
     SceneObject* o = dimLayer(kit, canvas, "NoAdsInfo", 1);
-    dialog(kit, o, "NO ADS", "Watch a short video on the main\nscreen for minutes without ads.", {860, 600});
-    SceneObject* box = o->child(0);
+    SceneObject* box = dialog(kit, o, "NO ADS", "Watch a short video on the main\nscreen for minutes without ads.", {860, 600});
     SceneObject* ok = kit.button(box, "Close", anchor::bottom, {0, -60}, {360, 140}, pal::uiGreen, pal::uiGreenDark, "OK", 64);
     ok->getComponent<ui::RectTransform>()->pivot = {0.5f, 1};
     UiKit::onClick(ok, [&e = kit.engine, h = o->handle()] {
@@ -603,14 +620,14 @@ void noVideoNotice(UiKit& kit, SceneObject* canvas, GameCanvasParts& parts) {
     parts.noVideoNotice = o;
 }
 
-SceneObject* chanceButton(UiKit& kit, SceneObject* canvas) {
+SceneObject* chanceButton(UiKit& kit, SceneObject* canvas, GameCanvasParts& parts) {
     SceneObject* o = kit.button(canvas, "ChanceButton", anchor::bottomRight, {-50, -95}, {330, 170}, pal::uiGreen,
                                 pal::uiGreenDark, "", 0);
     o->getComponent<ui::RectTransform>()->pivot = {1, 1};
     SceneObject* t = kit.node(o, "Text", anchor::centre, {50, -10}, {210, 150});
     LabelStyle s = outlined(34);
     s.hAlign = ui::HAlign::Centre;
-    kit.text(t, "Remove \nAds 1 Min", s);
+    parts.chanceText = kit.text(t, "Remove \nAds 1 Min", s);
     kit.picture(o, "Video", icon::video, anchor::left, {20, -10}, {80, 80});
     UiKit::onClick(o, controllerCall(kit.engine, &GameController::mainChanceAdsShow));
     return o;
@@ -626,21 +643,21 @@ GameCanvasParts buildGameCanvas(UiKit& kit) {
     c->referenceResolution = kCanvas;
     parts.canvas = canvas;
 
-    tapToPlay(kit, canvas);                       // 0
+    SceneObject* tap = tapToPlay(kit, canvas);    // 0
     levelLabel(kit, canvas, parts);               // 1
-    failPanel(kit, canvas, parts.gameOver);       // 2
-    parts.reviveOffer = buildReviveOffer(kit, canvas->child(static_cast<int>(CanvasChild::Fail)));
-    successPanel(kit, canvas);                    // 3
+    SceneObject* fail = failPanel(kit, canvas, parts.gameOver);  // 2
+    parts.reviveOffer = buildReviveOffer(kit, fail);
+    successPanel(kit, canvas, parts.clearScreen); // 3
     stageSlider(kit, canvas, parts);              // 4
     debugPanel(kit, canvas, parts.debugPanel);    // 5
     soundButton(kit, canvas);                     // 6
     SceneObject* noAds = nullptr;
     noAdsButton(kit, canvas, noAds);              // 7
-    titleLogo(kit, canvas, canvas->child(static_cast<int>(CanvasChild::TapToPlay)));  // 8
+    titleLogo(kit, canvas, tap);                  // 8
     settingsMenu(kit, canvas);                    // 9
     parts.shopButton = shopButton(kit, canvas);   // 10
     crossPromo(kit, canvas);                      // 11
-    gemCounter(kit, canvas);                      // 12
+    const GemCounter gems = gemCounter(kit, canvas, parts);  // 12
     quitDialog(kit, canvas);                      // 13
     overlay(kit, canvas, "ShopPanel", "LOADING SHOP...");                  // 14
     overlay(kit, canvas, "SocialLoadingPanel", "SIGNING IN...");           // 15
@@ -648,11 +665,11 @@ GameCanvasParts buildGameCanvas(UiKit& kit) {
     noAdsTimer(kit, canvas, parts);               // 17
     networkDialog(kit, canvas, parts);            // 18
     newCarMark(kit, canvas, parts.shopButton, parts);  // 19
-    gemStorage(kit, canvas, parts);               // 20
+    gemStorage(kit, canvas, gems, parts);         // 20
     overlay(kit, canvas, "LoadingPanel", "LOADING...", &parts.loadingPanel);  // 21
     noAdsInfo(kit, canvas, noAds);                // 22
     screenFlash(kit, canvas);                     // 23
-    parts.chanceButton = chanceButton(kit, canvas);  // 24
+    parts.chanceButton = chanceButton(kit, canvas, parts);  // 24
     noVideoNotice(kit, canvas, parts);            // 25
     return parts;
 }

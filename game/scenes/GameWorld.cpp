@@ -340,19 +340,22 @@ void buildSea(Engine& e, SceneArt& art, GameWorldParts& parts) {
     parts.wave = wave;
 }
 
-// One effect holder of the car body: child 0 the effect parent with the buff effect (child 0)
-// and the sixteen jump effects (children 1 to 16, off until a jump shows them).
-void buildEffectHolder(Engine& e, SceneObject* car, std::string_view name, Color puff) {
-    SceneObject* holder = e.create(name, car);
-    SceneObject* parent = e.create("EffectParent", holder);
-    SceneObject* buff = e.create("Buff", parent);
-    addBuffSparkles(*buff);
-    buff->setActive(false);
+// One effect holder of the car body: the buff effect and the sixteen jump effects (off until a
+// jump shows them) under one effect parent.
+CarEffectParts buildEffectHolder(Engine& e, SceneObject* car, std::string_view name, Color puff) {
+    CarEffectParts parts;
+    parts.holder = e.create(name, car);
+    SceneObject* parent = e.create("EffectParent", parts.holder);
+    parts.buff = e.create("Buff", parent);
+    addBuffSparkles(*parts.buff);
+    parts.buff->setActive(false);
     for (int i = 1; i <= kJumpEffectCount; ++i) {
         SceneObject* jump = e.create("Jump" + std::to_string(i), parent);
         addJumpPuff(*jump, puff);
         jump->setActive(false);
+        parts.jumps[static_cast<std::size_t>(i - 1)] = jump;
     }
+    return parts;
 }
 
 void buildCharacter(Engine& e, SceneArt& art, GameWorldParts& parts) {
@@ -368,8 +371,8 @@ void buildCharacter(Engine& e, SceneArt& art, GameWorldParts& parts) {
     ball->setRollingFriction(car::kRollingFriction);
     // Boost, slow, item pick-up, crash and jump praise, in the order the car takes them.
     for (const char* clip : {"boost", "slow", "gem", "crash", "praise"}) car->addComponent<AudioSource>(art.clip(clip), 0.8f);
-    buildEffectHolder(e, car, "EffectsNormal", withAlpha(pal::white, 0.85f));
-    buildEffectHolder(e, car, "EffectsUnique", withAlpha(pal::uiYellow, 0.9f));
+    parts.carEffects[0] = buildEffectHolder(e, car, "EffectsNormal", withAlpha(pal::white, 0.85f));
+    parts.carEffects[1] = buildEffectHolder(e, car, "EffectsUnique", withAlpha(pal::uiYellow, 0.9f));
     parts.character = car;
 
     SceneObject* follow = e.create("CarEffects");

@@ -3,10 +3,12 @@
 // the "Background Towers", the sea and its wave surface, the car body "Character" with its effect
 // holders, the car models, the follow camera, the two lights and the effects that follow the car.
 
+#include <array>
 #include <vector>
 
 #include "engine/base/Math.h"
 #include "game/names/TowerSizes.h"
+#include "game/vehicle/CarEffects.h"
 
 namespace rr {
 
@@ -16,6 +18,7 @@ class SceneObject;
 
 struct GameWorldParts {
     SceneObject* character = nullptr;
+    std::array<CarEffectParts, 2> carEffects{};  ///< on the car body: normal cars, the others
     SceneObject* carParent = nullptr;
     SceneObject* ocean = nullptr;
     SceneObject* wave = nullptr;
@@ -30,8 +33,6 @@ struct GameWorldParts {
 
 /// Where a new game puts the car body: the corner before the first floor.
 inline constexpr float kCarStart[3] = {tower::kLineMinX, 1.35f, tower::kLineMinZ};
-/// Jump effects under each effect holder's effect parent (children 1 to 16; child 0 the buff).
-inline constexpr int kJumpEffectCount = 16;
 
 /// A window or a banner on the tower's outer wall, in wall coordinates (along its side's travel,
 /// height; world units): where it is drawn from and the corners of what it covers.

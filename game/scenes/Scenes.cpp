@@ -6,6 +6,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/flow/GameController.h"
 #include "game/flow/ReviveOffer.h"
 #include "game/scenery/GenerateTerrain.h"
@@ -74,6 +76,7 @@ void buildGameScene(Engine& engine, SceneArt& art, SceneSettings settings) {
     car->characterLight = world.carLight;
     car->explosionParent = world.explosion;
     car->CarParent = world.carParent;
+    car->effects = world.carEffects;
     car->jumpTextObject = screen.jumpText;
     car->BoostEffectObject = world.boostEffect;
     car->SlowEffectObject = world.slowEffect;
@@ -97,18 +100,18 @@ void buildGameScene(Engine& engine, SceneArt& art, SceneSettings settings) {
     gc->debugPanel().parts = screen.debugPanel;
     gc->gameOver().parts = screen.gameOver;
     gc->progressBar().bar = screen.progressBar;
-    gc->gemStorage = handleOf(screen.gemStorage);
+    gc->clearScreen().parts = screen.clearScreen;
     gc->networkDialog = handleOf(screen.networkDialog);
     gc->noVideoNotice = handleOf(screen.noVideoNotice);
     gc->loadingPanel = handleOf(screen.loadingPanel);
     gc->btnShop = handleOf(screen.shopButton);
-    gc->noadsChanceBtn = handleOf(screen.chanceButton);
     gc->carParent = handleOf(world.carParent);
     gc->OceanObject = handleOf(world.ocean);
     gc->waterWave = handleOf(world.wave);
     gc->m_character = handleOf(world.character);
-    gc->warpParticle = handleOf(world.warp);
-    gc->noAdsBuffObject = handleOf(screen.noAdsTimer);
+    gc->stageClear().warp = handleOf(world.warp);
+    gc->adFreeParts = {handleOf(screen.chanceButton), handleOf(screen.chanceText), handleOf(screen.noAdsTimer),
+                       handleOf(screen.noAdsRing), handleOf(screen.noAdsTime)};
     gc->mainExclamationMark = handleOf(screen.newCarMark);
     gc->m_scoreFontMaterial = screen.scoreFontMaterial;
     gc->m_bonusLabelClip = "BonusStage";

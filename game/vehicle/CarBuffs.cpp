@@ -8,6 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
 #include "game/names/Values.h"
+#include "game/vehicle/CarModelParts.h"
 #include "game/vehicle/CarTuning.h"
 #include "game/vehicle/CharacterControl.h"
 
@@ -40,9 +41,8 @@ void setActiveIfNeeded(SceneObject* o, bool active) {
 } // namespace
 
 TrailRenderer* CharacterControl::trail() const {
-    SceneObject* model = selectedModel();
-    SceneObject* t = model ? model->child(5) : nullptr;
-    return t ? t->getComponent<TrailRenderer>() : nullptr;
+    const CarModelParts* parts = selectedModelParts();
+    return parts && parts->trail ? parts->trail->getComponent<TrailRenderer>() : nullptr;
 }
 
 void CharacterControl::setTrail(std::span<const ColorKey> colors, std::span<const AlphaKey> alphas) {
@@ -55,9 +55,8 @@ void CharacterControl::setTrailFade(Color c) {
 }
 
 void CharacterControl::setBoostExtras(bool on) {
-    SceneObject* model = selectedModel();
-    if (!model) return;
-    for (int c : {6, 7}) setActiveIfNeeded(model->child(c), on);
+    if (const CarModelParts* parts = selectedModelParts())
+        for (SceneObject* flame : parts->boostFlames) setActiveIfNeeded(flame, on);
 }
 
 void CharacterControl::boostCharacter() {
@@ -75,7 +74,7 @@ void CharacterControl::boostCharacter() {
         setActiveIfNeeded(BoostEffectObject, false);
     } else {
         setActiveIfNeeded(BoostEffectObject, true);
-        setActiveIfNeeded(effectParent ? effectParent->child(0) : nullptr, true);
+        setActiveIfNeeded(shownEffects_ ? shownEffects_->buff : nullptr, true);
     }
     if (ParticleSystem* fx = buffEffect()) fx->startColor = kWhite;
 }
@@ -90,7 +89,7 @@ void CharacterControl::slowCharacter() {
     startRoutine("initCharacterSpeed", initCharacterSpeed(kSlowSeconds));
     setTrailFade(kBlue);
     if (ParticleSystem* fx = buffEffect()) fx->startColor = kBlue;
-    setActiveIfNeeded(effectParent ? effectParent->child(0) : nullptr, true);
+    setActiveIfNeeded(shownEffects_ ? shownEffects_->buff : nullptr, true);
 }
 
 Routine CharacterControl::initCharacterSpeed(int time) {
@@ -114,7 +113,7 @@ void CharacterControl::endBuff() {
     stopRoutine("boostGradientColor");
     setTrailFade(kRed);
     if (ParticleSystem* fx = buffEffect()) fx->startColor = kWhite;
-    setActiveIfNeeded(effectParent ? effectParent->child(0) : nullptr, false);
+    setActiveIfNeeded(shownEffects_ ? shownEffects_->buff : nullptr, false);
     setActiveIfNeeded(BoostEffectObject, false);
     setActiveIfNeeded(SlowEffectObject, false);
     if (savedInt(Values::characterIndex) >= car::kFirstCarWithBoostExtras) setBoostExtras(false);

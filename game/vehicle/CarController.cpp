@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/names/Values.h"
+#include "game/vehicle/CarModelParts.h"
 #include "game/vehicle/CarRun.h"
 #include "game/vehicle/CarTuning.h"
 #include "game/vehicle/CharacterControl.h"
@@ -21,6 +22,7 @@ int CarController::carIndex() const {
     return store ? store->getInt(Values::characterIndex) : 0;
 }
 
+// One model per car number, in number order.
 SceneObject* CarController::model() const { return object().child(carIndex()); }
 
 float CarController::sideYaw(int section) { return -90.0f * static_cast<float>(section & 3); }
@@ -38,11 +40,12 @@ void CarController::onStart() {
 
 void CarController::onUpdate() {
     const int index = carIndex();
-    SceneObject* m = object().child(index);
+    SceneObject* m = model();
+    const CarModelParts* parts = m ? m->getComponent<CarModelParts>() : nullptr;
     const float spin = engine().perFrame(kWheelSpin);
-    if (m && index <= kLastSpinningCar)
-        for (int w = 1; w <= 4; ++w)
-            if (SceneObject* wheel = m->child(w)) wheel->transform().rotate({spin, 0, 0}, Space::Self);
+    if (parts && index <= kLastSpinningCar)
+        for (SceneObject* wheel : parts->wheels)
+            if (wheel) wheel->transform().rotate({spin, 0, 0}, Space::Self);
 
     const CarRun* game = CC ? CC->run() : nullptr;
     if (m && CC && game) {
@@ -55,9 +58,9 @@ void CarController::onUpdate() {
         case GameState::Ready:
             // The run starts on the side after the one the car is placed on.
             m->transform().setEulerAngles({0, sideYaw(static_cast<int>(CC->m_section) + 1), kPitch});
-            if (index >= car::kFirstCarWithBoostExtras)
-                for (int c : {6, 7})
-                    if (SceneObject* extra = m->child(c); extra && extra->activeSelf()) extra->setActive(false);
+            if (parts && index >= car::kFirstCarWithBoostExtras)
+                for (SceneObject* flame : parts->boostFlames)
+                    if (flame && flame->activeSelf()) flame->setActive(false);
             break;
         case GameState::EndSuccess:
             stopAllRoutines();

@@ -12,6 +12,7 @@
 #include "game/names/Stages.h"
 #include "game/names/Values.h"
 #include "game/vehicle/CarController.h"
+#include "game/vehicle/CarModelParts.h"
 #include "game/vehicle/CarRun.h"
 #include "game/vehicle/CarTuning.h"
 #include "game/vehicle/PathSides.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr float kFloorHeight = 5;
 constexpr float kStartLift = 1.35f;     // body centre above the start corner's floor level
 constexpr int kLastNormalCar = 4;       // cars 0 to 4 use the first effect holder
-constexpr int kJumpEffects = 16;
 constexpr int kLeftJumpMinFrames = 2;   // the Left side jumps only from this frame of the run on
 
 void setActiveIfNeeded(SceneObject* o, bool active) {
@@ -41,14 +41,23 @@ int CharacterControl::savedInt(std::string_view key) const {
 
 bool CharacterControl::soundOn() const { return savedInt(Values::sound) == 0; }
 
-SceneObject* CharacterControl::effectHolder() const { return object().child(carNumber <= kLastNormalCar ? 0 : 1); }
+const CarEffectParts& CharacterControl::effectsOfCar() const { return effects[carNumber <= kLastNormalCar ? 0 : 1]; }
 
-SceneObject* CharacterControl::selectedModel() const {
-    return CarParent ? CarParent->child(savedInt(Values::characterIndex)) : nullptr;
+void CharacterControl::showEffectsOfCar() {
+    const CarEffectParts& e = effectsOfCar();
+    if (!e.holder) return;
+    setActiveIfNeeded(e.holder, true);
+    shownEffects_ = &e;
+}
+
+// The car-model parent holds one model per car number, in number order.
+const CarModelParts* CharacterControl::selectedModelParts() const {
+    SceneObject* model = CarParent ? CarParent->child(savedInt(Values::characterIndex)) : nullptr;
+    return model ? model->getComponent<CarModelParts>() : nullptr;
 }
 
 ParticleSystem* CharacterControl::buffEffect() const {
-    SceneObject* buff = effectParent ? effectParent->child(0) : nullptr;
+    SceneObject* buff = shownEffects_ ? shownEffects_->buff : nullptr;
     return buff ? buff->getComponent<ParticleSystem>() : nullptr;
 }
 
@@ -67,10 +76,10 @@ Vec3 CharacterControl::jumpDirectionFor(Section s) const {
 void CharacterControl::onWake() {
     obstacleObject.clear();
     carNumber = savedInt(Values::characterIndex);
-    for (int i = 0; i < object().childCount(); ++i) object().child(i)->setActive(false);
-    SceneObject* holder = effectHolder();
-    if (holder) holder->setActive(true);
-    effectParent = holder ? holder->child(0) : nullptr;
+    for (const CarEffectParts& e : effects)
+        if (e.holder) e.holder->setActive(false);
+    shownEffects_ = nullptr;
+    showEffectsOfCar();
 }
 
 void CharacterControl::onStart() {
@@ -116,14 +125,11 @@ void CharacterControl::InitializeCharacter() {
     stopRoutine("initCharacterSpeed");
     buffcount = 0;
 
-    if (SceneObject* holder = effectHolder()) {
-        setActiveIfNeeded(holder, true);
-        effectParent = holder->child(0);
-    }
+    showEffectsOfCar();
 
     if (m_rigidBody) m_rigidBody->setMaxAngularVelocity(kNormalSpin);
 
-    if (SceneObject* buff = effectParent ? effectParent->child(0) : nullptr) {
+    if (SceneObject* buff = shownEffects_ ? shownEffects_->buff : nullptr) {
         setActiveIfNeeded(buff, false);
         if (auto* fx = buff->getComponent<ParticleSystem>()) fx->startColor = {0, 0, 0, 1};
     }
@@ -159,8 +165,8 @@ void CharacterControl::InitializeCharacter() {
         transform().setPosition(start);
 
     effectNumber = 1;
-    if (effectParent)
-        for (int i = 1; i < effectParent->childCount(); ++i) setActiveIfNeeded(effectParent->child(i), false);
+    if (shownEffects_)
+        for (SceneObject* jump : shownEffects_->jumps) setActiveIfNeeded(jump, false);
 }
 
 // ---- the physics step ----------------------------------------------------------------------------
@@ -247,15 +253,17 @@ void CharacterControl::Jump(Vec3 direction) {
     case JumpState::SecondJumping: m_tryToJump = false; return;  // no third jump
     }
 
-    if (effectParent) {
-        if (effectNumber >= kJumpEffects) {
+    if (shownEffects_) {
+        // Effect n (1 to 16) is jumps[n - 1].
+        const auto& jumps = shownEffects_->jumps;
+        if (effectNumber >= kJumpEffectCount) {
             effectNumber = 1;
         } else {
             const bool wasFirst = effectNumber == 1;
             ++effectNumber;
-            if (!wasFirst) setActiveIfNeeded(effectParent->child(effectNumber - 1), false);
+            if (!wasFirst) setActiveIfNeeded(jumps[static_cast<std::size_t>(effectNumber - 2)], false);
         }
-        setActiveIfNeeded(effectParent->child(effectNumber), true);
+        setActiveIfNeeded(jumps[static_cast<std::size_t>(effectNumber - 1)], true);
     }
 
     if (m_rigidBody) {

@@ -6,6 +6,7 @@
 // physics world after every script's physics step, and only while the run is Playing (the game
 // controller's step condition), so the world stands still in every other state.
 
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,12 +19,14 @@
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "game/level/Section.h"
+#include "game/vehicle/CarEffects.h"
 #include "game/vehicle/CarStates.h"
 
 namespace rr {
 
 class AudioSource;
 class CarController;
+class CarModelParts;
 class CarRun;
 class ParticleSystem;
 class RigidBody;
@@ -45,6 +48,7 @@ public:
     SceneObject* characterLight = nullptr;       ///< the light on the car
     SceneObject* explosionParent = nullptr;    ///< crash explosion effect
     SceneObject* CarParent = nullptr;          ///< parent of the car models
+    std::array<CarEffectParts, 2> effects{};   ///< scene: the effects of the normal cars [0] and the others [1]
 private:
     CarController* CarCon = nullptr;           // the car model's controller on CarParent
     AudioSource* boostSound = nullptr;
@@ -84,7 +88,7 @@ public:
     DebuffState DEBUFF = DebuffState::NONE;
 private:
     int effectNumber = 1;
-    SceneObject* effectParent = nullptr;
+    const CarEffectParts* shownEffects_ = nullptr;  // the holder of the saved car's effects, once shown
     int buffcount = 0;
     int carNumber = 0;
     float m_remainingDistance = 21;            // to the end corner of the current side
@@ -179,8 +183,9 @@ private:
     void crash(CarRun* game);
     bool soundOn() const;
     int savedInt(std::string_view key) const;
-    SceneObject* effectHolder() const;
-    SceneObject* selectedModel() const;
+    const CarEffectParts& effectsOfCar() const;
+    void showEffectsOfCar();
+    const CarModelParts* selectedModelParts() const;
     TrailRenderer* trail() const;
     ParticleSystem* buffEffect() const;
     void setTrail(std::span<const ColorKey> colors, std::span<const AlphaKey> alphas);

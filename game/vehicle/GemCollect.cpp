@@ -52,7 +52,7 @@ Routine GemCollect::collectTarget() {
         const Vec2 g = self->canvasPosition();
         const Vec2 t = target->canvasPosition();
         if ((t.x - g.x) * towards < kArrived) {
-            addOne(targetImage->parent() ? targetImage->parent()->child(1) : nullptr);
+            addOne(counterText);
             object().setActive(false);
             co_return;
         }

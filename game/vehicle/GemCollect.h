@@ -2,7 +2,6 @@
 // A gem image of the clear screen: each time it is switched on it waits a moment, then flies to
 // the gem counter's icon and adds one to the counter's number as it arrives.
 
-#include "engine/base/Math.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
 
@@ -12,10 +11,8 @@ class SceneObject;
 
 class GemCollect : public Behaviour {
 public:
-    SceneObject* targetImage = nullptr;  ///< the counter's icon; its parent's child 1 holds the number
-
-    /// Stores a position that nothing reads.
-    void SetGemPosition(Vec3 pos) { myPosition = pos; }
+    SceneObject* targetImage = nullptr;  ///< the counter's icon, where the image flies to
+    SceneObject* counterText = nullptr;  ///< the counter's number, one more at each arrival
 
     void onEnable() override;
     void onDisable() override;
@@ -25,7 +22,6 @@ public:
     Routine collectTarget();
 
 private:
-    Vec3 myPosition{};
     bool isGone = true;  ///< hidden since its last flight
 };
 

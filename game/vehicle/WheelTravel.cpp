@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/names/Values.h"
+#include "game/vehicle/CarModelParts.h"
 #include "game/vehicle/CharacterControl.h"
 
 namespace rr {
@@ -9,17 +10,18 @@ namespace rr {
 void WheelTravel::onStart() {
     if (!car)
         if (SceneObject* body = engine().findAny(Values::character)) car = body->getComponent<CharacterControl>();
-    for (int w = 0; w < 4; ++w)
-        if (SceneObject* wheel = object().child(w + 1)) restY_[static_cast<std::size_t>(w)] = wheel->transform().localPosition().y;
+    if (const auto* parts = object().getComponent<CarModelParts>()) wheels_ = parts->wheels;
+    for (std::size_t w = 0; w < 4; ++w)
+        if (SceneObject* wheel = wheels_[w]) restY_[w] = wheel->transform().localPosition().y;
 }
 
 void WheelTravel::onUpdate() {
     const bool airborne = car && car->m_jumpState != JumpState::Ground;
     travel_ = moveTowards(travel_, airborne ? drop : 0.0f, speed * static_cast<float>(engine().deltaTime()));
-    for (int w = 0; w < 4; ++w)
-        if (SceneObject* wheel = object().child(w + 1)) {
+    for (std::size_t w = 0; w < 4; ++w)
+        if (SceneObject* wheel = wheels_[w]) {
             Vec3 p = wheel->transform().localPosition();
-            p.y = restY_[static_cast<std::size_t>(w)] - travel_;
+            p.y = restY_[w] - travel_;
             wheel->transform().setLocalPosition(p);
         }
 }

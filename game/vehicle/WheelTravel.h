@@ -9,6 +9,7 @@
 namespace rr {
 
 class CharacterControl;
+class SceneObject;
 
 class WheelTravel : public Behaviour {
 public:
@@ -22,6 +23,7 @@ public:
     float travel() const { return travel_; }
 
 private:
+    std::array<SceneObject*, 4> wheels_{};  // the model's, from its CarModelParts
     std::array<float, 4> restY_{};
     float travel_ = 0;
 };

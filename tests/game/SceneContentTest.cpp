@@ -28,6 +28,8 @@
 #include "game/scenes/CarModels.h"
 #include "game/scenes/ControllerLink.h"
 #include "game/scenes/GameCanvas.h"
+#include "game/vehicle/BuggySuspension.h"
+#include "game/vehicle/CarModelParts.h"
 #include "game/vehicle/CarTuning.h"
 #include "game/vehicle/CharacterControl.h"
 #include "game/vehicle/SmoothFollow.h"
@@ -72,7 +74,7 @@ struct SceneContent : SceneTestKit {
 TEST_F(SceneContent, CanvasHoldsEveryWidgetAtTheIndexTheGameUses) {
     const char* names[16] = {"TapToPlay", "Score", "Fail",  "Success", "Slider", "Debug", "Sound", "NoAds",
                              "Title",     "Settings", "Shop", "Cross", "Gem",     "Quit",  "ShopPanel", "SocialLoadingPanel"};
-    ASSERT_GE(canvas->childCount(), 25);
+    ASSERT_EQ(canvas->childCount(), kCanvasChildCount);
     for (int i = 0; i < 16; ++i) EXPECT_EQ(child(i)->name(), names[i]) << "child " << i;
 
     // Each widget the controller reaches by child index, with the path that names it: the object at
@@ -153,13 +155,13 @@ TEST_F(SceneContent, CanvasHoldsEveryWidgetAtTheIndexTheGameUses) {
     }
 
     // The controller was handed the widgets it shows and hides.
-    EXPECT_EQ(live(game->noAdsBuffObject), child(17));
+    EXPECT_EQ(live(game->adFreeParts.countdown), child(17));
     EXPECT_EQ(live(game->networkDialog), child(18));
     EXPECT_EQ(live(game->mainExclamationMark), child(19));
-    EXPECT_EQ(live(game->gemStorage), child(20));
-    EXPECT_EQ(live(game->gemStorage)->childCount(), kGemImageCount);
+    EXPECT_EQ(live(game->clearScreen().parts.gemImages), child(20));
+    EXPECT_EQ(live(game->clearScreen().parts.gemImages)->childCount(), kGemImageCount);
     EXPECT_EQ(live(game->loadingPanel), child(21));
-    EXPECT_EQ(live(game->noadsChanceBtn), child(24));
+    EXPECT_EQ(live(game->adFreeParts.chanceButton), child(24));
     EXPECT_EQ(live(game->btnShop), child(10));
 }
 
@@ -211,15 +213,16 @@ TEST_F(SceneContent, WorldObjectsCarryWhatTheGameUses) {
     std::vector<AudioSource*> sounds;
     car->getComponents(sounds);
     EXPECT_GE(sounds.size(), 5u);
-    ASSERT_GE(car->childCount(), 2);
-    for (int holder = 0; holder < 2; ++holder) {
-        SceneObject* effects = at(car, {holder, 0});
-        ASSERT_TRUE(effects) << "holder " << holder;
-        ASSERT_EQ(effects->childCount(), 17);
-        for (int i = 0; i < 17; ++i) EXPECT_TRUE(part<ParticleSystem>(effects->child(i))) << holder << "/" << i;
-    }
     auto* control = car->getComponent<CharacterControl>();
     ASSERT_TRUE(control);
+    // Both effect holders are on the car body, each with a buff effect and every jump effect.
+    for (const CarEffectParts& effects : control->effects) {
+        ASSERT_TRUE(effects.holder);
+        EXPECT_EQ(effects.holder->parent(), car);
+        EXPECT_TRUE(part<ParticleSystem>(effects.buff));
+        for (SceneObject* jump : effects.jumps) EXPECT_TRUE(part<ParticleSystem>(jump));
+    }
+    EXPECT_NE(control->effects[0].holder, control->effects[1].holder);
     // The scene light is the holder the car turns; its sun follows it smoothly.
     EXPECT_TRUE(control->gameLight_1 && control->gameLight_1->getComponentInChildren<DirectionalLight>());
     EXPECT_TRUE(control->characterLight && part<DirectionalLight>(control->characterLight));
@@ -233,12 +236,20 @@ TEST_F(SceneContent, WorldObjectsCarryWhatTheGameUses) {
     EXPECT_EQ(models, live(game->carParent));
     ASSERT_EQ(models->childCount(), 12);
     for (int i = 0; i < 12; ++i) {
-        SceneObject* m = models->child(i);
-        EXPECT_TRUE(part<MeshRenderer>(m->child(0))) << "car " << i;
-        for (int w = 1; w <= 4; ++w) EXPECT_TRUE(part<MeshRenderer>(m->child(w))) << "car " << i << " wheel " << w;
-        EXPECT_TRUE(part<TrailRenderer>(m->child(5))) << "car " << i;
-        // The dune buggy's suspension rig is one more child.
-        EXPECT_EQ(m->childCount(), (i >= 4 ? 8 : 6) + (i == kSuspensionCar ? 1 : 0)) << "car " << i;
+        SceneObject* m = models->child(i);  // one model per car number
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(part<MeshRenderer>(m->childNamed("Body")));
+        const auto* parts = part<CarModelParts>(m);
+        ASSERT_TRUE(parts);
+        for (SceneObject* wheel : parts->wheels) EXPECT_TRUE(part<MeshRenderer>(wheel));
+        EXPECT_TRUE(part<TrailRenderer>(parts->trail));
+        for (SceneObject* flame : parts->boostFlames) {
+            EXPECT_EQ(flame != nullptr, i >= car::kFirstCarWithBoostExtras);
+            if (flame) {
+                EXPECT_EQ(flame->parent(), m);
+            }
+        }
+        EXPECT_EQ(m->getComponent<BuggySuspension>() != nullptr, i == kSuspensionCar);
     }
 
     // The controller's sounds, in the order it takes them.
@@ -267,7 +278,7 @@ TEST_F(SceneContent, WorldObjectsCarryWhatTheGameUses) {
     // The level setup put the sea and the wave where a run starts.
     EXPECT_EQ(live(game->OceanObject)->transform().position(), (Vec3{0, -2.5f, 0}));
     EXPECT_EQ(live(game->waterWave)->transform().localPosition(), (Vec3{0, -4, 5.5f}));
-    EXPECT_TRUE(live(game->warpParticle) && part<ParticleSystem>(live(game->warpParticle)));
+    EXPECT_TRUE(live(game->stageClear().warp) && part<ParticleSystem>(live(game->stageClear().warp)));
 }
 
 } // namespace

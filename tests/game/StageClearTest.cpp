@@ -22,7 +22,7 @@
 namespace rr::test {
 namespace {
 
-using Clear = GameController::ClearUI_STATUS;
+using Clear = ClearScreen::Step;
 
 struct StageClear : CarFixture {
     double dt = 1.0 / 60.0;
@@ -42,7 +42,7 @@ struct StageClear : CarFixture {
 
     int flying() const {
         int n = 0;
-        for (int i = 0; i < live(game->gemStorage)->childCount(); ++i) n += live(game->gemStorage)->child(i)->activeSelf();
+        for (int i = 0; i < live(game->clearScreen().parts.gemImages)->childCount(); ++i) n += live(game->clearScreen().parts.gemImages)->child(i)->activeSelf();
         return n;
     }
 
@@ -93,7 +93,7 @@ TEST_F(StageClear, TwelveGemsClaimedCountUpFlyAndArePaidWithTheNextStage) {
     EXPECT_LE(live(game->carParent)->transform().localScale().x, 0.1f);
     EXPECT_LE(swirl(0)->getComponent<ParticleSystem>()->startSize, 0.1f);
     EXPECT_LT(swirl(3)->getComponent<ParticleSystem>()->startSize, 0) << "applied as computed";
-    EXPECT_TRUE(live(game->warpParticle)->getComponent<ParticleSystem>()->isPlaying());
+    EXPECT_TRUE(live(game->stageClear().warp)->getComponent<ParticleSystem>()->isPlaying());
     // 31 pulls of a tenth of the way each.
     EXPECT_NEAR(distance(live(game->m_character)->transform().position(), swirl(0)->transform().position()),
                 away * std::pow(0.9f, 31.0f), 0.05f * away);
@@ -127,7 +127,7 @@ TEST_F(StageClear, TwelveGemsClaimedCountUpFlyAndArePaidWithTheNextStage) {
     EXPECT_EQ(live(game->carParent)->transform().localScale(), (Vec3{1, 1, 1}));
     const float rest[] = {6, 5, 2, 1};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(swirl(i)->getComponent<ParticleSystem>()->startSize, rest[i]);
-    EXPECT_EQ(game->CLEAR_END, GameController::CLEAR_END_SEQ::INIT);
+    EXPECT_EQ(game->stageClear().step(), rr::StageClear::Step::Init);
 
     const auto events = analyticsLines();
     const auto logged = [&](const std::string& part) {
@@ -140,43 +140,43 @@ TEST_F(StageClear, TwelveGemsClaimedCountUpFlyAndArePaidWithTheNextStage) {
 TEST_F(StageClear, DoubledTwelveGemsCountOnToTwentyFourAndPayTwentyFour) {
     clearStage(3, 30, 12);
     ASSERT_TRUE(until([&] { return doubleButton()->activeSelf(); }, 400));
-    game->DoubleRewardGranted();  // what the doubling video's reward does while the double is on offer
-    EXPECT_EQ(game->CLEAR_UI_STATUS, Clear::DOUBLE_REWARD);
+    game->doubleRewarded();  // what the doubling video's reward does while the double is on offer
+    EXPECT_EQ(game->clearScreen().step(), Clear::DoubleReward);
     std::vector<std::string> counts;
     ASSERT_TRUE(until([&] { return flying() > 0; }, 200, &counts));
     EXPECT_EQ(counts, numbers(12, 24));
     EXPECT_EQ(store->getInt("GET_GEM"), 24);
     EXPECT_FALSE(doubleButton()->activeSelf());
     EXPECT_FALSE(claim()->activeSelf());
-    EXPECT_TRUE(GameControllerProbe::rewarded(*game));
-    // A claim pressed now changes nothing: the doubled reward is already on its way.
-    game->GetGemsClick();
+    EXPECT_TRUE(game->clearScreen().rewarded());
+    // A claim now changes nothing: the doubled reward is already on its way.
+    game->clearScreen().claim();
 
     EXPECT_EQ(claimAndFinish(), 24);
     EXPECT_EQ(store->getInt("Gem"), 54);
     EXPECT_EQ(store->getInt("Stage"), 4);
     EXPECT_EQ(balance(), "54");
-    EXPECT_FALSE(GameControllerProbe::rewarded(*game));
+    EXPECT_FALSE(game->clearScreen().rewarded());
 }
 
 TEST_F(StageClear, ADoublingRewardThatArrivesLateChangesNothing) {
     clearStage(3, 30, 12);
     ASSERT_TRUE(until([&] { return doubleButton()->activeSelf(); }, 400));
     ASSERT_TRUE(until([&] { return claim()->activeSelf(); }, 400));
-    game->GetGemsClick();
-    game->DoubleRewardGranted();  // the video ended after the claim
-    EXPECT_NE(game->CLEAR_UI_STATUS, Clear::DOUBLE_REWARD);
+    ASSERT_TRUE(press(claim()));
+    game->doubleRewarded();  // the video ended after the claim
+    EXPECT_NE(game->clearScreen().step(), Clear::DoubleReward);
     EXPECT_EQ(claimAndFinish(), 12);
     EXPECT_EQ(store->getInt("Gem"), 42);
 
     // During the next run, and on its clear screen, the late reward does not disturb the payout.
     play();
     step();
-    game->DoubleRewardGranted();
+    game->doubleRewarded();
     store->setInt("GET_GEM", 5);
     game->GameEndSuccess();
     ASSERT_TRUE(until([&] { return claim()->activeSelf(); }, 600));
-    game->GetGemsClick();
+    ASSERT_TRUE(press(claim()));
     EXPECT_EQ(claimAndFinish(), 5);
     EXPECT_EQ(store->getInt("Gem"), 47);
 }
@@ -185,7 +185,7 @@ TEST_F(StageClear, NoGemsOffersTheClaimAtOnceAndKeepsTheBalance) {
     clearStage(4, 30, 0);
     ASSERT_TRUE(until([&] { return claim()->activeSelf(); }, 200));
     frames(30);
-    EXPECT_EQ(game->CLEAR_UI_STATUS, Clear::GEM_INCREASE) << "it waits for the claim";
+    EXPECT_EQ(game->clearScreen().step(), Clear::GemIncrease) << "it waits for the claim";
     EXPECT_FALSE(countPanel()->activeSelf()) << "no count-up";
     EXPECT_FALSE(doubleButton()->activeSelf());
     ASSERT_TRUE(press(claim()));
@@ -236,7 +236,7 @@ TEST_F(StageClear, EveryFifthStagePastTheTableIsABonusStageOnTheLastRow) {
 TEST_F(StageClear, AClearWithNoGemsAfterADoubledClearStartsFromItsOwnValues) {
     clearStage(3, 30, 12);
     ASSERT_TRUE(until([&] { return doubleButton()->activeSelf(); }, 400));
-    game->DoubleRewardGranted();
+    game->doubleRewarded();
     claimAndFinish();
     ASSERT_EQ(store->getInt("Gem"), 54);
     play();
@@ -270,13 +270,13 @@ TEST_F(StageClear, AtTenFramesASecondThePayoutIsStillTheWholeReward) {
     clearStage(6, 30, 12);
     ASSERT_TRUE(until([&] { return claim()->activeSelf(); }, 200));
     ASSERT_TRUE(press(claim()));
-    ASSERT_TRUE(until([&] { return game->CLEAR_UI_STATUS == Clear::SAVE_DELAY; }, 200));
+    ASSERT_TRUE(until([&] { return game->clearScreen().step() == Clear::SaveDelay; }, 200));
     EXPECT_GT(flying(), 0) << "at this rate images are still on their way when the reward is stored";
     EXPECT_EQ(store->getInt("Gem"), 42);
     // The counter never catches up during the save step: paying what it shows would lose gems.
     int shownLast = 0;
     until([&] {
-        if (game->CLEAR_UI_STATUS != Clear::SAVE_DELAY) return true;
+        if (game->clearScreen().step() != Clear::SaveDelay) return true;
         shownLast = std::stoi(balance());
         return false;
     }, 100);
@@ -375,7 +375,7 @@ TEST(ClearRules, DayEventsAreSampledByStage) {
 
 TEST_F(StageClear, TheGemStorageHoldsTwiceTheMostAStageCanGive) {
     ASSERT_TRUE(start());
-    EXPECT_EQ(live(game->gemStorage)->childCount(), kGemImageCount);
+    EXPECT_EQ(live(game->clearScreen().parts.gemImages)->childCount(), kGemImageCount);
     EXPECT_GE(kGemImageCount, 2 * mostGemsOfAStage(game->stagePatterns(), game->b_bonusPatternGroups));
     // A bonus stage counts the largest pattern of each floor's group.
     std::vector<BonusGemsPatternGroup> groups(kObstacleGroupCount);

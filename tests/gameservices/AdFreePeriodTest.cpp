@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/flow/AdFreeTimer.h"
 #include "tests/gameservices/ServicesFixture.h"
 
 namespace rr::test {
@@ -41,7 +42,7 @@ TEST_P(Countdown, ShowsColourTextAndFillByTheTimeLeft) {
     storePeriod(kv(), clock.now(), TimeSpan::fromSeconds(c.secondsLeft));
     GameController* game = startGame();
     ASSERT_NE(game, nullptr);
-    ASSERT_TRUE(live(game->noAdsBuffObject)->activeSelf());
+    ASSERT_TRUE(at("Canvas/NoAdsTimer")->activeSelf());
     const Color got = ring(*game)->color;
     EXPECT_EQ(got.r, c.colour.r);
     EXPECT_EQ(got.g, c.colour.g);
@@ -66,7 +67,7 @@ TEST_F(AdFree, TheCountdownEndsThePeriodAtItsEnd) {
     seconds(2);
     EXPECT_EQ(ringText(*game), "1 s");
     seconds(2);
-    EXPECT_FALSE(live(game->noAdsBuffObject)->activeSelf());
+    EXPECT_FALSE(at("Canvas/NoAdsTimer")->activeSelf());
     EXPECT_EQ(kv().getInt(Values::NOADS_REWARD), 0);
     EXPECT_EQ(kv().getString(Values::NOADS_END), "");
 }
@@ -78,11 +79,11 @@ TEST_P(StoredPeriod, AnEndInThePastOrAnUnreadableTimeClearsTheKeysAtSceneStart) 
     kv().setString(Values::NOADS_END, GetParam());
     kv().setInt(Values::NOADS_REWARD, 10);
     GameController* game = startGame();
-    EXPECT_FALSE(live(game->noAdsBuffObject)->activeSelf());
+    EXPECT_FALSE(at("Canvas/NoAdsTimer")->activeSelf());
     EXPECT_EQ(kv().getString(Values::NOADS_START), "");
     EXPECT_EQ(kv().getString(Values::NOADS_END), "");
     EXPECT_EQ(kv().getInt(Values::NOADS_REWARD), 0);
-    EXPECT_FALSE(game->isRoutineRunning("timeScheduler"));
+    EXPECT_FALSE(game->adFreeTimer().countingDown());
 }
 
 INSTANTIATE_TEST_SUITE_P(AdFree, StoredPeriod, ::testing::Values("2026-12-23 09:00:00", "soon", "", "2026-13-40 99:00:00"));
@@ -99,7 +100,7 @@ TEST_F(AdFree, AnUnreadablePeriodIsLogged) {
 TEST_F(AdFree, AWatchedChanceVideoStartsAPeriodOfTheOfferedMinutes) {
     GameController* game = startGame();
     seconds(1.1);
-    const int minutes = ServicesProbe::minutes(*game);
+    const int minutes = game->adFreeTimer().offeredMinutes();
     ASSERT_TRUE(at("Canvas/ChanceButton")->getComponent<ui::Button>()->press());
     seconds(5.1);
     EXPECT_EQ(count("main_RewardedAds"), 1);
@@ -109,8 +110,8 @@ TEST_F(AdFree, AWatchedChanceVideoStartsAPeriodOfTheOfferedMinutes) {
     ASSERT_TRUE(start && end);
     EXPECT_EQ((*end - *start).micros / kMicrosPerSecond, minutes * 60);
     EXPECT_EQ(kv().getString(Values::NOADS_START).size(), 19u);  // yyyy-MM-dd HH:mm:ss
-    EXPECT_TRUE(live(game->noAdsBuffObject)->activeSelf());
-    EXPECT_TRUE(game->isRoutineRunning("timeScheduler"));
+    EXPECT_TRUE(at("Canvas/NoAdsTimer")->activeSelf());
+    EXPECT_TRUE(game->adFreeTimer().countingDown());
 
     // No interstitial while it runs.
     seconds(1.1);
@@ -139,13 +140,20 @@ TEST_F(AdFree, TheInterstitialNeedsNetworkAndNoRunningPeriod) {
 
 TEST_F(AdFree, TheChanceDrawOffersOneThreeOrFiveMinutes) {
     GameController* game = startGame();
+    EXPECT_EQ(at("Canvas/ChanceButton/Text")->getComponent<ui::Text>()->text(),
+              "Remove \nAds " + std::to_string(game->adFreeTimer().offeredMinutes()) + " Min");
+    // A timer of its own on the game's chance button draws again and again.
+    AdFreeTimer timer(engine, *game);
+    timer.setParts({.chanceButton = handleOf(at("Canvas/ChanceButton")),
+                    .chanceText = handleOf(at("Canvas/ChanceButton/Text")->getComponent<ui::Text>())});
+    at("Canvas/ChanceButton")->setActive(false);
     std::set<int> seen;
     for (int i = 0; i < 2000 && seen.size() < 4; ++i) {
         Random peek = engine.random();
         const int r = peek.range(0, 100);
-        game->chanceSetup();
+        timer.drawChance();
         const int expected = r < 26 ? 3 : r <= 94 ? 1 : 5;
-        ASSERT_EQ(ServicesProbe::minutes(*game), expected) << "draw " << r;
+        ASSERT_EQ(timer.offeredMinutes(), expected) << "draw " << r;
         const std::string text = at("Canvas/ChanceButton/Text")->getComponent<ui::Text>()->text();
         ASSERT_EQ(text, "Remove \nAds " + std::to_string(expected) + " Min");
         if (r == 25 || r == 26 || r == 94 || r == 95) seen.insert(r);

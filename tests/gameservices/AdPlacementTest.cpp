@@ -8,7 +8,7 @@ namespace rr::test {
 namespace {
 
 using ServicesAds = ServicesFixture;
-using Clear = GameController::ClearUI_STATUS;
+using Clear = ClearScreen::Step;
 
 TEST_F(ServicesAds, AnEmptyOrLoadingPlacementGrantsNothing) {
     GameController* game = startGame();
@@ -19,7 +19,7 @@ TEST_F(ServicesAds, AnEmptyOrLoadingPlacementGrantsNothing) {
     ads->ShowDoubleRewardAds();
     EXPECT_EQ(this->ads->showing(), nullptr);
     seconds(6);
-    EXPECT_EQ(game->CLEAR_UI_STATUS, Clear::NONE);
+    EXPECT_EQ(game->clearScreen().step(), Clear::None);
 
     // A placement whose request found no ad never shows.
     makeAds(0.0);
@@ -50,14 +50,16 @@ TEST_F(ServicesAds, AWatchedDoubleVideoDoublesAndTheNextOneIsRequested) {
     AdHandle watched = ads->doubleRewardVideo;
     AdHandle die = ads->rewardBasedVideo;
     // The clear screen offering the double, waiting on the player.
-    game->m_gameState = GameState::WAIT_FOR_INPUT;
-    game->CLEAR_UI_STATUS = Clear::WAIT;
-    at("Canvas/Success")->setActive(true);
-    at("Canvas/Success/Double")->setActive(true);
+    ASSERT_TRUE(press("Canvas/TapToPlay"));
+    frames(1);
+    kv().setInt(Values::USER_GET_GEMS, 12);
+    game->GameEndSuccess();
+    ASSERT_TRUE(runUntil([&] { return at("Canvas/Success/Double")->activeSelf(); }, 600));
+    ASSERT_EQ(game->clearScreen().step(), Clear::Wait);
     ads->ShowDoubleRewardAds();
     EXPECT_EQ(this->ads->showing(), watched.get());
     seconds(5.1);
-    EXPECT_TRUE(GameControllerProbe::rewarded(*game)) << "the clear screen took the doubling";
+    EXPECT_TRUE(game->clearScreen().rewarded()) << "the clear screen took the doubling";
     EXPECT_EQ(this->ads->showing(), nullptr);
     EXPECT_NE(ads->doubleRewardVideo, watched);
     EXPECT_FALSE(ads->doubleRewardVideo->isLoaded());  // the new one is loading
@@ -82,7 +84,7 @@ TEST_F(ServicesAds, OnTheClearScreenADoubleVideoClosedEarlyGrantsNothingAndTheOf
     seconds(2);
     ads->closeShowing();
     frames(1);
-    EXPECT_FALSE(GameControllerProbe::rewarded(*game));
+    EXPECT_FALSE(game->clearScreen().rewarded());
     EXPECT_EQ(kv().getInt(Values::USER_GET_GEMS), 12);
     EXPECT_TRUE(doubleButton->activeSelf()) << "still on offer";
 
@@ -92,7 +94,7 @@ TEST_F(ServicesAds, OnTheClearScreenADoubleVideoClosedEarlyGrantsNothingAndTheOf
     seconds(5.1);
     ads->closeShowing();
     frames(1);
-    EXPECT_TRUE(GameControllerProbe::rewarded(*game)) << "a video watched to the end doubles";
+    EXPECT_TRUE(game->clearScreen().rewarded()) << "a video watched to the end doubles";
     const int stageBefore = kv().getInt(Values::stage);
     ASSERT_TRUE(runUntil([&] { return kv().getInt(Values::stage) != stageBefore; }, 900));
     EXPECT_EQ(kv().getInt(Values::gem), 54);
@@ -114,7 +116,7 @@ TEST_F(ServicesAds, ClosingAVideoEarlyGrantsNothingAndRequestsANewAd) {
     EXPECT_EQ(kv().getString(Values::NOADS_START), "");
     EXPECT_NE(ads->mainChanceRewarded, first);
     EXPECT_EQ(ads->mainChanceRewarded->unitId(), "pub/main");
-    EXPECT_EQ(game->CLEAR_UI_STATUS, Clear::NONE);
+    EXPECT_EQ(game->clearScreen().step(), Clear::None);
 }
 
 TEST_F(ServicesAds, EveryGameSceneHasOneManagerOfItsOwnAndNoOtherSceneHasOne) {

@@ -17,7 +17,7 @@ TEST_F(ServicesAlloc, PlayingFramesWithTheServicesAllocateNothing) {
     seconds(1.1);
     game->TapToPlayClick();
     frames(30);
-    ASSERT_TRUE(game->isRoutineRunning("timeScheduler"));
+    ASSERT_TRUE(game->adFreeTimer().countingDown());
     startCountingAllocations();
     frames(60);
     long playing = stopCountingAllocations();

@@ -25,7 +25,6 @@ namespace rr {
 struct ServicesChecks;
 template <>
 struct PrivateAccess<ServicesChecks> {
-    static int minutes(const GameController& g) { return g.USER_GET_CHANE_TIME; }
     static bool settingsOpen(const GameController& g) { return g.isSettingsOpen; }
     static float& socialLoginTime(GameController& g) { return g.socialLoginTime; }
 };

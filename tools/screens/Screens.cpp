@@ -83,7 +83,7 @@ bool gameOver(GameRuntime& run) {
 }
 
 int gemsInFlight(GameRuntime& run) {
-    SceneObject* storage = run.engine.resolve(run.game()->gemStorage);
+    SceneObject* storage = run.engine.resolve(run.game()->clearScreen().parts.gemImages);
     int n = 0;
     for (int i = 0; storage && i < storage->childCount(); ++i) n += storage->child(i)->activeSelf();
     return n;
