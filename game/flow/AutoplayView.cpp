@@ -116,7 +116,7 @@ float sphereRadius(const SceneObject& o, float otherwise) {
 // The gems of bonus floor `floor` still shown, in order along the side; each counts as reached
 // when the car's centre comes within the car's radius plus the gem's trigger radius.
 void addGems(const GameController& game, Section side, int floor, float carRadius, std::vector<GemSpot>& out) {
-    for (const BonusFloor& f : game.bonusFloors()) {
+    for (const BonusFloor& f : game.bonusGems().floors()) {
         if (f.number != floor) continue;
         for (const BonusGem& g : f.bonusGems) {
             const SceneObject* gem = game.engine().resolve(g.obj);

@@ -42,6 +42,10 @@ void ClearScreen::reset() {
 
 void ClearScreen::showPanel() { switchActive(game_.engine().resolve(parts.panel), true); }
 
+void ClearScreen::hidePanel() {
+    if (SceneObject* panel = game_.engine().resolve(parts.panel)) panel->setActive(false);
+}
+
 void ClearScreen::setTexts(std::string_view title, std::string_view claim) {
     Engine& e = game_.engine();
     if (ui::Text* t = e.resolve(parts.title)) t->setText(title);

@@ -53,6 +53,8 @@ public:
     void frameStep();
     /// Shows the panel.
     void showPanel();
+    /// Hides the panel (level setup).
+    void hidePanel();
     /// The panel's title and the claim button's text.
     void setTexts(std::string_view title, std::string_view claim);
 

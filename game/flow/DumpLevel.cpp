@@ -36,7 +36,7 @@ std::string dumpLevelJson(const GameController& game) {
     std::string out = "{\"stage\":" + intText(game.game_stage) + ",\"bonus\":" + (bonus ? "true" : "false") + ",\"floors\":[";
     bool firstFloor = true;
     if (bonus) {
-        for (const BonusFloor& f : game.bonusFloors()) {
+        for (const BonusFloor& f : game.bonusGems().floors()) {
             if (!firstFloor) out += ",";
             firstFloor = false;
             appendFloorHead(out, f.number, f.patternDifficulty, f.patternIndex);

@@ -27,6 +27,7 @@ void GameController::onWake() {
     boxes_.emplace(engine());
     colors_.emplace(engine());
     adFree_.emplace(engine(), *this);
+    bonus_.emplace(engine(), b_bonusPatternGroups);
     GameController* current = liveController(engine());
     if (current && current != this && !current->object().destroyPending()) {
         if (current->sceneLoad_ == engine().sceneLoads()) {
@@ -147,7 +148,7 @@ void GameController::playOverMusic(AudioSource* sound) {
 
 void GameController::hideScoreAndProgress() {
     setCanvasChildActive(CanvasChild::Score, false);
-    setCanvasChildActive(CanvasChild::Slider, false);
+    progressBar_.setShown(engine(), false);
 }
 
 void GameController::TapToRestartClick() {

@@ -28,6 +28,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "game/flow/AdFreeTimer.h"
+#include "game/flow/BonusGems.h"
 #include "game/flow/BoostSlowBoxes.h"
 #include "game/flow/CanvasChild.h"
 #include "game/flow/ClearScreen.h"
@@ -72,7 +73,6 @@ public:
 private:
     ObjectHandle m_canvas{};                              ///< "Canvas"
 public:
-    std::string bonusGemsTemplate;                        ///< template name "Gem"
     bool m_isInfiniteMode = false;                        ///< scene: an endless tower without stage end
     GameState m_gameState = GameState::Ready;
     std::string m_towerPieceTemplate;                     ///< "TowerPiece"
@@ -86,11 +86,6 @@ private:
     std::vector<ObjectHandle> m_gems;                     ///< the eight tower gems; side s of piece p at 4p + s
 public:
     std::vector<BonusGemsPatternGroup> b_bonusPatternGroups;  ///< scene: bonus gem patterns by group
-private:
-    std::deque<BonusFloor> b_floors;
-    std::vector<StageRow> b_stagePatterns;
-    int b_currentFloorIndexToCreate = 0, b_indexOfCurrentFloor = 0;
-public:
     std::vector<ObstaclePatternGroup> m_obstaclePatternGroups;  ///< scene: obstacle patterns, groups 0 to 13
 private:
     // A deque keeps m_currentFloor valid while infinite mode appends floors.
@@ -133,11 +128,6 @@ private:
     std::vector<ObjectHandle> m_obstaclePool;
     std::size_t m_obstacleSearchFrom = 0;  ///< the obstacles placed by one CreateObstacles are before it
 public:
-    static constexpr int b_bonusGemPoolInitialCount = 32;
-private:
-    std::vector<ObjectHandle> b_bonusGemPool;
-    std::size_t b_gemSearchFrom = 0;  ///< the gems placed by one CreateBonusGems are before it
-public:
     static constexpr int m_towerTextPoolInitialCount = 32;
 private:
     std::vector<ObjectHandle> m_towerTextPool;
@@ -151,12 +141,10 @@ public:
     static constexpr float ObstacleAwakeDamping = 0.55f;  ///< sweep advance per 60 Hz frame
 private:
     Floor* m_currentFloor = nullptr;                      ///< the car's floor record
-    BonusFloor* b_currentFloor = nullptr;                 ///< the car's bonus floor record
 public:
     AdFreeTimerParts adFreeParts;                         ///< scene: the chance button and the countdown
 private:
     int m_lastDifficulty = -1, m_lastRandomIndex = -1;
-    int b_Difficulty = -1, b_RandomIndex = -1;
     static constexpr float Deep = 0.8f;
     bool isSettingsOpen = false;
     float socialLoginTime = 0;
@@ -220,7 +208,7 @@ public:
     /// True when the car is on the stage's last floor (8).
     bool IsLastFloor() const override;
     int GetCurrentFloor() const override { return m_indexOfCurrentFloor; }
-    int GetCurrentBonusFloor() const override { return b_indexOfCurrentFloor; }
+    int GetCurrentBonusFloor() const override { return bonus_->currentFloor(); }
     void InitializeObstaclePool();
     void ResetObstaclePool();
     /// The first inactive pooled obstacle; the pool grows by one when none is free.
@@ -231,21 +219,8 @@ public:
     SceneObject* GetTowerTextFromPool();
 
     // ---- bonus stages -------------------------------------------------------------------------------
-    /// Makes b_bonusGemPoolInitialCount inactive gems and adds them to the bonus gem pool.
-    void initializeBonusGemPool();
-    /// Shows every pooled bonus gem again (renderer on) and deactivates it.
-    void ResetBonusGemPool();
-    /// The first inactive pooled bonus gem; the pool grows by one when none is free.
-    SceneObject* GetBonusGemFromPool();
-    /// Places the gems of the four bonus floors of tower piece m_towerPieceCount.
-    void CreateBonusGems();
-    /// Difficulty group of bonus floor b_currentFloorIndexToCreate.
-    int GetDifficultyBonus();
-    /// A gem pattern index of group d that differs from the last bonus draw when the group is the
-    /// same; that memory lasts across the stages of the scene.
-    int GetBonusRandomIndex(int difficultyGroupIndex);
     /// True when the car is on the bonus stage's last floor (8).
-    bool isLastBonusFloor() const override;
+    bool isLastBonusFloor() const override { return bonus_->onLastFloor(); }
 
     // ---- stage clear and game over ------------------------------------------------------------------
     /// The car finished the last floor: the end-of-stage animation follows.
@@ -313,11 +288,11 @@ public:
     const TowerColors& towerColors() const { return *colors_; }
     /// The chance button's offer and the ad-free period (made at the first wake).
     const AdFreeTimer& adFreeTimer() const { return *adFree_; }
-    const std::deque<BonusFloor>& bonusFloors() const { return b_floors; }
+    /// The bonus stages' floors, gems and pool (made at the first wake).
+    const BonusGems& bonusGems() const { return *bonus_; }
     const std::vector<ObjectHandle>& gems() const { return m_gems; }
     const std::vector<ObjectHandle>& obstaclePool() const { return m_obstaclePool; }
     const std::vector<ObjectHandle>& towerTextPool() const { return m_towerTextPool; }
-    const std::vector<ObjectHandle>& bonusGemPool() const { return b_bonusGemPool; }
     const std::vector<StageRow>& stagePatterns() const { return m_stagePatterns; }
     const Floor* currentFloor() const { return m_currentFloor; }
     float obstacleAwakeTimer() const { return m_obstacleAwakeTimer; }
@@ -369,12 +344,8 @@ private:
     void releaseSweep();
     void updateProgressBar();
     void requestBanner(bool show);
-    /// The row of `table` that the saved stage plays; null when the table is empty.
-    const StageRow* savedStageRow(const std::vector<StageRow>& table) const;
-    /// The group of floor n (1 to 8) in the saved stage's row of `table`; 0 without a table.
-    int savedStageGroup(const std::vector<StageRow>& table, int floorNumber) const;
-    /// True when floorNumber is the saved stage's last floor, by its row in m_stagePatterns.
-    bool isSavedStagesLastFloor(int floorNumber) const;
+    /// The saved "Stage" (0 without a save).
+    int savedStage() const;
     void placeObstacle(Floor& floor, Vec2 point, int side, int piece);
     void placeTowerTexts(int side, int piece);
     void recycleFloors();
@@ -384,8 +355,8 @@ private:
     std::optional<BoostSlowBoxes> boxes_;
     std::optional<TowerColors> colors_;
     std::optional<AdFreeTimer> adFree_;
+    std::optional<BonusGems> bonus_;
     std::vector<std::vector<Obstacle>> m_obstacleListSpares;  ///< obstacle lists kept for the next stage
-    std::vector<std::vector<BonusGem>> b_gemListSpares;      ///< bonus gem lists kept for the next stage
 
     DebugPanel debugPanel_{*this};
     StageClear stageClear_{*this};

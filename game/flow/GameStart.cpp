@@ -72,7 +72,6 @@ void GameController::takeSceneReferences() {
     m_towerPieceTemplate = Values::towerPiece;
     m_towerPieceFinishTemplate = Values::finish;
     m_obstacleTemplate = Values::obstacle;
-    bonusGemsTemplate = Values::gem;
     m_towerTextTemplate = "TowerText";
     m_gemTemplate = Values::gem;
     if (SceneObject* car = e.findAny(Values::character)) m_character = car->handle();
@@ -125,7 +124,7 @@ void GameController::onStart() {
     if (!car() && body) charController = handleOf(body->getComponent<CharacterControl>());
 
     m_stagePatterns = StagePatternBuilder::BuildStagePattern();
-    b_stagePatterns = StagePatternBuilder::BuildStagePattern();
+    bonus_->start();
 
     m_gems.clear();
     m_gems.reserve(8);
@@ -144,7 +143,7 @@ void GameController::onStart() {
     boxes_->make();
 
     if (isBonusStage())
-        initializeBonusGemPool();
+        bonus_->makePool();
     else
         InitializeObstaclePool();
     InitializeTowerTextPool();

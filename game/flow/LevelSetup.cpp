@@ -58,8 +58,6 @@ void GameController::setLevelLabel() {
 void GameController::recycleFloors() {
     for (Floor& f : m_floors) keepSpare(m_obstacleListSpares, f.Obstacles);
     m_floors.clear();
-    for (BonusFloor& f : b_floors) keepSpare(b_gemListSpares, f.bonusGems);
-    b_floors.clear();
 }
 
 void GameController::InitializeGame() {
@@ -85,10 +83,10 @@ void GameController::InitializeGame() {
     m_gameState = GameState::Ready;
 
     gameOver_.close();
-    setCanvasChildActive(CanvasChild::Success, false);
+    clearScreen_.hidePanel();
     setCanvasChildActive(CanvasChild::TapToPlay, true);
     setCanvasChildActive(CanvasChild::Score, true);
-    setCanvasChildActive(CanvasChild::Slider, false);
+    progressBar_.setShown(e, false);
     setCanvasChildActive(CanvasChild::NoAds, true);
     if (SceneObject* settings = canvasChild(CanvasChild::Settings)) {
         settings->setActive(true);
@@ -108,7 +106,7 @@ void GameController::InitializeGame() {
     UpdateGemUI();
 
     ResetObstaclePool();
-    ResetBonusGemPool();
+    bonus_->resetPool();
     if (!IsRevived()) ResetTowerTextPool();
 
     if (Camera* cam = findMainCamera(e))
@@ -116,23 +114,20 @@ void GameController::InitializeGame() {
 
     m_towerPieceCount = 0;
     m_currentFloorIndexToCreate = 0;
-    b_currentFloorIndexToCreate = 0;
+    bonus_->startStage(IsRevived());
     if (IsRevived()) {
         m_indexOfCurrentFloor -= 1;
-        b_indexOfCurrentFloor -= 1;
     } else {
         m_indexOfCurrentFloor = 0;
-        b_indexOfCurrentFloor = 0;
         recycleFloors();
         // The old records are gone: a sweep of the last run must not go on over this stage's obstacles.
         m_currentFloor = nullptr;
-        b_currentFloor = nullptr;
     }
     m_frameCount = 0;
 
     int row = StagePatternBuilder::rowForStage(s ? s->getInt(Values::stage) : 0,
                                                static_cast<int>(m_stagePatterns.size()));
-    const auto& table = isBonusStage() ? b_stagePatterns : m_stagePatterns;
+    const auto& table = isBonusStage() ? bonus_->stageTable() : m_stagePatterns;
     std::size_t floorsPerStage = table.empty() ? kFloorsPerStage : table[static_cast<std::size_t>(row)].size();
     progressBar_.setFloorCount(floorsPerStage);
 

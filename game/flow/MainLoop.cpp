@@ -33,7 +33,7 @@ void GameController::updateProgressBar() {
     CharacterControl* c = car();
     if (m_isTestingLevel || !c) return;
     if (c->GetProgressPercentage() == 0.0f) return;
-    int floor = isBonusStage() ? b_indexOfCurrentFloor : m_indexOfCurrentFloor;
+    int floor = isBonusStage() ? bonus_->currentFloor() : m_indexOfCurrentFloor;
     progressBar_.show(engine(), c->GetProgressPercentage(), floor);
 }
 
@@ -91,7 +91,7 @@ void GameController::TapToPlayClick() {
 
     setCanvasChildActive(CanvasChild::TapToPlay, false);
     setCanvasChildActive(CanvasChild::Score, false);
-    setCanvasChildActive(CanvasChild::Slider, true);
+    progressBar_.setShown(engine(), true);
     setCanvasChildActive(CanvasChild::Sound, false);
     setCanvasChildActive(CanvasChild::NoAds, false);
     if (settings) {

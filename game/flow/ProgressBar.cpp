@@ -18,6 +18,10 @@ void ProgressBar::show(Engine& engine, float sideCovered, int floor) {
     if (ui::Slider* slider = engine.resolve(bar)) slider->setValue(progress_.shown);
 }
 
+void ProgressBar::setShown(Engine& engine, bool shown) const {
+    if (ui::Slider* slider = engine.resolve(bar)) slider->object().setActive(shown);
+}
+
 float ProgressBar::barValue(const Engine& engine) const {
     const ui::Slider* slider = engine.resolve(bar);
     return slider ? slider->value() : 0.0f;

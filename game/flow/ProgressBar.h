@@ -36,6 +36,8 @@ public:
     float exact() const { return progress_.exact; }
     /// The progress as the bar shows it (4 decimals).
     float shown() const { return progress_.shown; }
+    /// Shows or hides the bar.
+    void setShown(Engine& engine, bool shown) const;
     /// The value the bar stands at; 0 without a bar.
     float barValue(const Engine& engine) const;
 

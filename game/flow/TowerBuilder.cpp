@@ -97,7 +97,7 @@ void GameController::CreateTowerPiece() {
         pillar->transform().setLocalScale({scale.x, static_cast<float>((p + 2) * 20), scale.z});
     }
     if (isBonusStage())
-        CreateBonusGems();
+        bonus_->buildPiece(m_towerPieceCount, m_isTestingLevel);
     else if (s >= 0)
         CreateObstacles();
     m_towerPieceCount += 1;
@@ -223,29 +223,14 @@ void GameController::placeTowerTexts(int side, int piece) {
     }
 }
 
-const StageRow* GameController::savedStageRow(const std::vector<StageRow>& table) const {
-    if (table.empty()) return nullptr;
+int GameController::savedStage() const {
     KeyValueStore* s = store();
-    int row = StagePatternBuilder::rowForStage(s ? s->getInt(Values::stage) : 0, static_cast<int>(table.size()));
-    return &table[static_cast<std::size_t>(row)];
-}
-
-int GameController::savedStageGroup(const std::vector<StageRow>& table, int floorNumber) const {
-    const StageRow* groups = savedStageRow(table);
-    if (!groups) return 0;
-    // Past the row's end (a floor the row does not have) the last group goes on.
-    int floor = std::clamp(floorNumber - 1, 0, static_cast<int>(groups->size()) - 1);
-    return (*groups)[static_cast<std::size_t>(floor)];
-}
-
-bool GameController::isSavedStagesLastFloor(int floorNumber) const {
-    const StageRow* groups = savedStageRow(m_stagePatterns);
-    return groups && floorNumber == static_cast<int>(groups->size());
+    return s ? s->getInt(Values::stage) : 0;
 }
 
 int GameController::GetDifficultyGroup() {
     if (m_isTestingLevel) return 0;
-    if (!m_isInfiniteMode) return savedStageGroup(m_stagePatterns, m_currentFloorIndexToCreate);
+    if (!m_isInfiniteMode) return stageGroupOf(m_stagePatterns, savedStage(), m_currentFloorIndexToCreate);
     engine().log().write("GAME", "이곳 들어옴?");
     return infiniteDifficulty(m_currentFloorIndexToCreate);
 }
@@ -261,17 +246,10 @@ void GameController::IncreaseFloor() {
     int difficulty = 0, index = 0;
     bool known = false;
     if (isBonusStage()) {
-        b_indexOfCurrentFloor += 1;
-        b_currentFloor = nullptr;
-        for (BonusFloor& f : b_floors)
-            if (f.number == b_indexOfCurrentFloor) {
-                b_currentFloor = &f;
-                break;
-            }
-        if (b_currentFloor) {
+        if (const BonusFloor* floor = bonus_->enterNextFloor()) {
             known = true;
-            difficulty = b_currentFloor->patternDifficulty;
-            index = b_currentFloor->patternIndex;
+            difficulty = floor->patternDifficulty;
+            index = floor->patternIndex;
         }
     } else if (s >= 0) {
         m_indexOfCurrentFloor += 1;
@@ -299,6 +277,6 @@ void GameController::IncreaseFloor() {
     }
 }
 
-bool GameController::IsLastFloor() const { return isSavedStagesLastFloor(m_indexOfCurrentFloor); }
+bool GameController::IsLastFloor() const { return isStagesLastFloor(m_stagePatterns, savedStage(), m_indexOfCurrentFloor); }
 
 } // namespace rr

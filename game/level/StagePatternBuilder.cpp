@@ -1,5 +1,7 @@
 #include "game/level/StagePatternBuilder.h"
 
+#include <algorithm>
+
 namespace rr {
 
 namespace {
@@ -138,6 +140,24 @@ int StagePatternBuilder::rowForStage(int savedStage, int rowCount) {
     if (rowCount <= 0 || savedStage < 0) return 0;
     if (savedStage >= rowCount) return rowCount - 1;
     return savedStage;
+}
+
+const StageRow* stageRowOf(const std::vector<StageRow>& table, int savedStage) {
+    if (table.empty()) return nullptr;
+    const int row = StagePatternBuilder::rowForStage(savedStage, static_cast<int>(table.size()));
+    return &table[static_cast<std::size_t>(row)];
+}
+
+int stageGroupOf(const std::vector<StageRow>& table, int savedStage, int floorNumber) {
+    const StageRow* groups = stageRowOf(table, savedStage);
+    if (!groups) return 0;
+    const int floor = std::clamp(floorNumber - 1, 0, static_cast<int>(groups->size()) - 1);
+    return (*groups)[static_cast<std::size_t>(floor)];
+}
+
+bool isStagesLastFloor(const std::vector<StageRow>& table, int savedStage, int floorNumber) {
+    const StageRow* groups = stageRowOf(table, savedStage);
+    return groups && floorNumber == static_cast<int>(groups->size());
 }
 
 } // namespace rr

@@ -19,4 +19,12 @@ struct StagePatternBuilder {
     static int rowForStage(int savedStage, int rowCount = kStageRowCount);
 };
 
+/// The row of `table` that a saved "Stage" plays; null when the table is empty.
+const StageRow* stageRowOf(const std::vector<StageRow>& table, int savedStage);
+/// The group of floor `floorNumber` (1 to 8) in that row; past the row's end its last group goes
+/// on; 0 without a table.
+int stageGroupOf(const std::vector<StageRow>& table, int savedStage, int floorNumber);
+/// True when `floorNumber` is the last floor of that row.
+bool isStagesLastFloor(const std::vector<StageRow>& table, int savedStage, int floorNumber);
+
 } // namespace rr

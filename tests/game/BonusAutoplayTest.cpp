@@ -25,7 +25,7 @@ TEST_F(BonusAutoplay, ClearsBonusStageFiveCollectingItsArcs) {
     GameController* game = startGame();
     ASSERT_NE(game, nullptr);
     int placed = 0, arcGems = 0;
-    for (const BonusFloor& f : game->bonusFloors()) {
+    for (const BonusFloor& f : game->bonusGems().floors()) {
         placed += static_cast<int>(f.bonusGems.size());
         for (const BonusGem& g : f.bonusGems) {
             const Vec3 p = live(g.obj)->transform().position();

@@ -32,7 +32,7 @@ bool rendererOn(const SceneObject* o) {
 
 int placedGems(const GameController& g) {
     int n = 0;
-    for (const BonusFloor& f : g.bonusFloors()) n += static_cast<int>(f.bonusGems.size());
+    for (const BonusFloor& f : g.bonusGems().floors()) n += static_cast<int>(f.bonusGems.size());
     return n;
 }
 
@@ -52,7 +52,7 @@ struct BonusStage : CarFixture {
 TEST_F(BonusStage, Stage5DrawsItsFloorsFromTheTableAndPlacesTheGemsOnTheDrivingLine) {
     ASSERT_NE(startOnStage(5), nullptr);
     ASSERT_TRUE(game->isBonusStage());
-    const auto& floors = game->bonusFloors();
+    const auto& floors = game->bonusGems().floors();
     ASSERT_EQ(floors.size(), 8u);
     const int groups[8] = {1, 1, 1, 2, 2, 2, 2, 2};
     for (std::size_t i = 0; i < 8; ++i) {
@@ -88,7 +88,7 @@ TEST_F(BonusStage, Stage5DrawsItsFloorsFromTheTableAndPlacesTheGemsOnTheDrivingL
 TEST_F(BonusStage, CornerPointsLandWhereTheSidesMeet) {
     // (0, 0) on the lower Back side and (20, 2) on the upper Forward side (floor 7).
     ASSERT_NE(startOnStage(5, groupsOf({{{0, 0}, {20, 2}}})), nullptr);
-    const auto& floors = game->bonusFloors();
+    const auto& floors = game->bonusGems().floors();
     ASSERT_EQ(floors.size(), 8u);
     EXPECT_EQ(live(floors[0].bonusGems[0].obj)->transform().position(), (Vec3{0, 0.4f, -20.5f}));
     const Vec3 upper = live(floors[6].bonusGems[1].obj)->transform().position();
@@ -104,9 +104,9 @@ TEST_F(BonusStage, ConsecutiveFloorsOfAGroupNeverShareAPatternAcrossBonusStages)
     for (unsigned seed = 1; seed <= 24; ++seed) {
         engine.random().reseed(seed);
         nextStage(10);
-        const auto ten = game->bonusFloors();
+        const auto ten = game->bonusGems().floors();
         nextStage(15);
-        const auto& fifteen = game->bonusFloors();
+        const auto& fifteen = game->bonusGems().floors();
         ASSERT_EQ(ten.size(), 8u);
         ASSERT_EQ(fifteen.size(), 8u);
         // Row 10 ends on group 2 and row 15 starts with it: the draw remembers across the stages.
@@ -125,33 +125,33 @@ TEST_F(BonusStage, ConsecutiveFloorsOfAGroupNeverShareAPatternAcrossBonusStages)
 
 TEST_F(BonusStage, APoolMadeOnDemandKeepsItsGemsForTheNextBonusStage) {
     ASSERT_NE(startOnStage(4), nullptr);
-    EXPECT_TRUE(game->bonusGemPool().empty()) << "a scene that starts on a normal stage makes no bonus gems";
+    EXPECT_TRUE(game->bonusGems().pool().empty()) << "a scene that starts on a normal stage makes no bonus gems";
 
     nextStage(5);
     const int first = placedGems(*game);
     ASSERT_GT(first, 0);
-    EXPECT_EQ(static_cast<int>(game->bonusGemPool().size()), first) << "every gem made on demand, one per shortfall";
+    EXPECT_EQ(static_cast<int>(game->bonusGems().pool().size()), first) << "every gem made on demand, one per shortfall";
     std::set<const SceneObject*> placed;
-    for (const BonusFloor& f : game->bonusFloors())
+    for (const BonusFloor& f : game->bonusGems().floors())
         for (const BonusGem& g : f.bonusGems) placed.insert(live(g.obj));
     EXPECT_EQ(static_cast<int>(placed.size()), first) << "no gem is placed twice";
 
     // A collected gem keeps its place in the pool (active, renderer off) until the next stage start.
-    SceneObject* collected = live(game->bonusFloors()[0].bonusGems[0].obj);
+    SceneObject* collected = live(game->bonusGems().floors()[0].bonusGems[0].obj);
     collected->getComponent<MeshRenderer>()->setEnabled(false);
-    const std::vector<ObjectHandle> before = game->bonusGemPool();
+    const std::vector<ObjectHandle> before = game->bonusGems().pool();
     int largest = first;
     for (int i = 0; i < 6; ++i) {
         nextStage(5);
         largest = std::max(largest, placedGems(*game));
-        ASSERT_EQ(static_cast<int>(game->bonusGemPool().size()), largest);
-        EXPECT_TRUE(std::equal(before.begin(), before.end(), game->bonusGemPool().begin())) << "the old gems are kept";
+        ASSERT_EQ(static_cast<int>(game->bonusGems().pool().size()), largest);
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), game->bonusGems().pool().begin())) << "the old gems are kept";
     }
     EXPECT_TRUE(rendererOn(collected));
-    for (const SceneObject* gem : live(game->bonusGemPool())) EXPECT_TRUE(rendererOn(gem) || !gem->activeSelf());
+    for (const SceneObject* gem : live(game->bonusGems().pool())) EXPECT_TRUE(rendererOn(gem) || !gem->activeSelf());
 
     nextStage(6);
-    for (const SceneObject* gem : live(game->bonusGemPool())) {
+    for (const SceneObject* gem : live(game->bonusGems().pool())) {
         EXPECT_FALSE(gem->activeSelf()) << "a normal stage places no bonus gems";
         EXPECT_TRUE(rendererOn(gem));
     }
@@ -162,13 +162,13 @@ TEST_F(BonusStage, AScenePoolStartsWithThirtyTwoAndGrowsByItsShortfall) {
     std::vector<Vec2> forty;
     for (int i = 0; i < 40; ++i) forty.push_back({0.5f * static_cast<float>(i), 0});
     ASSERT_NE(startOnStage(5, groupsOf({{{3, 0}}, {{4, 0}}})), nullptr);
-    EXPECT_EQ(game->bonusGemPool().size(), 32u) << "8 gems placed, 32 pooled";
+    EXPECT_EQ(game->bonusGems().pool().size(), 32u) << "8 gems placed, 32 pooled";
     game->b_bonusPatternGroups = groupsOf({forty, forty});
     nextStage(5);
-    EXPECT_EQ(game->bonusGemPool().size(), 320u);
+    EXPECT_EQ(game->bonusGems().pool().size(), 320u);
     game->b_bonusPatternGroups = groupsOf({{{3, 0}}, {{4, 0}}});
     nextStage(5);
-    EXPECT_EQ(game->bonusGemPool().size(), 320u) << "the pool never shrinks";
+    EXPECT_EQ(game->bonusGems().pool().size(), 320u) << "the pool never shrinks";
     EXPECT_EQ(placedGems(*game), 8);
 }
 
@@ -203,7 +203,7 @@ TEST_F(BonusStage, ABadGemPatternFileStopsTheGameNamingThePlace) {
     EXPECT_TRUE(engine.quitRequested());
     EXPECT_TRUE(log.contains("cannot build the tower: " + (content / "bonus_patterns.json").string() +
                              ": group 7, pattern 0, point 1: y is 9, outside 0 to 8"));
-    EXPECT_TRUE(g->bonusFloors().empty());
+    EXPECT_TRUE(g->bonusGems().floors().empty());
 }
 
 TEST_F(BonusStage, TheCarCollectsTheGemsOfEveryFloorAndClearsTheStageAfterTheEighth) {
@@ -221,7 +221,7 @@ TEST_F(BonusStage, TheCarCollectsTheGemsOfEveryFloorAndClearsTheStageAfterTheEig
     EXPECT_FALSE(game->IsLastFloor());
     EXPECT_EQ(store->getInt(Values::USER_GET_GEMS), 8 * 5);
     EXPECT_EQ(stats.gemsCollected, 8 * 5);
-    for (const BonusFloor& f : game->bonusFloors())
+    for (const BonusFloor& f : game->bonusGems().floors())
         for (const BonusGem& g : f.bonusGems) {
             EXPECT_TRUE(live(g.obj)->activeSelf()) << "a collected gem stays in place until the next stage";
             EXPECT_FALSE(rendererOn(live(g.obj)));

@@ -37,10 +37,7 @@ TEST_F(CarModel, TheEquippedModelRidesOnTheBodyFacingItsSide) {
     EXPECT_LT(distance(live(game->carParent)->transform().position(), body->position()), 1e-4f);
 
     // A revive on the Right side faces the model that way while it waits.
-    game->GameEndFail();
-    GameControllerProbe::revived(*game) = true;
-    game->InitializeGame();
-    car->InitializeCharacter();
+    ASSERT_TRUE(failAndRevive(*game));
     frames(1);
     EXPECT_LT(angleBetween(modelNose(), nose(-90)), 0.01f);
 }

@@ -196,12 +196,7 @@ TEST_F(CarMovement, ARevivedRunStartsOnTheSideItFailedAtThatFloorsHeight) {
     play();
     ASSERT_TRUE(runUntil([&] { return car->m_section == Section::Right && car->IsReadyToRoll(); }, 300));
     ASSERT_EQ(game->GetCurrentFloor(), 2);
-    game->GameEndFail();
-    ASSERT_EQ(game->m_gameState, GameState::EndFail);
-
-    GameControllerProbe::revived(*game) = true;
-    game->InitializeGame();
-    car->InitializeCharacter();
+    ASSERT_TRUE(failAndRevive(*game));
     EXPECT_EQ(car->GetStartSection(), Section::Right);
     EXPECT_EQ(car->m_section, Section::Back);
     EXPECT_EQ(game->GetCurrentFloor(), 1);

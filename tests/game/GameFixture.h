@@ -154,6 +154,20 @@ struct GameFixture : ::testing::Test {
     }
 
     std::vector<std::string> analyticsLines() { return rt.analyticsLines(); }
+
+    /// The run ends on an obstacle and is revived the way the die-chance video does it: the
+    /// game-over screen completes, the video's reward arrives, and half a second later the stage
+    /// is set up again as a revive. A failure saying which step did not come.
+    ::testing::AssertionResult failAndRevive(GameController& game) {
+        game.GameEndFail();
+        if (!runUntil([&] { return game.gameOver().complete(); }, 600))
+            return ::testing::AssertionFailure() << "the game-over screen never completed";
+        game.reviveRewarded();
+        if (!game.IsRevived()) return ::testing::AssertionFailure() << "the reward granted no revive";
+        if (!runUntil([&] { return game.m_gameState == GameState::Ready; }, 120))
+            return ::testing::AssertionFailure() << "the revive's setup never ran";
+        return ::testing::AssertionSuccess();
+    }
 };
 
 } // namespace test

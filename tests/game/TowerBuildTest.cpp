@@ -252,8 +252,7 @@ TEST_F(TowerBuild, AReviveRebuildsTheFailedFloorAndThoseAbove) {
         if (t->activeSelf()) labels.push_back(t->transform().position());
     for (int i = 0; i < 6; ++i) g->IncreaseFloor();  // the run failed on floor 6
 
-    GameControllerProbe::revived(*g) = true;
-    g->InitializeGame();
+    ASSERT_TRUE(failAndRevive(*g));
     EXPECT_EQ(g->GetCurrentFloor(), 5);  // the car's next corner enters floor 6 again
     ASSERT_EQ(g->floors().size(), 8u);
     for (const Floor& f : g->floors()) {
