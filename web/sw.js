@@ -6,9 +6,11 @@ const BUILD = '@BUILD@';
 const FILES = [@FILES@];
 const CACHE = 'rampart-' + BUILD;
 
+// A build's own files (?v=) never change, so the copies the page has just fetched serve; the rest
+// is fetched afresh.
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) =>
-    cache.addAll(FILES.map((file) => new Request(file, { cache: 'reload' })))));
+    cache.addAll(FILES.map((file) => new Request(file, { cache: file.includes('?v=') ? 'default' : 'reload' })))));
 });
 
 self.addEventListener('activate', (event) => {

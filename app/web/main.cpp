@@ -1,6 +1,6 @@
 // rampart in a browser: the page's address gives the options (web/index.html turns
 // "?autoplay&stages=1" into "--autoplay --stages 1"; parsePageOptions says which count), the save
-// lives in /save (IndexedDB), and
+// lives in /save (IndexedDB; the built-in player's in memory), and
 // the web host runs one frame per animation frame. main() returns at once; everything that lives
 // on is on the heap, as later browser callbacks reuse main's stack.
 
@@ -24,10 +24,15 @@
 #include "engine/host/web/WebHost.h"
 #include "engine/host/web/WebPage.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 
 const char* const kSaveDir = "/save";      // mounted on IndexedDB by the page
+// The built-in player's folder: in memory only, so an autoplay link never changes the player's
+// save (as the desktop's runs in a fresh folder).
+const char* const kThrowawayDir = "/autoplay";
 const char* const kContentDir = "/content";  // preloaded with the page
 
 // `make web DEVELOPER=1`: the page also takes the options that write the save or show developer tools.
@@ -74,6 +79,28 @@ extern "C" EMSCRIPTEN_KEEPALIVE int rampart_page_shown(const char* path) {
     return gApp && gApp->rt && path && gApp->rt->shown(path) ? 1 : 0;
 }
 
+// Where the object at a scene path such as "Canvas/Settings" is laid out, in CSS px of the page, as
+// JSON {"x0":…,"y0":…,"x1":…,"y1":…}; {} when it is not shown. For the browser test's taps.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* rampart_page_rect(const char* path) {
+    static std::string text;
+    text = "{}";
+    rr::SceneObject* o = gApp && gApp->rt && gApp->host && path && gApp->rt->shown(path) ? gApp->rt->at(path) : nullptr;
+    rr::ui::Canvas* canvas = o ? rr::ui::canvasOf(*o) : nullptr;
+    if (!canvas) return text.c_str();
+    const rr::GameArea& area = gApp->host->gameArea();
+    const rr::ui::UiRect r = rr::ui::frameOf(*o).canvasRect();
+    const float perPoint = rr::pixelsPerPoint(area);
+    const auto page = [&](rr::Vec2 p) {
+        const rr::Vec2 px = canvas->canvasToScreen(p, area.rect.w, area.rect.h);
+        return rr::Vec2{(px.x + static_cast<float>(area.rect.x)) / perPoint, (px.y + static_cast<float>(area.rect.y)) / perPoint};
+    };
+    const rr::Vec2 a = page({r.x0, r.y0}), b = page({r.x1, r.y1});
+    char buffer[160];
+    std::snprintf(buffer, sizeof buffer, "{\"x0\":%.2f,\"y0\":%.2f,\"x1\":%.2f,\"y1\":%.2f}", a.x, a.y, b.x, b.y);
+    text = buffer;
+    return text.c_str();
+}
+
 // The page says whether IndexedDB takes its copies of the save folder (a full storage refuses
 // them); the game's save notice tells the player.
 extern "C" EMSCRIPTEN_KEEPALIVE void rampart_page_storage_failing(int failing) {
@@ -89,7 +116,8 @@ int main(int argc, char** argv) {
     if (std::string why; !app->setup.prepare(opt, why)) return fail(why);
 
     setenv("RAMPART_CONTENT_DIR", kContentDir, 1);
-    const std::filesystem::path dataDir = kSaveDir;
+    const bool throwaway = opt.autoplay;
+    const std::filesystem::path dataDir = throwaway ? kThrowawayDir : kSaveDir;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     app->log.openFile(dataDir / "log.txt");
@@ -97,10 +125,13 @@ int main(int argc, char** argv) {
     for (const std::string& note : app->page.notes) app->log.write("PAGE", note);
     app->store = rr::KeyValueStore::open(dataDir / "save.db", app->log);
     // Every save the store writes reaches IndexedDB.
-    app->store->setSaveObserver([](rr::KeyValueStore::SavePhase phase, std::string_view) {
-        if (phase == rr::KeyValueStore::SavePhase::Written) rr::pageSyncSaves();
-    });
-    if (!rr::pageSavesPersist())
+    if (throwaway)
+        app->log.write("PAGE", "the built-in player plays on a save of its own in memory; the player's save is untouched");
+    else
+        app->store->setSaveObserver([](rr::KeyValueStore::SavePhase phase, std::string_view) {
+            if (phase == rr::KeyValueStore::SavePhase::Written) rr::pageSyncSaves();
+        });
+    if (!throwaway && !rr::pageSavesPersist())
         app->log.write("HOST", "no IndexedDB in this browser; the save lasts only while the page is open");
     app->setup.begin(*app->store, app->log);
 
@@ -117,12 +148,12 @@ int main(int argc, char** argv) {
     rr::WebHostCallbacks cb;
     cb.initGraphics = [app](std::string& why) { return app->drawer->init(why); };
     cb.contextLost = [app] { app->drawer->renderer().contextLost(); };
-    cb.render = [app](int w, int h) {
+    cb.render = [app, throwaway](int w, int h) {
         app->drawer->draw(app->rt->engine, w, h);
         if (!app->shown) {
             app->shown = true;
             rr::pageGameShown();
-            if (!rr::pageSavesPersist())
+            if (!throwaway && !rr::pageSavesPersist())
                 rr::pageShowMessage("This browser keeps no saves here: progress lasts until the page closes.");
         }
     };

@@ -34,6 +34,9 @@ public:
     void queueText(std::string_view utf8);
     void queueEditKey(bool enter, bool backspace);
     void setScreenSize(int width, int height) { screenWidth_ = width; screenHeight_ = height; }
+    /// Screen pixels per point (a CSS px in a browser, a window point on the desktop); default 1.
+    /// Values of 0 or less count as 1.
+    void setPixelsPerPoint(float ratio) { pixelsPerPoint_ = ratio > 0 ? ratio : 1; }
 
     /// Frame loop: makes the queued events this frame's state.
     void beginFrame();
@@ -51,6 +54,7 @@ public:
     bool backspacePressed() const { return backspacePressed_; }
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
+    float pixelsPerPoint() const { return pixelsPerPoint_; }
 
 private:
     enum class EventKind : std::uint8_t { Down, Move, Up, Cancel, Tap, BackDown, BackUp };
@@ -78,6 +82,7 @@ private:
     bool backHeld_ = false;
     int screenWidth_ = 1080;
     int screenHeight_ = 1920;
+    float pixelsPerPoint_ = 1;
     int nextTapId_ = 1000;
 };
 

@@ -61,6 +61,10 @@ Vec2 toGameAreaClamped(const GameArea& a, float windowX, float windowY) {
     return {std::clamp(p.x, 0.0f, maxX), std::clamp(p.y, 0.0f, maxY)};
 }
 
+float pixelsPerPoint(const GameArea& a) {
+    return a.windowW > 0 && a.drawableW > 0 ? static_cast<float>(a.drawableW) / static_cast<float>(a.windowW) : 1.0f;
+}
+
 PixelRect glViewportOf(const GameArea& a) {
     return {a.rect.x, a.drawableH - (a.rect.y + a.rect.h), a.rect.w, a.rect.h};
 }

@@ -33,6 +33,9 @@ std::optional<Vec2> toGameArea(const GameArea& area, float windowX, float window
 /// Same, pulled onto the area's edge when outside (for a touch that began inside).
 Vec2 toGameAreaClamped(const GameArea& area, float windowX, float windowY);
 
+/// Drawable pixels per window unit (2 on a double-density screen); 1 for an empty window.
+float pixelsPerPoint(const GameArea& area);
+
 /// The game area as a GL viewport: origin at the bottom left of the drawable.
 PixelRect glViewportOf(const GameArea& area);
 

@@ -254,6 +254,7 @@ HostStep WindowHost::step(Engine& engine) {
     w_->translator.flush(engine.input());
     const GameArea& area = gameArea();
     engine.input().setScreenSize(area.rect.w, area.rect.h);
+    engine.input().setPixelsPerPoint(pixelsPerPoint(area));
     if (engine.keepScreenAwake() != w_->keepAwake) {
         w_->keepAwake = engine.keepScreenAwake();
         if (w_->keepAwake)

@@ -13,6 +13,9 @@ public:
     Color normalColor{1, 1, 1, 1};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    /// A backdrop (a whole-screen "tap anywhere" widget) takes only the touches that no other
+    /// widget drawn above it takes, tap areas included (see TapTargets.h).
+    bool backdrop = false;
 
     bool interactable() const { return interactable_; }
     /// A widget that is not interactable still blocks touches but ignores them, and shows disabledColor.

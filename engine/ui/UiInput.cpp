@@ -3,26 +3,10 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiRaycast.h"
+#include "engine/ui/TapTargets.h"
 
 namespace rr::ui {
 namespace {
-
-struct Hit {
-    Canvas* canvas = nullptr;
-    Selectable* handler = nullptr;
-    Vec2 point{};  ///< canvas units of the canvas hit
-};
-
-// Topmost canvas first; the first canvas with a graphic under the point takes the touch.
-Hit hitAt(std::span<Canvas* const> canvases, Vec2 screen, int w, int h) {
-    for (std::size_t i = canvases.size(); i-- > 0;) {
-        Canvas* c = canvases[i];
-        const Vec2 p = c->screenToCanvas(screen, w, h);
-        if (SceneObject* o = raycast(*c, p)) return {c, handlerFor(o), p};
-    }
-    return {};
-}
 
 Selectable* selectableAt(const Engine& engine, ObjectHandle h) {
     SceneObject* o = engine.resolve(h);
@@ -57,16 +41,16 @@ void TouchRouter::route(Engine& engine, std::span<Canvas* const> canvases) {
         Canvas* owner = nullptr;
         switch (t.phase) {
         case TouchPhase::Began: {
-            const Hit hit = hitAt(canvases, t.position, w, h);
+            const TouchTarget hit = touchTargetAt(canvases, t.position, in);
             for (Canvas* c : canvases)
-                if (InputField* f = focusedField(engine, *c); f && f != hit.handler) f->blur();
-            if (!hit.handler || !hit.handler->interactable()) break;
+                if (InputField* f = focusedField(engine, *c); f && f != hit.widget) f->blur();
+            if (!hit.widget || !hit.widget->interactable()) break;
             if (Canvas::Press* old = findPress(t.fingerId, owner)) old->used = false;
             for (Canvas::Press& p : hit.canvas->presses_) {
                 if (p.used) continue;
-                p = {t.fingerId, hit.handler->object().handle(), true};
-                hit.handler->setPressed(true);
-                hit.handler->pointerDown(hit.point);
+                p = {t.fingerId, hit.widget->object().handle(), true};
+                hit.widget->setPressed(true);
+                hit.widget->pointerDown(hit.point);
                 break;
             }
             break;
@@ -88,7 +72,7 @@ void TouchRouter::route(Engine& engine, std::span<Canvas* const> canvases) {
             if (!s) break;
             s->setPressed(false);
             if (t.phase == TouchPhase::Cancelled || !s->isActiveAndEnabled() || !s->interactable()) break;
-            if (hitAt(canvases, t.position, w, h).handler == s) s->pointerClick();
+            if (touchTargetAt(canvases, t.position, in).widget == s) s->pointerClick();
             break;
         }
         }

@@ -1,6 +1,6 @@
 #pragma once
-// Delivers touches to widgets, phone style. A touch goes to the topmost touch-taking graphic under
-// it, across all canvases, and from there to the nearest widget above that graphic:
+// Delivers touches to widgets, phone style. A touch goes to the widget that TapTargets.h picks
+// across all canvases (the topmost drawing under it, else the nearest thumb-sized tap area):
 //   - touch begins on a widget: the widget is held (pressed tint; sliders follow the finger),
 //   - touch ends over the same widget it began on: one click,
 //   - touch ends elsewhere or is cancelled: no click.

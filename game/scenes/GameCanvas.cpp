@@ -179,7 +179,7 @@ SceneObject* tapToPlay(UiKit& kit, SceneObject* canvas) {
     Engine& e = kit.engine;
     SceneObject* o = kit.fill(canvas, "TapToPlay");
     kit.image(o, Color{0, 0, 0, 0}, nullptr, true);  // the whole screen is the button
-    o->addComponent<ui::Button>();
+    o->addComponent<ui::Button>()->backdrop = true;   // below the other buttons' tap areas
     UiKit::onClick(o, controllerCall(e, &GameController::TapToPlayClick));
 
     // Prompt and hint sit between the car (in the screen's lower middle) and the bottom buttons.

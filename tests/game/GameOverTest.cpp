@@ -153,9 +153,9 @@ TEST_F(GameOver, ARevivedRunRebuildsTheFailedFloorAndStartsOnItsSide) {
     ASSERT_TRUE(start({}, [](GameController& g) { g.m_obstaclePatternGroups.clear(); }));
     std::vector<std::pair<int, int>> patterns;
     for (const Floor& f : game->floors()) patterns.emplace_back(f.patternDifficulty, f.patternIndex);
+    clearObstacles();  // the car drives up to floor 6, a Right side, and crashes there
     play();
-    for (int i = 0; i < 6; ++i) game->IncreaseFloor();  // the run reached floor 6, a Right side
-    car->m_section = Section::Right;
+    ASSERT_TRUE(runUntil([&] { return game->GetCurrentFloor() == 6 && car->GetSection() == Section::Right; }, 3000));
     game->GameEndFail();
     ASSERT_GE(framesUntilDone(), 0);
     EXPECT_FALSE(restart()->activeSelf());

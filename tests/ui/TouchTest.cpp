@@ -182,5 +182,94 @@ TEST_F(TouchTest, ScriptedPressRespectsInteractableAndActive) {
     EXPECT_EQ(b->clicks, 2);
 }
 
+// At 2 pixels per point a thumb (48 points) is 96 canvas units here: a 40 x 40 button is pressed
+// up to 48 units from its middle along each axis.
+TEST_F(TouchTest, ASmallButtonIsPressedWithinAThumbOfItsMiddle) {
+    engine.input().setPixelsPerPoint(2);
+    auto b = button(root(), "Gear", {300, 300}, {40, 40});
+    struct Case {
+        const char* what;
+        Vec2 at;
+        bool presses;
+    };
+    const Case cases[] = {
+        {"on its drawing", {300, 300}, true},
+        {"just right of its drawing", {330, 300}, true},
+        {"just above it", {300, 256}, true},
+        {"at the thumb's corner", {347, 347}, true},
+        {"past the thumb on the right", {350, 300}, false},
+        {"past the thumb below", {300, 350}, false},
+    };
+    int expected = 0;
+    for (const Case& c : cases) {
+        tapAndSettle(c.at);
+        expected += c.presses;
+        EXPECT_EQ(b->clicks, expected) << c.what;
+    }
+
+    engine.input().setPixelsPerPoint(1);  // 48 units: 24 from the middle
+    tapAndSettle({330, 300});
+    EXPECT_EQ(b->clicks, expected) << "one pixel per point: 30 units away is beyond a thumb";
+    engine.input().setPixelsPerPoint(2);
+
+    b->button->setInteractable(false);
+    tapAndSettle({330, 300});
+    b->button->setInteractable(true);
+    b->object->getComponent<ui::RectTransform>()->scale = {1, 0};  // folded away onto its middle line
+    tapAndSettle({300, 310});
+    EXPECT_EQ(b->clicks, expected) << "neither a disabled nor a folded button grows";
+}
+
+// A and B are 40 x 40 with a 20-unit gap; Wide is a large button 10 units right of B.
+TEST_F(TouchTest, AThumbAreaTakesNoTapFromAnotherDrawingAndTheNearestWinsBetweenTwo) {
+    engine.input().setPixelsPerPoint(2);
+    auto a = button(root(), "A", {300, 300}, {40, 40});
+    auto b = button(root(), "B", {360, 300}, {40, 40});
+    auto wide = button(root(), "Wide", {490, 300}, {200, 200});  // its left edge at x 390
+    struct Case {
+        const char* what;
+        Vec2 at;
+        int a, b, wide;
+    };
+    const Case cases[] = {
+        {"in the gap, nearer A", {324, 300}, 1, 0, 0},
+        {"in the gap, nearer B", {336, 300}, 1, 1, 0},
+        {"on Wide's drawing, inside B's thumb", {392, 300}, 1, 1, 1},
+        {"between B and Wide, nearer B", {384, 300}, 1, 2, 1},
+    };
+    for (const Case& c : cases) {
+        tapAndSettle(c.at);
+        EXPECT_EQ(a->clicks, c.a) << c.what;
+        EXPECT_EQ(b->clicks, c.b) << c.what;
+        EXPECT_EQ(wide->clicks, c.wide) << c.what;
+    }
+}
+
+TEST_F(TouchTest, PanelsBelowAButtonLetItsThumbAreaThroughPanelsAboveBlockIt) {
+    engine.input().setPixelsPerPoint(2);
+    SceneObject* card = widget(root(), "Card", {540, 960}, {800, 800});
+    card->addComponent<ui::Image>();  // takes touches, no widget: a dialog's card
+    auto close = button(card, "Close", {400, 400}, {40, 40});  // canvas (540, 960)
+    auto backdrop = button(root(), "TapToPlay", {540, 960}, {1080, 1920});
+    backdrop->button->backdrop = true;
+    backdrop->object->getComponent<ui::RectTransform>()->layer = -1;  // drawn first
+    auto help = button(root(), "Help", {540, 300}, {40, 40});
+
+    tapAndSettle({570, 960});
+    EXPECT_EQ(close->clicks, 1) << "beside the button, on the card below it";
+    tapAndSettle({540, 330});
+    EXPECT_EQ(help->clicks, 1) << "beside a button on a whole-screen backdrop";
+    EXPECT_EQ(backdrop->clicks, 0);
+    tapAndSettle({540, 1700});
+    EXPECT_EQ(backdrop->clicks, 1) << "far from any button the backdrop takes the tap";
+
+    SceneObject* cover = widget(root(), "Cover", {620, 960}, {100, 400});  // above, right of Close
+    cover->addComponent<ui::Image>();
+    tapAndSettle({575, 960});
+    EXPECT_EQ(close->clicks, 1) << "a panel drawn above the button's thumb area blocks it";
+    tapAndSettle({540, 960});
+    EXPECT_EQ(close->clicks, 2) << "and its own drawing still takes taps";
+}
+
 } // namespace
 } // namespace rr::test

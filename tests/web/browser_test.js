@@ -190,6 +190,34 @@ const noticeText = (page) => page.evaluate(() => {
 });
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// Taps a shown widget at its middle, or `beyond` CSS px past its right (or bottom) edge; by touch
+// or by mouse. False when the widget is not shown.
+async function tapWidget(page, widget, { beyond = 0, side = 'right', touch = false } = {}) {
+  const r = await page.evaluate((w) => window.rampartRect(w), widget);
+  if (!r) return false;
+  let x = (r.x0 + r.x1) / 2, y = (r.y0 + r.y1) / 2;
+  if (beyond && side === 'right') x = r.x1 + beyond;
+  if (beyond && side === 'bottom') y = r.y1 + beyond;
+  if (touch) await page.touchscreen.tap(x, y); else await page.mouse.click(x, y);
+  return true;
+}
+const shownSoon = (page, widget, timeout = 10000) =>
+  waitFor(page, (w) => window.rampartShown(w), timeout, widget).then(() => true, () => false);
+
+// The shop, reached from the ready screen by its button; then each car tapped saves at once (the
+// car chosen), each tap after the last one's preview swap.
+async function openShop(page, touch) {
+  await tapWidget(page, 'Canvas/Shop', { touch });
+  return shownSoon(page, 'ShopCanvas/Tabs', 20000);
+}
+async function chooseCars(page, cars, touch) {
+  for (const car of cars) {
+    const list = car <= 4 ? 'NormalList' : car <= 9 ? 'UniqueList' : 'SpecialList';
+    await tapWidget(page, `ShopCanvas/Lists/${list}/Viewport/Content/${car}`, { touch });
+    await sleep(900);
+  }
+}
+
 // Back asks whether to quit; no asks again at the next back; a back with the question up leaves,
 // and so does yes, back past the game, or to a screen that offers to play again.
 async function quitAndBack(browser) {
@@ -304,17 +332,33 @@ const sameStamps = (a, b) => {
 // A full storage: the game plays on, says so, keeps the last good save, and saves again once
 // there is room.
 async function fullStorage(browser) {
-  const page = await openGame(browser, `autoplay&seed=1&${FAST}`);
-  await waitFor(page, () => Module.rampartSaves.writes.some((w) => w.ok) && !Module.rampartSaves.busy, 30000);
+  const page = await openGame(browser, '');
+  const ready = () => waitFor(page, () => window.rampartStatus().state === 'Ready', 30000);
+  // A run that ends on the first obstacle, and its restart: the next run's set-up saves, with the
+  // run's analytics events on top (the save folder grows).
+  const crashAndRestart = async () => {
+    await ready();
+    await tapWidget(page, 'Canvas/TapToPlay');
+    if (!(await shownSoon(page, 'Canvas/Fail/Restart', 30000))) return false;
+    await sleep(300);
+    await tapWidget(page, 'Canvas/Fail/Restart');
+    await ready();
+    await waitFor(page, () => !Module.rampartSaves.busy, 10000).catch(() => {});
+    return true;
+  };
+  const failed = () => page.evaluate(() => Module.rampartSaves.writes.filter((w) => !w.ok).length);
+  const failures = async (n) => {
+    for (let i = 0; i < 6 && (await failed()) < n; ++i) await crashAndRestart();
+    return (await failed()) >= n;
+  };
+  check(await crashAndRestart() && (await page.evaluate(() => Module.rampartSaves.writes.some((w) => w.ok))),
+        "a run's end is saved into IndexedDB");
   const cdp = await page.createCDPSession();
   const origin = new URL(URL_BASE).origin;
   await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1 });
-  const failures = (n) => waitFor(page, (k) => Module.rampartSaves.writes.filter((w) => !w.ok).length >= k, 60000, n)
-    .then(() => true, () => false);
-  const failed = await failures(1);
-  check(failed, 'with the storage full, saves fail and the game notices');
+  check(await failures(1), 'with the storage full, saves fail and the game notices');
   const good = (await saveStamps(page)).kept;
-  await failures(3);
+  await failures(2);
   const during = await page.evaluate(() => ({ shown: window.rampartShown('Services/SaveNotice'), frames: window.rampartStatus().frames }));
   check(during.shown, "the game's save notice tells the player");
   await sleep(500);
@@ -323,6 +367,7 @@ async function fullStorage(browser) {
   check(sameStamps(now.kept, good) && !sameStamps(now.kept, now.local),
         'the last good save stays in IndexedDB as it was while newer progress waits');
   await cdp.send('Storage.overrideQuotaForOrigin', { origin });
+  await crashAndRestart();
   const back = await waitFor(page, () => !Module.rampartSaves.failing && !Module.rampartSaves.busy, 30000).then(() => true, () => false);
   const gone = await waitFor(page, () => !window.rampartShown('Services/SaveNotice'), 10000).then(() => true, () => false);
   await page.evaluate(() => Module._rampart_page_hidden(1));  // pause, so no save runs while we look
@@ -384,6 +429,38 @@ async function autoplay(browser, seed, whileRunning) {
   return page;
 }
 
+// A phone upright (390 x 844 CSS px at 3x): a finger just beside a small button still presses it
+// (the settings' sound switch is drawn 43 CSS px wide, a shop tab 38 px tall; each presses within
+// 48). The page stays open as the player's first tab; its shop taps save, which the save checks use.
+async function thumbTaps(browser) {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    Element.prototype.requestFullscreen = () => Promise.reject(new Error('not in this test'));
+  });
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+  page.lines = [];
+  page.on('console', (m) => page.lines.push(m.text()));
+  await page.goto(URL_BASE, { waitUntil: 'load' });
+  await page.waitForFunction('window.rampartShownAt', { timeout: 60000 });
+  await waitFor(page, () => window.rampartStatus().state === 'Ready', 30000);
+  await sleep(500);
+  await tapWidget(page, 'Canvas/Settings', { touch: true });
+  check(await shownSoon(page, 'Canvas/Settings/Submenu/SoundSwitch/On'), 'a tap on the gear opens the settings');
+  await sleep(800);  // the menu has unfolded
+  await tapWidget(page, 'Canvas/Settings/Submenu/SoundSwitch', { touch: true, beyond: 1.5 });
+  const muted = await shownSoon(page, 'Canvas/Sound/Off', 5000);
+  check(muted && (await status(page)).state === 'Ready',
+        'a tap 1.5 CSS px beside the sound switch turns the sound off (and starts no run)');
+  check(await openShop(page, true), 'the shop opens by touch');
+  await sleep(500);
+  await tapWidget(page, 'ShopCanvas/Tabs/Unique', { touch: true, beyond: 3, side: 'bottom' });
+  check(await shownSoon(page, 'ShopCanvas/Lists/UniqueList', 5000), 'a tap 3 CSS px below the SPORT tab opens it');
+  check(await shownSoon(page, 'ShopCanvas/Buttons/Play', 5000), 'and the PLAY button stays at the bottom');
+  await chooseCars(page, [5, 6, 7, 8, 9], true);
+  await waitFor(page, () => !Module.rampartSaves.busy && !Module.rampartSaves.again, 10000).catch(() => {});
+  return page;
+}
+
 // A second tab while the game plays in a first: it says so and starts nothing, so it cannot write
 // an old copy over the first's progress.
 async function secondTab(browser, first) {
@@ -399,17 +476,20 @@ async function secondTab(browser, first) {
   return tab;
 }
 
-// Once the first tab has closed, a tap in the second plays on from the first's newest save.
-async function takeOver(tab, first, want) {
+// Once the first tab has closed, a tap in the second plays on from the first's newest save (the
+// sound the first turned off). Returns how the game stood there.
+async function takeOver(tab, first) {
   check(!(await tab.evaluate(() => Module.calledRun)), 'the second tab ran no game while the first played');
   await first.close();
   await waitFor(tab, () => !document.getElementById('notice-button').hidden, 10000).catch(() => {});
   await tab.click('#notice-button').catch(() => {});
   await tab.waitForFunction('window.rampartShownAt', { timeout: 60000 }).catch(() => {});
+  await waitFor(tab, () => window.rampartStatus().state === 'Ready', 30000).catch(() => {});
+  const muted = await tab.evaluate(() => window.rampartShown('Canvas/Sound/Off'));
+  check(muted, 'after the first tab closed, a tap there plays from its newest save (the sound it turned off)');
   const s = await status(tab);
-  check(s && s.stage === want.stage && s.gem === want.gem,
-        `after the first tab closed, a tap there plays from its save (stage ${s && s.stage}, gems ${s && s.gem})`);
   await tab.close();
+  return s;
 }
 
 // The browser takes the WebGL context away (a phone reclaiming memory) and gives it back: the
@@ -571,26 +651,39 @@ async function main() {
     await quitAndBack(browser);
     await sideways(browser);
     await compressedFiles();
-    // Seed 1 in the same profile; seeds 2 and 3 each in a fresh one, starting at stage 1.
-    const page = await autoplay(browser, 1, (first) => secondTab(browser, first));
-    const writes = await page.evaluate(() => Module.rampartSaves.writes);
+    // The player's own taps make the saves: one tab, a second one, a take-over.
+    const first = await thumbTaps(browser);
+    const tab = await secondTab(browser, first);
+    const writes = await first.evaluate(() => Module.rampartSaves.writes);
     const later = writes.slice(1).map((w) => w.bytes);  // the first copy brings every file in
-    check(later.length > 3 && Math.max(...later) < 65536,
+    check(later.length >= 3 && Math.max(...later) < 65536,
           `each save writes kilobytes to IndexedDB (${later.length} saves, at most ${Math.max(...later)} bytes)`);
-    await takeOver(page.alongside, page, EXPECTED['1']);
+    const saved = await takeOver(tab, first);
+
+    // Seed 1 in the same profile, over that save, which the built-in player leaves alone; seeds 2
+    // and 3 each in a fresh one. Every run starts at stage 1 as on the desktop.
+    let baseline = null;
+    const page = await autoplay(browser, 1, async (p) => { baseline = await saveStamps(p); });
+    const untouched = await saveStamps(page);
+    check(baseline && JSON.stringify(untouched.kept) === JSON.stringify(baseline.kept) &&
+          JSON.stringify(untouched.local) === JSON.stringify(baseline.local),
+          "an autoplay link writes nothing of the player's save, in IndexedDB or in the page");
+    await page.close();
     await browser.close();
 
-    // A browser restart brings the progress back: stage 2, the gems kept.
+    // A browser restart brings the player's progress back as it was before the autoplay link.
     browser = await launch(profile);
     const again = await openGame(browser, '');
     await waitFor(again, () => window.rampartStatus().state === 'Ready', 30000).catch(() => {});
     const s = await status(again);
-    const want = EXPECTED['1'];
-    check(s.stage === 2 && s.gem === want.gem, `after a browser restart the saved stage is 2 and the gems are kept (stage ${s.stage}, gems ${s.gem})`);
+    const same = (t) => t && t.stage === saved.stage && t.gem === saved.gem;
+    const muted = () => again.evaluate(() => window.rampartShown('Canvas/Sound/Off'));
+    check(same(s) && (await muted()), `after a browser restart the player's save is as it was (stage ${s.stage}, gems ${s.gem}, sound off)`);
     await again.reload({ waitUntil: 'load' });
     await again.waitForFunction('window.rampartShownAt', { timeout: 60000 });
+    await waitFor(again, () => window.rampartStatus().state === 'Ready', 30000).catch(() => {});
     const r = await status(again);
-    check(r.stage === 2 && r.gem === want.gem, `after a reload too (stage ${r.stage}, gems ${r.gem})`);
+    check(same(r) && (await muted()), `after a reload too (stage ${r.stage}, gems ${r.gem})`);
     await browser.close();
 
     for (const seed of [2, 3]) {

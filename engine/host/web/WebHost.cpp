@@ -207,6 +207,7 @@ HostStep WebHost::step(Engine& engine) {
     translator_.flush(engine.input());
     const GameArea& area = translator_.gameArea();
     engine.input().setScreenSize(area.rect.w, area.rect.h);
+    engine.input().setPixelsPerPoint(pixelsPerPoint(area));
 
     double dt = kFixedStep;
     if (!options_.fixedStep) {

@@ -73,6 +73,8 @@ public:
     void setContextLost(bool lost);
 
     long long frames() const { return frames_; }
+    /// Where the game sits on the page's canvas (its size in CSS px and in pixels).
+    const GameArea& gameArea() const { return translator_.gameArea(); }
 
 private:
     static void frameCallback(void* self);
