@@ -49,7 +49,7 @@ void AutoplayShop::step(Engine& engine, const Say& say) {
         if (waited > kGiveUp) step_ = Step::None;  // the shop never came
         return;
     }
-    const bool settled = shop->SELECT_STATUS == ShopController::SELECT::NONE && engine.time() - lastPress_ >= kSettle;
+    const bool settled = shop->swapState == ShopController::Swap::None && engine.time() - lastPress_ >= kSettle;
     if (waited > kGiveUp && step_ != Step::Leave) {
         say("shop: could not buy car " + std::to_string(car_) + "; back to play");
         next(engine, Step::Leave);
@@ -75,7 +75,7 @@ void AutoplayShop::step(Engine& engine, const Say& say) {
         if (isCarOwned(*store, car_)) {
             say("shop: bought car " + std::to_string(car_) + ", " + std::to_string(store->getInt(Values::gem)) + " gems left");
             next(engine, Step::Equip);
-        } else if (pressObject(shop->purchaseBtn)) {
+        } else if (pressObject(shop->purchaseButton)) {
             lastPress_ = engine.time();
         }
         break;
@@ -88,7 +88,7 @@ void AutoplayShop::step(Engine& engine, const Say& say) {
         }
         break;
     case Step::Leave:
-        if (pressObject(shop->startPlayBtn)) next(engine, Step::Return);
+        if (pressObject(shop->playButton)) next(engine, Step::Return);
         break;
     default:
         break;

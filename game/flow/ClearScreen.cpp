@@ -151,7 +151,7 @@ void ClearScreen::advanceStage() {
 }
 
 void ClearScreen::askForDouble() {
-    if (AdManager* ads = findAdManager(game_.engine())) ads->ShowDoubleRewardAds();
+    if (AdManager* ads = findAdManager(game_.engine())) ads->showDoubleReward();
 }
 
 void ClearScreen::doubleGranted() {

@@ -61,7 +61,7 @@ void ReviveOffer::click() {
     if (!gc || !offering()) return;
     if (!gc->rewardedVideoReady("DIE_CHANCE")) return;
     setOffered(false);  // the offer is taken
-    if (AdManager* ads = findAdManager(engine())) ads->ShowReviveAd();
+    if (AdManager* ads = findAdManager(engine())) ads->showRevive();
 }
 
 } // namespace rr

@@ -14,7 +14,7 @@ bool GameController::rewardedVideoReady(std::string_view target) {
         return false;
     }
     AdManager* ads = findAdManager(engine());
-    const bool loaded = ads && (target == "DIE_CHANCE" ? ads->isLoadDieChance() : ads->isLoadedMainChance());
+    const bool loaded = ads && (target == "DIE_CHANCE" ? ads->isDieChanceLoaded() : ads->isMainChanceLoaded());
     if (loaded) return true;
     if (ads) ads->retryFailedLoad(target);
     if (SceneObject* notice = live(noVideoNotice)) {
@@ -26,13 +26,13 @@ bool GameController::rewardedVideoReady(std::string_view target) {
 
 void GameController::mainChanceAdsShow() {
     if (!rewardedVideoReady("MAIN_CHANCE")) return;
-    if (AdManager* ads = findAdManager(engine())) ads->ShowMainChanceVideo();
+    if (AdManager* ads = findAdManager(engine())) ads->showMainChance();
 }
 
 void GameController::ShowInterstitialAd() {
     if (adFree_->periodRunning()) return;
     if (!networkReachable(engine())) return;
-    if (AdManager* ads = findAdManager(engine())) ads->ShowInterstitial();
+    if (AdManager* ads = findAdManager(engine())) ads->showInterstitial();
 }
 
 } // namespace rr

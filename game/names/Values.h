@@ -27,7 +27,6 @@ struct Values {
     static constexpr std::string_view firstLoadDateTime = "FirstLoadDateTime";
     static constexpr std::string_view day = "Day";
     static constexpr std::string_view selectIndex = "SelectIndex";
-    static constexpr std::string_view unlock = "Unlock"; // not looked up anywhere
     static constexpr std::string_view boostbox = "boostbox";
     static constexpr std::string_view slowbox = "slowbox";
     static constexpr std::string_view unlockCharacter = "UNLOCK_C"; // + car number

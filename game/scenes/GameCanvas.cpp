@@ -456,7 +456,6 @@ void crossPromo(UiKit& kit, SceneObject* canvas) {
     auto* promo = o->addComponent<CrossCode>();
     promo->raw = raw;
     promo->video = player;
-    promo->videoClip.push_back(player->clip);
     kit.roundButton(o, "Play", icon::play, anchor::bottom, {-80, -30}, 110, pal::uiGreenDark);
     UiKit::onClick(o->childNamed("Play"), [promo] { promo->startVideo(); });
     kit.roundButton(o, "Stop", icon::close, anchor::bottom, {80, -30}, 110, pal::uiPinkDark);

@@ -88,8 +88,6 @@ void buildLoadingScene(Engine& engine, SceneArt& art) {
 
     auto* controller = engine.create("LoadingController")->addComponent<LoadingController>();
     controller->slider = bar;
-    controller->pingAddress = "8.8.8.8";
-    controller->pingAddress2 = "1.1.1.1";
 }
 
 } // namespace rr

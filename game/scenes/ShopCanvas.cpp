@@ -195,7 +195,7 @@ void tabs(const Wiring& w, SceneObject* canvas, ShopCanvasParts& parts) {
         Handler handler;
     } tab[3] = {{"Normal", "CLASSIC", pal::uiBlue, pal::uiBlueDark, &ShopButtonAction::openNormalCanvas},
                 {"Unique", "SPORT", pal::uiPink, pal::uiPinkDark, &ShopButtonAction::openSportsCanvas},
-                {"Special", "SPECIAL", pal::uiPurple, pal::uiPurpleDark, &ShopButtonAction::openVVIPCanvas}};
+                {"Special", "SPECIAL", pal::uiPurple, pal::uiPurpleDark, &ShopButtonAction::openSpecialCanvas}};
     for (int i = 0; i < 3; ++i) {
         SceneObject* b = kit.button(row, tab[i].name, anchor::top, {(static_cast<float>(i) - 1) * kColumn, 0},
                                     {320, 106}, tab[i].face, tab[i].lip, tab[i].caption, 50);
@@ -234,7 +234,7 @@ void bottomButtons(const Wiring& w, ShopCanvasParts& parts) {
     purchase->setActive(false);
 
     SceneObject* video = iconButton(w, "WatchVideo", pal::uiPurple, pal::uiPurpleDark, icon::video, "WATCH VIDEO", 50,
-                                    &ShopButtonAction::showRewardvideo);
+                                    &ShopButtonAction::showRewardVideo);
     video->setActive(false);
     SceneObject* play = iconButton(w, "Play", pal::uiYellow, pal::uiYellowDark, icon::play, "PLAY", 76,
                                    &ShopButtonAction::playGameScene);
@@ -261,7 +261,7 @@ void debugButtons(const Wiring& w, SceneObject* canvas, SceneObject* adManager, 
         const char* caption;
         Handler handler;
     } actions[4] = {{"AddGems21", "+21 GEMS", &ShopButtonAction::addGem21},
-                    {"AddGems350", "+350 GEMS", &ShopButtonAction::DebugButton},
+                    {"AddGems350", "+350 GEMS", &ShopButtonAction::addGem350},
                     {"Reset", "RESET", &ShopButtonAction::resetButton},
                     {"UnlockAll", "UNLOCK ALL", &ShopButtonAction::debugButtonUnlock}};
     float y = 16;
@@ -279,9 +279,9 @@ void debugButtons(const Wiring& w, SceneObject* canvas, SceneObject* adManager, 
             auto* m = holder ? holder->getComponent<ShopAdManager>() : nullptr;
             if (!m) return;
             if (video == 0)
-                m->testShot_1();
+                m->testShot1();
             else
-                m->testShot_2();
+                m->testShot2();
         });
         y += 90;
     }
@@ -303,7 +303,7 @@ void networkDialog(const Wiring& w, SceneObject* canvas, ShopCanvasParts& parts)
     kit.label(box, "Body", "Videos need the network.\nCheck it and try again.", anchor::top, {0, 290}, {780, 130},
               UiKit::body(44, pal::uiInk));
     SceneObject* ok = kit.button(box, "Close", anchor::bottom, {0, -50}, {360, 140}, pal::uiBlue, pal::uiBlueDark, "OK", 64);
-    w.bind(ok, &ShopButtonAction::CloseNetworkDialog);
+    w.bind(ok, &ShopButtonAction::closeNetworkDialog);
     layer->setActive(false);
     parts.networkDialog = layer;
 }

@@ -81,14 +81,14 @@ SceneObject* buildPreview(Engine& e, SceneArt& art) {
     return preview;
 }
 
-SceneObject* buildSounds(Engine& e, SceneArt& art, SceneObject*& sfx) {
-    SceneObject* bgm = e.create("ShopMusic");
-    bgm->addComponent<AudioSource>(art.clip("music"), 0.45f, true);
-    sfx = e.create("ShopSounds");
-    sfx->addComponent<AudioSource>(art.clip("purchase"), 0.9f);
-    sfx->addComponent<AudioSource>(art.clip("equip"), 0.8f);
-    sfx->addComponent<AudioSource>(art.clip("click"), 0.8f);
-    return bgm;
+SceneObject* buildSounds(Engine& e, SceneArt& art, SceneObject*& sounds) {
+    SceneObject* music = e.create("ShopMusic");
+    music->addComponent<AudioSource>(art.clip("music"), 0.45f, true);
+    sounds = e.create("ShopSounds");
+    sounds->addComponent<AudioSource>(art.clip("purchase"), 0.9f);
+    sounds->addComponent<AudioSource>(art.clip("equip"), 0.8f);
+    sounds->addComponent<AudioSource>(art.clip("click"), 0.8f);
+    return music;
 }
 
 } // namespace
@@ -108,28 +108,27 @@ ObjectHandle buildShopScene(Engine& engine, SceneArt& art) {
     const ShopCanvasParts screen = buildShopCanvas(kit, logic, adObject);
     if (debugOn) screen.debug->setActive(true);
 
-    SceneObject* sfx = nullptr;
-    SceneObject* bgm = buildSounds(engine, art, sfx);
+    SceneObject* sounds = nullptr;
+    SceneObject* music = buildSounds(engine, art, sounds);
 
     // Behaviours go on last, once every object they look up exists.
     auto* shop = logic->addComponent<ShopController>();
-    shop->bgmObject = bgm;
-    shop->sfxObject = sfx;
-    shop->ShopAdManager = adObject;
+    shop->musicObject = music;
+    shop->soundsObject = sounds;
+    shop->shopAds = adObject;
     shop->networkDialog = screen.networkDialog;
     shop->currentGem = screen.gemText;
     shop->unlockImage = art.sprites.find(shopIcon::unlock);
     shop->lockImage = art.sprites.find(shopIcon::lock);
     shop->selectImage = art.badge(icon::check, pal::uiGreen, pal::white);
-    shop->Canvas = screen.canvas;
     shop->previewObject = preview;
-    shop->nomalGroup = screen.list[0];
+    shop->normalGroup = screen.list[0];
     shop->uniqueGroup = screen.list[1];
     shop->specialGroup = screen.list[2];
-    shop->purchaseBtn = screen.purchase;
-    shop->adsBtn = screen.watchVideo;
-    shop->startPlayBtn = screen.play;
-    shop->equipBtn = screen.equip;
+    shop->purchaseButton = screen.purchase;
+    shop->videoButton = screen.watchVideo;
+    shop->playButton = screen.play;
+    shop->equipButton = screen.equip;
     shop->buttonImage = entryBackgrounds(art);
     shop->tabs = screen.tabs;
     shop->entries = screen.entries;
@@ -142,7 +141,7 @@ ObjectHandle buildShopScene(Engine& engine, SceneArt& art) {
     }
 
     auto* ads = adObject->addComponent<ShopAdManager>();
-    ads->ShopControllObject = logic;
+    ads->shopLogic = logic;
     return logic->handle();
 }
 

@@ -40,19 +40,19 @@ const AdUnitIds& unitIds(const Engine& e) {
 void AdManager::onStart() {
     const AdUnitIds& ids = unitIds(engine());
     rewardMainId = unitFor(ids.rewardMain, AdKind::Rewarded);
-    mainChanceRewarded = requestVideoAds(rewardMainId, "MAIN_CHANCE");
+    mainChanceVideo = requestVideoAds(rewardMainId, "MAIN_CHANCE");
     rewardDieId = unitFor(ids.rewardDie, AdKind::Rewarded);
-    rewardBasedVideo = requestVideoAds(rewardDieId, "DIE_CHANCE");
+    dieChanceVideo = requestVideoAds(rewardDieId, "DIE_CHANCE");
     // The clear screen's double button needs a loaded video, so it is requested here as well.
-    RequestDouble();
-    RequestInterstitial();
-    RequestBanner();
-    if (bannerView) bannerView->hide();
+    requestDouble();
+    requestInterstitial();
+    requestBanner();
+    if (banner) banner->hide();
 }
 
 void AdManager::onDestroy() {
     // The banner belongs to the game screen; it does not stay up over another scene.
-    if (bannerView) bannerView->hide();
+    if (banner) banner->hide();
     if (interstitial) interstitial->destroy();
 }
 
@@ -61,14 +61,14 @@ AdHandle AdManager::requestVideoAds(const std::string& appid, std::string_view t
     if (!ads) return nullptr;
     AdHandle ad = ads->createRewarded(appid);
     if (target == "DOUBLE") {
-        ad->onRewardEarned = [this](const AdReward& r) { HandleDoubleRewarded(r); };
-        ad->onClosed = [this] { HandleDoubleClosed(); };
+        ad->onRewardEarned = [this](const AdReward& r) { handleDoubleRewarded(r); };
+        ad->onClosed = [this] { handleDoubleClosed(); };
     } else if (target == "DIE_CHANCE") {
-        ad->onRewardEarned = [this](const AdReward& r) { HandleRewardBasedVideoRewarded(r); };
-        ad->onClosed = [this] { HandleRewardBasedVideoClosed(); };
+        ad->onRewardEarned = [this](const AdReward& r) { handleDieChanceRewarded(r); };
+        ad->onClosed = [this] { handleDieChanceClosed(); };
     } else if (target == "MAIN_CHANCE") {
-        ad->onRewardEarned = [this](const AdReward& r) { HandleMainChanceRewarded(r); };
-        ad->onClosed = [this] { HandleMainChanceClosed(); };
+        ad->onRewardEarned = [this](const AdReward& r) { handleMainChanceRewarded(r); };
+        ad->onClosed = [this] { handleMainChanceClosed(); };
     }
     Placement placement{};
     const bool known = placementOf(target, placement);
@@ -80,38 +80,33 @@ AdHandle AdManager::requestVideoAds(const std::string& appid, std::string_view t
     return ad;
 }
 
-void AdManager::RequestBanner() {
+void AdManager::requestBanner() {
     bannerId = unitFor(unitIds(engine()).banner, AdKind::Banner);
     AdService* ads = service();
     if (!ads) return;
-    bannerView = ads->createBanner(bannerId);
-    bannerView->load();
+    banner = ads->createBanner(bannerId);
+    banner->load();
 }
 
-void AdManager::RequestInterstitial() {
+void AdManager::requestInterstitial() {
     interstitialId = unitFor(unitIds(engine()).interstitial, AdKind::Interstitial);
     AdService* ads = service();
     if (!ads) return;
     if (interstitial) interstitial->destroy();
     interstitial = ads->createInterstitial(interstitialId);
-    interstitial->onClosed = [this] { HandleOnAdClosed(); };
+    interstitial->onClosed = [this] { handleInterstitialClosed(); };
     interstitial->onFailedToLoad = [this](const std::string&) { failed(Placement::Interstitial); };
     interstitial->load();
 }
 
-void AdManager::RequestRewardBasedVideo() {
+void AdManager::requestDieChance() {
     rewardDieId = unitFor(unitIds(engine()).rewardDie, AdKind::Rewarded);
-    rewardBasedVideo = requestVideoAds(rewardDieId, "DIE_CHANCE");
+    dieChanceVideo = requestVideoAds(rewardDieId, "DIE_CHANCE");
 }
 
-void AdManager::RequestDouble() {
+void AdManager::requestDouble() {
     rewardDoubleId = unitFor(unitIds(engine()).rewardDouble, AdKind::Rewarded);
-    doubleRewardVideo = requestVideoAds(rewardDoubleId, "DOUBLE");
-}
-
-void AdManager::RequestAds() {
-    RequestRewardBasedVideo();
-    RequestInterstitial();
+    doubleVideo = requestVideoAds(rewardDoubleId, "DOUBLE");
 }
 
 void AdManager::show(const AdHandle& ad) {
@@ -120,75 +115,75 @@ void AdManager::show(const AdHandle& ad) {
 
 void AdManager::showBanner() {
     ++showBannerRequests_;
-    show(bannerView);
+    show(banner);
 }
 
 void AdManager::hideBanner() {
     ++hideBannerRequests_;
-    if (bannerView) bannerView->hide();
+    if (banner) banner->hide();
 }
 
-void AdManager::ShowDoubleRewardAds() {
+void AdManager::showDoubleReward() {
     ++doubleRewardRequests_;
-    show(doubleRewardVideo);
+    show(doubleVideo);
 }
 
-void AdManager::ShowInterstitial() {
+void AdManager::showInterstitial() {
     ++interstitialRequests_;
     show(interstitial);
 }
 
-void AdManager::ShowMainChanceVideo() { show(mainChanceRewarded); }
-void AdManager::ShowReviveAd() { show(rewardBasedVideo); }
+void AdManager::showMainChance() { show(mainChanceVideo); }
+void AdManager::showRevive() { show(dieChanceVideo); }
 
-bool AdManager::isLoadedMainChance() {
-    if (!mainChanceRewarded) {
+bool AdManager::isMainChanceLoaded() {
+    if (!mainChanceVideo) {
         engine().log().write("ADS", "MAIN -HI");
         return false;
     }
-    return mainChanceRewarded->isLoaded();
+    return mainChanceVideo->isLoaded();
 }
 
-bool AdManager::isLoadDieChance() {
-    if (!rewardBasedVideo) {
+bool AdManager::isDieChanceLoaded() {
+    if (!dieChanceVideo) {
         engine().log().write("ADS", "DIE -HI");
         return false;
     }
-    return rewardBasedVideo->isLoaded();
+    return dieChanceVideo->isLoaded();
 }
 
-bool AdManager::isDoubleRewardVideo() {
-    if (!doubleRewardVideo) {
+bool AdManager::isDoubleLoaded() {
+    if (!doubleVideo) {
         engine().log().write("ADS", "double -HI");
         return false;
     }
-    return doubleRewardVideo->isLoaded();
+    return doubleVideo->isLoaded();
 }
 
-bool AdManager::isLoadedInterstitial() { return interstitial && interstitial->isLoaded(); }
+bool AdManager::isInterstitialLoaded() { return interstitial && interstitial->isLoaded(); }
 
-void AdManager::HandleMainChanceRewarded(const AdReward&) {
+void AdManager::handleMainChanceRewarded(const AdReward&) {
     if (AdRewards* r = engine().resolve(rewards)) r->mainChanceRewarded();
 }
 
-void AdManager::HandleRewardBasedVideoRewarded(const AdReward&) {
+void AdManager::handleDieChanceRewarded(const AdReward&) {
     if (AdRewards* r = engine().resolve(rewards)) r->reviveRewarded();
 }
 
-void AdManager::HandleDoubleRewarded(const AdReward&) {
+void AdManager::handleDoubleRewarded(const AdReward&) {
     if (AdRewards* r = engine().resolve(rewards)) r->doubleRewarded();
 }
 
-void AdManager::HandleMainChanceClosed() {
+void AdManager::handleMainChanceClosed() {
     rewardMainId = unitFor(unitIds(engine()).rewardMain, AdKind::Rewarded);
-    mainChanceRewarded = requestVideoAds(rewardMainId, "MAIN_CHANCE");
+    mainChanceVideo = requestVideoAds(rewardMainId, "MAIN_CHANCE");
 }
 
-void AdManager::HandleRewardBasedVideoClosed() { RequestRewardBasedVideo(); }
+void AdManager::handleDieChanceClosed() { requestDieChance(); }
 
-void AdManager::HandleDoubleClosed() { RequestDouble(); }
+void AdManager::handleDoubleClosed() { requestDouble(); }
 
-void AdManager::HandleOnAdClosed() { RequestInterstitial(); }
+void AdManager::handleInterstitialClosed() { requestInterstitial(); }
 
 bool AdManager::placementOf(std::string_view target, Placement& out) {
     if (target == "MAIN_CHANCE") out = Placement::MainChance;
@@ -201,9 +196,9 @@ bool AdManager::placementOf(std::string_view target, Placement& out) {
 
 AdHandle& AdManager::slotOf(Placement p) {
     switch (p) {
-    case Placement::MainChance: return mainChanceRewarded;
-    case Placement::DieChance: return rewardBasedVideo;
-    case Placement::Double: return doubleRewardVideo;
+    case Placement::MainChance: return mainChanceVideo;
+    case Placement::DieChance: return dieChanceVideo;
+    case Placement::Double: return doubleVideo;
     case Placement::Interstitial:
     case Placement::Count: break;
     }
@@ -221,11 +216,11 @@ void AdManager::requestAgain(Placement p) {
     switch (p) {
     case Placement::MainChance:
         rewardMainId = unitFor(unitIds(engine()).rewardMain, AdKind::Rewarded);
-        mainChanceRewarded = requestVideoAds(rewardMainId, "MAIN_CHANCE");
+        mainChanceVideo = requestVideoAds(rewardMainId, "MAIN_CHANCE");
         break;
-    case Placement::DieChance: RequestRewardBasedVideo(); break;
-    case Placement::Double: RequestDouble(); break;
-    case Placement::Interstitial: RequestInterstitial(); break;
+    case Placement::DieChance: requestDieChance(); break;
+    case Placement::Double: requestDouble(); break;
+    case Placement::Interstitial: requestInterstitial(); break;
     case Placement::Count: break;
     }
 }

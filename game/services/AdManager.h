@@ -25,12 +25,12 @@ public:
 
     // The ad of each placement. They live with this manager (the ad service's ads must not outlive
     // the service, which a process-wide slot would let them do).
-    AdHandle rewardBasedVideo;    ///< die chance
+    AdHandle dieChanceVideo;    ///< die chance
     AdHandle interstitial;
-    AdHandle bannerView;
-    AdHandle doubleRewardVideo;
-    AdHandle mainChanceRewarded;
-    std::string appId, bannerId, interstitialId, rewardDieId, rewardMainId, rewardDoubleId;
+    AdHandle banner;
+    AdHandle doubleVideo;
+    AdHandle mainChanceVideo;
+    std::string bannerId, interstitialId, rewardDieId, rewardMainId, rewardDoubleId;
 
     /// Requests the placements (the doubling video too), then the banner, hidden.
     void onStart() override;
@@ -39,33 +39,32 @@ public:
     /// A rewarded ad for the unit whose handlers belong to target ("MAIN_CHANCE", "DIE_CHANCE",
     /// "DOUBLE"; another target gets none), already loading. Null without an ad service.
     AdHandle requestVideoAds(const std::string& appid, std::string_view target);
-    void RequestBanner();
-    void RequestInterstitial();
-    void RequestRewardBasedVideo();
-    void RequestDouble();
-    void RequestAds();
+    void requestBanner();
+    void requestInterstitial();
+    void requestDieChance();
+    void requestDouble();
 
     /// Shows / hides the top banner (only its visibility changes).
     void showBanner();
     void hideBanner();
     /// Show the placement's ad when one has loaded; otherwise nothing happens.
-    void ShowDoubleRewardAds();
-    void ShowInterstitial();
-    void ShowMainChanceVideo();
-    void ShowReviveAd();
+    void showDoubleReward();
+    void showInterstitial();
+    void showMainChance();
+    void showRevive();
 
-    bool isLoadedMainChance();
-    bool isLoadDieChance();
-    bool isDoubleRewardVideo();
-    bool isLoadedInterstitial();
+    bool isMainChanceLoaded();
+    bool isDieChanceLoaded();
+    bool isDoubleLoaded();
+    bool isInterstitialLoaded();
 
-    void HandleMainChanceRewarded(const AdReward& reward);
-    void HandleRewardBasedVideoRewarded(const AdReward& reward);
-    void HandleDoubleRewarded(const AdReward& reward);
-    void HandleMainChanceClosed();
-    void HandleRewardBasedVideoClosed();
-    void HandleDoubleClosed();
-    void HandleOnAdClosed();
+    void handleMainChanceRewarded(const AdReward& reward);
+    void handleDieChanceRewarded(const AdReward& reward);
+    void handleDoubleRewarded(const AdReward& reward);
+    void handleMainChanceClosed();
+    void handleDieChanceClosed();
+    void handleDoubleClosed();
+    void handleInterstitialClosed();
 
     /// A failed request (no fill, no network) is made again after a back-off that starts at
     /// kFirstRetrySeconds and doubles up to kLongestRetrySeconds; a load resets it.

@@ -1,29 +1,17 @@
 #include "game/services/LoadingController.h"
 
 #include "engine/core/Engine.h"
-#include "engine/services/Network.h"
 #include "engine/ui/Slider.h"
 #include "game/names/SceneIndex.h"
 
 namespace rr {
 
-Routine LoadingController::AdsLoadCoroutine() {
+Routine LoadingController::loadGameScene() {
     for (;;) {
         waitStart_ = engine().time();
         co_await seconds(kLoadDelay);
         engine().loadScene(kGameScene);
     }
-}
-
-Routine LoadingController::failLoad() {
-    co_await seconds(kFailLoadDelay);
-    engine().loadScene(kGameScene);
-    LOADING = LOAD_STATUS::DONE;
-}
-
-bool LoadingController::networkStatus() const {
-    const Network* network = engine().service<Network>();
-    return network && network->reachable();
 }
 
 float LoadingController::progress() const {
@@ -33,7 +21,7 @@ float LoadingController::progress() const {
 
 void LoadingController::onStart() {
     sliderHandle_ = slider ? slider->handle() : ObjectHandle{};
-    startRoutine("AdsLoadCoroutine", AdsLoadCoroutine());
+    startRoutine("loadGameScene", loadGameScene());
 }
 
 void LoadingController::onUpdate() {

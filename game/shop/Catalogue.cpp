@@ -11,15 +11,6 @@ CarCategory carCategory(int car) {
     return CarCategory::Unique;
 }
 
-int entryIndexInCategory(int car) {
-    switch (carCategory(car)) {
-    case CarCategory::Normal: return car;
-    case CarCategory::Unique: return car - (kNormalLimitNumber + 1);
-    case CarCategory::Special: return car - (kUniqueLimitNumber + 1);
-    }
-    return 0;
-}
-
 std::string unlockKey(int car) { return numberedKey(Values::unlockCharacter, car); }
 std::string videoCountKey(int specialIndex) { return numberedKey(Values::ADS_COUNT, specialIndex); }
 std::string newCarBadgeKey(int specialIndex) { return numberedKey("VVIP_", specialIndex + 1); }

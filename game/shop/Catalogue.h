@@ -25,8 +25,6 @@ inline constexpr std::array<int, 2> kVideosToUnlock = {2, 3};
 enum class CarCategory { Normal = 0, Unique = 1, Special = 2 };
 
 CarCategory carCategory(int car);
-/// Position of the car in its category's list (0 to 4).
-int entryIndexInCategory(int car);
 /// True for 0 to 11.
 inline bool isCarNumber(int car) { return car >= 0 && car < kShopCarCount; }
 /// The car number, or 0 (the car everyone owns) when the stored number names no car.

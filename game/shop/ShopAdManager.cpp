@@ -36,7 +36,7 @@ void ShopAdManager::onStart() {
     } else if (const ServicesConfig* config = engine().service<ServicesConfig>()) {
         adUnitId = config->ads.rewardShop;
     }
-    ShopCon = ShopControllObject ? ShopControllObject->getComponent<ShopController>() : nullptr;
+    shop_ = shopLogic ? shopLogic->getComponent<ShopController>() : nullptr;
     forget(oneVideo);
     forget(twoVideo);
     oneVideo = createRewardAds(adUnitId, 0);
@@ -76,7 +76,7 @@ AdHandle ShopAdManager::createRewardAds(const std::string& adUnit, int number) {
 }
 
 void ShopAdManager::showReward(const AdHandle& video, int number) {
-    if (!ShopCon) return;
+    if (!shop_) return;
     if (networkReachable(engine())) {
         if (!video) return;
         if (video->isLoaded()) {
@@ -86,8 +86,8 @@ void ShopAdManager::showReward(const AdHandle& video, int number) {
             loadFailed_[number] = false;
             video->load();
         }
-    } else if (ShopCon->networkDialog && !ShopCon->networkDialog->activeSelf()) {
-        ShopCon->networkDialog->setActive(true);
+    } else if (shop_->networkDialog && !shop_->networkDialog->activeSelf()) {
+        shop_->networkDialog->setActive(true);
     }
 }
 
@@ -106,7 +106,7 @@ void ShopAdManager::rewardSpecialCar(int specialIndex) {
     const std::string countKey = videoCountKey(specialIndex);
     const int v = store->getInt(countKey);
     if (v >= kVideosToUnlock[static_cast<std::size_t>(specialIndex)] - 1) {
-        if (ShopCon) ShopCon->playPurchaseEffect(car);
+        if (shop_) shop_->playPurchaseEffect(car);
         store->setInt(unlockKey(car), kOwnedValue);
     } else {
         store->addInt(countKey, 1);
@@ -116,8 +116,8 @@ void ShopAdManager::rewardSpecialCar(int specialIndex) {
 
 void ShopAdManager::handleOneButtonRewardEarn(const AdReward&) { rewardSpecialCar(0); }
 void ShopAdManager::handleTwoButtonRewardEarn(const AdReward&) { rewardSpecialCar(1); }
-void ShopAdManager::testShot_1() { rewardSpecialCar(0); }
-void ShopAdManager::testShot_2() { rewardSpecialCar(1); }
+void ShopAdManager::testShot1() { rewardSpecialCar(0); }
+void ShopAdManager::testShot2() { rewardSpecialCar(1); }
 
 void ShopAdManager::handleOneButtonAdsClosed() {
     retired_ = std::move(oneVideo);

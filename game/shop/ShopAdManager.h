@@ -15,11 +15,10 @@ class ShopController;
 
 class ShopAdManager : public Behaviour {
 public:
-    SceneObject* ShopControllObject = nullptr;  ///< scene: holds the ShopController
-    ShopController* ShopCon = nullptr;          ///< looked up at scene start
-    std::string adUnitId;                       ///< the shop placement's identifier, for both videos
-    static AdHandle oneVideo;                   ///< the video toward car 10
-    static AdHandle twoVideo;                   ///< the video toward car 11
+    SceneObject* shopLogic = nullptr;  ///< scene: holds the ShopController
+    std::string adUnitId;              ///< the shop placement's identifier, for both videos
+    static AdHandle oneVideo;          ///< the video toward car 10
+    static AdHandle twoVideo;          ///< the video toward car 11
 
     /// A rewarded ad for the unit with the handlers of video 0 or 1 (none for another number),
     /// loading. Null when the game has no ad service.
@@ -33,8 +32,8 @@ public:
     void handleOneButtonAdsClosed();
     void handleTwoButtonAdsClosed();
     /// Debug: one view's reward toward car 10 / car 11 without a video.
-    void testShot_1();
-    void testShot_2();
+    void testShot1();
+    void testShot2();
 
     void onStart() override;
     /// The videos outlive the scene in their slots; their handlers must not reach this one.
@@ -43,6 +42,7 @@ public:
 private:
     void rewardSpecialCar(int specialIndex);
     void showReward(const AdHandle& video, int number);
+    ShopController* shop_ = nullptr;  // looked up at scene start
     AdHandle retired_;  // the video whose closed handler is running, released with the next one
     bool loadFailed_[2] = {false, false};  // per video: its last request found none
 };

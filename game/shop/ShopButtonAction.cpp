@@ -36,8 +36,8 @@ int carFromName(const std::string& name) {
 } // namespace
 
 ShopController* ShopButtonAction::controller() {
-    shopControl = shopLogicObject ? shopLogicObject->getComponent<ShopController>() : nullptr;
-    return shopControl;
+    shop_ = shopLogicObject ? shopLogicObject->getComponent<ShopController>() : nullptr;
+    return shop_;
 }
 
 KeyValueStore* ShopButtonAction::store() const { return engine().service<KeyValueStore>(); }
@@ -57,17 +57,15 @@ void ShopButtonAction::itemSelect() {
     }
     // While the preview swaps cars the tap is ignored, equipping included: carNumber still names
     // the car being swapped in, which need not be owned.
-    if (shop->SELECT_STATUS != ShopController::SELECT::NONE) return;
-    productNumber = car;
+    if (shop->swapState != ShopController::Swap::None) return;
     kv->setInt(Values::selectIndex, car);
     kv->save();
-    shop->SELECT_STATUS = ShopController::SELECT::SELECT;
+    shop->swapState = ShopController::Swap::Select;
     shop->carNumber = car;
     if (kv->getInt(unlockKey(car)) == kOwnedValue) {
         shop->equipSoundOn();
         shop->setEquipNumber(car);
-        if (shop->startPlayBtn) shop->startPlayBtn->setActive(true);
-        shop->isPurchasedAndEquip = false;
+        if (shop->playButton) shop->playButton->setActive(true);
         kv->setInt(Values::characterIndex, shop->carNumber);
         kv->save();
     } else {
@@ -94,7 +92,6 @@ void ShopButtonAction::itemPurchased() {
     kv->save();
     shop->playPurchaseEffect(car);
     object().setActive(false);
-    shop->isPurchasedAndEquip = true;
 }
 
 void ShopButtonAction::itemEquip() {
@@ -102,16 +99,15 @@ void ShopButtonAction::itemEquip() {
     KeyValueStore* kv = store();
     if (!shop || !kv) return;
     shop->equipSoundOn();
-    shop->isPurchasedAndEquip = false;
     kv->setInt(Values::characterIndex, shop->carNumber);
     kv->save();
 }
 
-void ShopButtonAction::showRewardvideo() {
+void ShopButtonAction::showRewardVideo() {
     ShopController* shop = controller();
     if (!shop) return;
     if (networkReachable(engine())) {
-        auto* ads = shop->ShopAdManager ? shop->ShopAdManager->getComponent<rr::ShopAdManager>() : nullptr;
+        auto* ads = shop->shopAds ? shop->shopAds->getComponent<ShopAdManager>() : nullptr;
         if (!ads) return;
         if (shop->carNumber == 10) ads->showRewardOne();
         if (shop->carNumber == 11) ads->showRewardTwo();
@@ -131,22 +127,22 @@ void ShopButtonAction::allCanvasHide() {
 
 void ShopButtonAction::openCategory(CarCategory category) {
     allCanvasHide();
-    if (SceneObject* o = shopControl ? shopControl->categoryList(category) : nullptr) o->setActive(true);
+    if (SceneObject* o = shop_ ? shop_->categoryList(category) : nullptr) o->setActive(true);
 }
 
 void ShopButtonAction::openNormalCanvas() { openCategory(CarCategory::Normal); }
 void ShopButtonAction::openSportsCanvas() { openCategory(CarCategory::Unique); }
 
-void ShopButtonAction::openVVIPCanvas() {
+void ShopButtonAction::openSpecialCanvas() {
     openCategory(CarCategory::Special);
-    if (shopControl) hideWhenShown(shopControl->tabs[2].badge);
+    if (shop_) hideWhenShown(shop_->tabs[2].badge);
     if (KeyValueStore* kv = store(); kv && kv->getInt(kSpecialCategoryClickKey) == 0) {
         kv->setInt(kSpecialCategoryClickKey, 1);
         kv->save();
     }
 }
 
-void ShopButtonAction::CloseNetworkDialog() {
+void ShopButtonAction::closeNetworkDialog() {
     SceneObject* box = object().parent();
     if (SceneObject* dialog = box ? box->parent() : nullptr) dialog->setActive(false);
 }
@@ -173,7 +169,7 @@ void ShopButtonAction::addGem21() {
     }
 }
 
-void ShopButtonAction::DebugButton() {
+void ShopButtonAction::addGem350() {
     if (KeyValueStore* kv = store()) {
         kv->addInt(Values::gem, kDebugGemsLarge);
         kv->save();

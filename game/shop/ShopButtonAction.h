@@ -17,33 +17,27 @@ class ShopController;
 
 class ShopButtonAction : public Behaviour {
 public:
-    // Named by the game's rules and kept, though nothing reads them: nomalOffset, uniqueOffset,
-    // adsOffset.
-
     /// Seconds between the play press and the scene change.
     static constexpr double kPlayDelay = 1.5;
 
     SceneObject* shopLogicObject = nullptr;   ///< scene: holds the ShopController
-    ShopController* shopControl = nullptr;    ///< looked up again by every handler
-    int productNumber = 0;                    ///< car of the last accepted selection
-    float nomalOffset = 0, uniqueOffset = 0.5f, adsOffset = 1;
     std::array<int, 10> priceSet = kCarPrices;
 
     /// A car entry: the car number is the entry's name.
     void itemSelect();
     void itemPurchased();
     void itemEquip();
-    void showRewardvideo();
+    void showRewardVideo();
     void openNormalCanvas();
     void openSportsCanvas();
-    void openVVIPCanvas();
+    void openSpecialCanvas();
     void allCanvasHide();
-    void CloseNetworkDialog();
+    void closeNetworkDialog();
     void playGameScene();
     Routine startSound();
     void gotoGameScene();
     void addGem21();
-    void DebugButton();
+    void addGem350();
     void resetButton();
     void debugButtonUnlock();
 
@@ -51,6 +45,7 @@ private:
     ShopController* controller();
     KeyValueStore* store() const;
     void openCategory(CarCategory category);
+    ShopController* shop_ = nullptr;  // looked up again by every handler
 };
 
 } // namespace rr

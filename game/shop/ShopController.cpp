@@ -57,13 +57,13 @@ void ShopController::playWhenSoundOn(AudioSource* sound) {
     if (sound && store_ && store_->getInt(Values::sound) == 0) sound->play();
 }
 
-void ShopController::selectSoundOn() { playWhenSoundOn(selectItem); }
+void ShopController::selectSoundOn() { playWhenSoundOn(selectSound); }
 void ShopController::equipSoundOn() { playWhenSoundOn(equipSound); }
-void ShopController::purchaseSoundOn() { playWhenSoundOn(purchasedSound); }
+void ShopController::purchaseSoundOn() { playWhenSoundOn(purchaseSound); }
 
 SceneObject* ShopController::categoryList(CarCategory category) const {
     switch (category) {
-    case CarCategory::Normal: return nomalGroup;
+    case CarCategory::Normal: return normalGroup;
     case CarCategory::Unique: return uniqueGroup;
     case CarCategory::Special: return specialGroup;
     }
@@ -112,19 +112,19 @@ void ShopController::onStart() {
     store_->setInt(unlockKey(0), kOwnedValue);
     store_->save();
 
-    bgm = sourceAt(bgmObject, 0);
-    purchasedSound = sourceAt(sfxObject, 0);
-    equipSound = sourceAt(sfxObject, 1);
-    selectItem = sourceAt(sfxObject, 2);
-    startRoutine("bgmController", bgmController());
+    music = sourceAt(musicObject, 0);
+    purchaseSound = sourceAt(soundsObject, 0);
+    equipSound = sourceAt(soundsObject, 1);
+    selectSound = sourceAt(soundsObject, 2);
+    startRoutine("musicController", musicController());
 
     adsCountSet[0] = store_->getInt(videoCountKey(0));
     adsCountSet[1] = store_->getInt(videoCountKey(1));
-    unlockChar.fill(0);
+    unlocked.fill(0);
 
-    setActive(purchaseBtn, false);
-    setActive(adsBtn, false);
-    setActive(startPlayBtn, true);
+    setActive(purchaseButton, false);
+    setActive(videoButton, false);
+    setActive(playButton, true);
 
     const int equipped = storedCar(Values::characterIndex);
     equipNumber = equipped;
@@ -142,23 +142,23 @@ void ShopController::onStart() {
 }
 
 void ShopController::logCatalogue() {
-    unlockChar[0] = kOwnedValue;
+    unlocked[0] = kOwnedValue;
     Analytics* analytics = engine().service<Analytics>();
     const bool online = analytics && networkReachable(engine());
     for (int n = 1; n < kShopCarCount; ++n) {
-        unlockChar[static_cast<std::size_t>(n)] = store_->getInt(unlockKey(n));
-        const int value = unlockChar[static_cast<std::size_t>(n)];
+        unlocked[static_cast<std::size_t>(n)] = store_->getInt(unlockKey(n));
+        const int value = unlocked[static_cast<std::size_t>(n)];
         if (online) analytics->logEvent(catalogueEventName(n), value == 0 ? "LOCKED" : "UNLOCKED", value);
     }
     if (online) analytics->logEarnVirtualCurrency("GEM", store_->getInt(Values::gem));
 }
 
-Routine ShopController::bgmController() {
-    if (bgm) {
+Routine ShopController::musicController() {
+    if (music) {
         if (store_->getInt(Values::sound) == 0) {
-            if (!bgm->isPlaying()) bgm->play();
-        } else if (bgm->isPlaying()) {
-            bgm->stop();
+            if (!music->isPlaying()) music->play();
+        } else if (music->isPlaying()) {
+            music->stop();
         }
     }
     co_await seconds(1);
@@ -201,9 +201,9 @@ void ShopController::drawPrices() {
     int affordableNormal = 0, affordableUnique = 0;
     for (int n = 1; n <= kUniqueLimitNumber; ++n) {
         const auto i = static_cast<std::size_t>(n);
-        unlockChar[i] = store_->getInt(unlockKey(n));
+        unlocked[i] = store_->getInt(unlockKey(n));
         const ShopEntryParts& parts = entryParts(n);
-        if (unlockChar[i] == 0) {
+        if (unlocked[i] == 0) {
             const bool affordable = gems >= priceSet[i];
             setText(parts.price, std::to_string(priceSet[i]));
             if (auto* t = parts.price ? parts.price->getComponent<ui::Text>() : nullptr)
@@ -225,7 +225,7 @@ void ShopController::itemSpriteStatusLogic() {
         const ShopEntryParts& parts = entryParts(n);
         if (!parts.entry) continue;
         setActive(parts.highlight, n == selectNumber);
-        const bool owned = unlockChar[static_cast<std::size_t>(n)] == kOwnedValue;
+        const bool owned = unlocked[static_cast<std::size_t>(n)] == kOwnedValue;
         const bool shownOwned = n == equipNumber || owned;
         setImage(parts.picture, shownOwned ? carUnlockedSprite[static_cast<std::size_t>(n)]
                                            : carLockedSprite[static_cast<std::size_t>(n)]);
@@ -235,35 +235,35 @@ void ShopController::itemSpriteStatusLogic() {
 }
 
 void ShopController::buttonPriceLogic() {
-    for (int n = 1; n < kShopCarCount; ++n) unlockChar[static_cast<std::size_t>(n)] = store_->getInt(unlockKey(n));
+    for (int n = 1; n < kShopCarCount; ++n) unlocked[static_cast<std::size_t>(n)] = store_->getInt(unlockKey(n));
     const int selected = validCarOr0(selectNumber);
-    if (unlockChar[static_cast<std::size_t>(selected)] == kOwnedValue) {
-        setActive(startPlayBtn, equipNumber == carNumber);
-        setActive(equipBtn, equipNumber != carNumber);
-        setActive(purchaseBtn, false);
-        setActive(adsBtn, false);
+    if (unlocked[static_cast<std::size_t>(selected)] == kOwnedValue) {
+        setActive(playButton, equipNumber == carNumber);
+        setActive(equipButton, equipNumber != carNumber);
+        setActive(purchaseButton, false);
+        setActive(videoButton, false);
     } else if (carCategory(selected) == CarCategory::Special) {
-        setActive(purchaseBtn, false);
-        setActive(adsBtn, true);
-        setActive(startPlayBtn, false);
-        setActive(equipBtn, false);
+        setActive(purchaseButton, false);
+        setActive(videoButton, true);
+        setActive(playButton, false);
+        setActive(equipButton, false);
     } else {
-        if (purchaseBtn && !purchaseBtn->activeSelf()) {
-            purchaseBtn->setActive(true);
-        } else if (purchaseBtn) {
+        if (purchaseButton && !purchaseButton->activeSelf()) {
+            purchaseButton->setActive(true);
+        } else if (purchaseButton) {
             const bool affordable = gems >= priceSet[static_cast<std::size_t>(selected)];
             const Color tint = affordable ? kWhite : kGray;
-            if (auto* img = purchaseBtn->getComponent<ui::Image>()) img->color = tint;
+            if (auto* img = purchaseButton->getComponent<ui::Image>()) img->color = tint;
             if (auto* t = purchaseCaption ? purchaseCaption->getComponent<ui::Text>() : nullptr) {
                 t->color = tint;
                 t->setText(kUnlockLabel);
             }
-            if (auto* anim = purchaseBtn->getComponent<ui::Animation>()) anim->setEnabled(affordable);
+            if (auto* anim = purchaseButton->getComponent<ui::Animation>()) anim->setEnabled(affordable);
             setActive(purchaseShine, affordable);
         }
-        setActive(startPlayBtn, false);
-        setActive(equipBtn, false);
-        setActive(adsBtn, false);
+        setActive(playButton, false);
+        setActive(equipButton, false);
+        setActive(videoButton, false);
     }
 }
 
@@ -273,31 +273,31 @@ void ShopController::previewProductRotate() {
 }
 
 void ShopController::runSwap() {
-    switch (SELECT_STATUS) {
-    case SELECT::NONE:
+    switch (swapState) {
+    case Swap::None:
         previewProductRotate();
         break;
-    case SELECT::SELECT:
+    case Swap::Select:
         targetCar = previewCar(selectNumber);
         if (previewObject) previewObject->transform().setLocalRotation({});
-        SELECT_STATUS = SELECT::WAIT;
+        swapState = Swap::Wait;
         startRoutine("goneCoroutine", goneCoroutine());
         selectNumber = storedCar(Values::selectIndex);
         break;
-    case SELECT::NEW_CAR_COME:
+    case Swap::NewCarCome:
         selectNumber = storedCar(Values::selectIndex);
         targetCar = previewCar(selectNumber);
         if (targetCar) targetCar->setActive(true);
-        SELECT_STATUS = SELECT::WAIT;
+        swapState = Swap::Wait;
         startRoutine("selectCarCome", selectCarCome());
         break;
-    case SELECT::DONE:
+    case Swap::Done:
         if (targetCar) targetCar->transform().setLocalPosition({0, 0, 0});
         if (previewObject) previewObject->transform().setLocalRotation({});
-        SELECT_STATUS = SELECT::NONE;
+        swapState = Swap::None;
         break;
-    case SELECT::WAIT:
-    case SELECT::CAR_GONE:
+    case Swap::Wait:
+    case Swap::CarGone:
         break;
     }
 }
@@ -307,7 +307,7 @@ Routine ShopController::goneCoroutine() {
         targetCar->transform().translate({kSwapSpeed * static_cast<float>(engine().deltaTime()), 0, 0}, Space::World);
         co_await seconds(kSwapStep);
     }
-    SELECT_STATUS = SELECT::NEW_CAR_COME;
+    swapState = Swap::NewCarCome;
     if (targetCar) {
         targetCar->setActive(false);
         targetCar->transform().setLocalPosition({kComeFromX, 0, 0});
@@ -319,7 +319,7 @@ Routine ShopController::selectCarCome() {
         targetCar->transform().translate({kSwapSpeed * static_cast<float>(engine().deltaTime()), 0, 0}, Space::World);
         co_await seconds(kSwapStep);
     }
-    SELECT_STATUS = SELECT::DONE;
+    swapState = Swap::Done;
 }
 
 ShopController* liveShop(const Engine& engine) {

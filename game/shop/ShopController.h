@@ -21,11 +21,8 @@ class SceneObject;
 
 class ShopController : public Behaviour {
 public:
-    // Named by the game's rules and kept, though nothing reads them: specialLimitNumber,
-    // scrollObject, scrollbar, Canvas, MOVE_CAT, isPurchasedAndEquip.
-
-    enum class SELECT { NONE = 0, SELECT = 1, WAIT = 2, CAR_GONE = 3, NEW_CAR_COME = 4, DONE = 5 };
-    enum class MOVE_CATEGORY { NONE = 0, PREV = 1, NEXT = 2 };
+    /// The preview's car swap: a selection, the old car driving off, the new one coming in.
+    enum class Swap { None = 0, Select = 1, Wait = 2, CarGone = 3, NewCarCome = 4, Done = 5 };
 
     /// Preview cars move this far along world x per second during a swap.
     static constexpr float kSwapSpeed = 300;
@@ -36,50 +33,42 @@ public:
     /// Degrees per second the idle preview turns about its vertical axis.
     static constexpr float kPreviewTurn = -50;
 
-    int nomalLimitNumber = kNormalLimitNumber;
-    int uniqueLimitNumber = kUniqueLimitNumber;
-    int specialLimitNumber = kSpecialLimitNumber;
-    SceneObject* bgmObject = nullptr;              ///< scene: the music player
-    SceneObject* sfxObject = nullptr;              ///< scene: [0] purchase, [1] equip, [2] select
-    AudioSource* bgm = nullptr;
+    SceneObject* musicObject = nullptr;            ///< scene: the music player
+    SceneObject* soundsObject = nullptr;           ///< scene: [0] purchase, [1] equip, [2] select
+    AudioSource* music = nullptr;
     AudioSource* equipSound = nullptr;
-    AudioSource* purchasedSound = nullptr;
-    AudioSource* selectItem = nullptr;
-    SceneObject* ShopAdManager = nullptr;          ///< scene: holds the shop's rewarded videos
+    AudioSource* purchaseSound = nullptr;
+    AudioSource* selectSound = nullptr;
+    SceneObject* shopAds = nullptr;                ///< scene: holds the shop's rewarded videos
     SceneObject* networkDialog = nullptr;          ///< scene
     SceneObject* currentGem = nullptr;             ///< scene: the gem counter's text
     const Image* unlockImage = nullptr;            ///< scene: status icon of an owned car
     const Image* lockImage = nullptr;              ///< scene: status icon of a locked car
     const Image* selectImage = nullptr;            ///< scene: status icon of the equipped car
-    SceneObject* scrollObject = nullptr;
-    SceneObject* scrollbar = nullptr;
-    SceneObject* Canvas = nullptr;
     SceneObject* previewObject = nullptr;          ///< scene: parent of the twelve preview cars
-    SELECT SELECT_STATUS = SELECT::NONE;
-    MOVE_CATEGORY MOVE_CAT = MOVE_CATEGORY::NONE;
+    Swap swapState = Swap::None;
     int selectNumber = 0;                          ///< highlighted car whose buttons are shown
     SceneObject* targetCar = nullptr;              ///< preview car being moved
-    SceneObject* nomalGroup = nullptr;             ///< scene: the three category lists
+    SceneObject* normalGroup = nullptr;            ///< scene: the three category lists
     SceneObject* uniqueGroup = nullptr;
     SceneObject* specialGroup = nullptr;
     int gems = 0;
     int carNumber = 0;                             ///< car the button handlers act on
-    std::array<int, kShopCarCount> unlockChar{};
+    std::array<int, kShopCarCount> unlocked{};     ///< the saved ownership of every car (10: owned)
     int equipNumber = 0;
-    SceneObject* purchaseBtn = nullptr;            ///< scene: carries an Animation
+    SceneObject* purchaseButton = nullptr;         ///< scene: carries an Animation
     SceneObject* purchaseCaption = nullptr;        ///< scene: the purchase button's label
     SceneObject* purchaseShine = nullptr;          ///< scene: its decoration while the car is affordable
-    SceneObject* adsBtn = nullptr;                 ///< scene
-    SceneObject* startPlayBtn = nullptr;           ///< scene
-    SceneObject* equipBtn = nullptr;               ///< scene: drives an owned car not yet equipped (a video unlock)
+    SceneObject* videoButton = nullptr;            ///< scene
+    SceneObject* playButton = nullptr;             ///< scene
+    SceneObject* equipButton = nullptr;            ///< scene: drives an owned car not yet equipped (a video unlock)
     std::array<const Image*, kShopCarCount> carUnlockedSprite{};  ///< scene: pictures of owned cars
-    std::array<const Image*, kShopCarCount> carLockedSprite{};   ///< scene: pictures of locked cars
+    std::array<const Image*, kShopCarCount> carLockedSprite{};    ///< scene: pictures of locked cars
     std::array<const Image*, 2> buttonImage{};     ///< scene: entry background [0] owned, [1] locked
     std::array<int, 10> priceSet = kCarPrices;
     std::array<int, 4> adsCountSet{};              ///< [0] videos toward car 10, [1] toward car 11
     std::array<ShopTabParts, 3> tabs{};            ///< scene: normal, unique, special
     std::array<ShopEntryParts, kShopCarCount> entries{};  ///< scene: the list entry of every car
-    bool isPurchasedAndEquip = false;
 
     void setEquipNumber(int number) { equipNumber = number; }
     void selectSoundOn();
@@ -91,7 +80,7 @@ public:
     void previewProductRotate();
     Routine goneCoroutine();
     Routine selectCarCome();
-    Routine bgmController();
+    Routine musicController();
 
     /// The list of a category (null when the scene lacks it).
     SceneObject* categoryList(CarCategory category) const;

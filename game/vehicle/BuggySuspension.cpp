@@ -30,10 +30,10 @@ const std::array<B::Pair, 20>& B::aimOrder() {
 
 const std::array<float B::*, B::kStretchCount>& B::restLengths() {
     static const std::array<float B::*, kStretchCount> lengths = {
-        &B::originalLengthleft1,  &B::originalLengthleft2,  &B::originalLengthleft3,  &B::originalLengthleft4,
-        &B::originalLengthleft5,  &B::originalLengthleft6,  &B::originalLengthleft7,  &B::originalLengthleft8,
-        &B::originalLengthleft9,  &B::originalLengthleft10, &B::originalLengthleft11, &B::originalLengthleft12,
-        &B::originalLengthleft13, &B::originalLengthleft14, &B::originalLengthleft15, &B::originalLengthleft16,
+        &B::restLength1_,  &B::restLength2_,  &B::restLength3_,  &B::restLength4_,
+        &B::restLength5_,  &B::restLength6_,  &B::restLength7_,  &B::restLength8_,
+        &B::restLength9_,  &B::restLength10_, &B::restLength11_, &B::restLength12_,
+        &B::restLength13_, &B::restLength14_, &B::restLength15_, &B::restLength16_,
     };
     return lengths;
 }
@@ -66,10 +66,10 @@ void B::onPhysicsStep() {
 
 void B::steer(Transform* carrier, Transform* target, float dt) {
     if (!carrier || !target) return;
-    wheelTran = target->position() - carrier->position();
-    wheelTran.y = 0;
-    lastPos = lookRotation(-wheelTran, {0, 1, 0});
-    carrier->setRotation(slerp(carrier->rotation(), lastPos, clamp01(dt * turnSpeed)));
+    steerVector_ = target->position() - carrier->position();
+    steerVector_.y = 0;
+    steerRotation_ = lookRotation(-steerVector_, {0, 1, 0});
+    carrier->setRotation(slerp(carrier->rotation(), steerRotation_, clamp01(dt * steerRate_)));
 }
 
 void B::onLateUpdate() {

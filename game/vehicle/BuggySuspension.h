@@ -15,9 +15,9 @@ class Transform;
 
 class BuggySuspension : public Behaviour {
 private:
-    Vec3 wheelTran{};   // scratch: the last horizontal steering vector
-    Quat lastPos{};     // scratch: the last wanted steering rotation
-    float turnSpeed = 20;  // steering ease rate per second
+    Vec3 steerVector_{};   // scratch: the last horizontal steering vector
+    Quat steerRotation_{};     // scratch: the last wanted steering rotation
+    float steerRate_ = 20;  // steering ease rate per second
 
 public:
     Transform* suspensionFL = nullptr;
@@ -77,10 +77,10 @@ public:
     Transform* scale2D_BL = nullptr;
 
 private:
-    float originalLengthleft1 = 0, originalLengthleft2 = 0, originalLengthleft3 = 0, originalLengthleft4 = 0;
-    float originalLengthleft5 = 0, originalLengthleft6 = 0, originalLengthleft7 = 0, originalLengthleft8 = 0;
-    float originalLengthleft9 = 0, originalLengthleft10 = 0, originalLengthleft11 = 0, originalLengthleft12 = 0;
-    float originalLengthleft13 = 0, originalLengthleft14 = 0, originalLengthleft15 = 0, originalLengthleft16 = 0;
+    float restLength1_ = 0, restLength2_ = 0, restLength3_ = 0, restLength4_ = 0;
+    float restLength5_ = 0, restLength6_ = 0, restLength7_ = 0, restLength8_ = 0;
+    float restLength9_ = 0, restLength10_ = 0, restLength11_ = 0, restLength12_ = 0;
+    float restLength13_ = 0, restLength14_ = 0, restLength15_ = 0, restLength16_ = 0;
 
 public:
     static constexpr int kStretchCount = 16;

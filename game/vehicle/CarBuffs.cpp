@@ -60,17 +60,17 @@ void CharacterControl::setBoostExtras(bool on) {
 }
 
 void CharacterControl::boostCharacter() {
-    if (soundOn() && boostSound) boostSound->play();
-    if (m_rigidBody) m_rigidBody->setMaxAngularVelocity(kBoostSpin);
+    if (soundOn() && boostSound_) boostSound_->play();
+    if (body_) body_->setMaxAngularVelocity(kBoostSpin);
     CornerBuffState = CornerState::BOOST_BUFF;
     DEBUFF = DebuffState::BOOST;
-    if (m_rigidBody) m_rigidBody->setVelocity(m_rigidBody->velocity() * 2.0f);
+    if (body_) body_->setVelocity(body_->velocity() * 2.0f);
 
     stopRoutine("boostGradientColor");
     startRoutine("initCharacterSpeed", initCharacterSpeed(kBoostSeconds));
     startRoutine("boostGradientColor", boostGradientColor());
 
-    if (carNumber == kCarWithoutBoostEffect) {
+    if (carNumber_ == kCarWithoutBoostEffect) {
         setActiveIfNeeded(BoostEffectObject, false);
     } else {
         setActiveIfNeeded(BoostEffectObject, true);
@@ -80,10 +80,10 @@ void CharacterControl::boostCharacter() {
 }
 
 void CharacterControl::slowCharacter() {
-    if (soundOn() && slowSound) slowSound->play();
+    if (soundOn() && slowSound_) slowSound_->play();
     stopRoutine("boostGradientColor");
     setActiveIfNeeded(SlowEffectObject, true);
-    if (m_rigidBody) m_rigidBody->setMaxAngularVelocity(kSlowSpin);
+    if (body_) body_->setMaxAngularVelocity(kSlowSpin);
     CornerBuffState = CornerState::SLOW_BUFF;
     DEBUFF = DebuffState::SLOW_DEBUFFED;
     startRoutine("initCharacterSpeed", initCharacterSpeed(kSlowSeconds));
@@ -97,17 +97,17 @@ Routine CharacterControl::initCharacterSpeed(int time) {
     // it at its limit ends whatever buff is on.
     for (;;) {
         co_await seconds(1);
-        if (buffcount >= time) {
+        if (buffCount_ >= time) {
             endBuff();
             co_return;
         }
-        ++buffcount;
+        ++buffCount_;
     }
 }
 
 void CharacterControl::endBuff() {
-    buffcount = 0;
-    if (m_rigidBody) m_rigidBody->setMaxAngularVelocity(kNormalSpin);
+    buffCount_ = 0;
+    if (body_) body_->setMaxAngularVelocity(kNormalSpin);
     DEBUFF = DebuffState::NONE;
     CornerBuffState = CornerState::NONE_BUFF;
     stopRoutine("boostGradientColor");

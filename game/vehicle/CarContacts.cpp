@@ -41,12 +41,12 @@ void CharacterControl::onContactBegin(SceneObject& other) {
     if (other.compareTag(Values::slowbox)) {
         if (other.activeSelf()) other.setActive(false);
         slowCharacter();
-        buffcount = 0;
+        buffCount_ = 0;
     } else if (other.compareTag(Values::boostbox)) {
         if (other.activeSelf()) other.setActive(false);
         if (savedInt(Values::characterIndex) >= car::kFirstCarWithBoostExtras) setBoostExtras(true);
-        if (soundOn() && itemGetSound) itemGetSound->play();
-        buffcount = 0;
+        if (soundOn() && gemSound_) gemSound_->play();
+        buffCount_ = 0;
         boostCharacter();
     }
 
@@ -81,7 +81,7 @@ void CharacterControl::land() {
 }
 
 void CharacterControl::crash(CarRun* game) {
-    if (CarCon) CarCon->stopFlip();
+    if (carModel_) carModel_->stopFlip();
     if (explosionParent) {
         explosionParent->transform().setPosition(transform().position());
         if (!explosionParent->activeSelf()) explosionParent->setActive(true);
@@ -94,7 +94,7 @@ void CharacterControl::crash(CarRun* game) {
 
 Routine CharacterControl::CodeadlySound() {
     co_await seconds(kCrashSoundDelay);
-    if (soundOn() && deadlySound) deadlySound->play();
+    if (soundOn() && crashSound_) crashSound_->play();
 }
 
 void CharacterControl::effectAction() {
@@ -105,19 +105,19 @@ void CharacterControl::effectAction() {
         // Left or right of the centre, at the height the screen gives the praise.
         if (auto* rect = o.getComponent<ui::RectTransform>()) rect->anchoredPosition.x = side == 0 ? -kPraiseSide : kPraiseSide;
     }
-    if (jumpCounter < kPraisesBeforeBig) {
-        jumpDialog = "Cool";
-    } else if (jumpCounter == kPraisesBeforeBig) {
-        jumpCounter = 0;
-        jumpDialog = side == 0 ? "Great" : "Awesome";
+    if (jumpCounter_ < kPraisesBeforeBig) {
+        jumpDialog_ = "Cool";
+    } else if (jumpCounter_ == kPraisesBeforeBig) {
+        jumpCounter_ = 0;
+        jumpDialog_ = side == 0 ? "Great" : "Awesome";
     }
-    if (jumpTextObject) jumpTextObject->setText(jumpDialog);
-    ++jumpCounter;
+    if (jumpTextObject) jumpTextObject->setText(jumpDialog_);
+    ++jumpCounter_;
 
     stopRoutine("JumpDialogEffect");
     if (jumpTextObject) jumpTextObject->fontSize = kPraiseStartSize;
     startRoutine("JumpDialogEffect", JumpDialogEffect());
-    if (soundOn() && jumpSucSound) jumpSucSound->play();
+    if (soundOn() && praiseSound_) praiseSound_->play();
 }
 
 Routine CharacterControl::JumpDialogEffect() {

@@ -35,7 +35,7 @@ void CarController::onWake() {
 
 void CarController::onStart() {
     if (!target) target = engine().findAny(Values::character);
-    CC = target ? target->getComponent<CharacterControl>() : nullptr;
+    car_ = target ? target->getComponent<CharacterControl>() : nullptr;
 }
 
 void CarController::onUpdate() {
@@ -47,17 +47,17 @@ void CarController::onUpdate() {
         for (SceneObject* wheel : parts->wheels)
             if (wheel) wheel->transform().rotate({spin, 0, 0}, Space::Self);
 
-    const CarRun* game = CC ? CC->run() : nullptr;
-    if (m && CC && game) {
+    const CarRun* game = car_ ? car_->run() : nullptr;
+    if (m && car_ && game) {
         switch (game->runState()) {
         case GameState::Playing:
-            if (CC->m_jumpState == JumpState::Ground) {
-                m->transform().setEulerAngles({0, sideYaw(static_cast<int>(CC->m_section)), kPitch});
+            if (car_->m_jumpState == JumpState::Ground) {
+                m->transform().setEulerAngles({0, sideYaw(static_cast<int>(car_->m_section)), kPitch});
             }
             break;
         case GameState::Ready:
             // The run starts on the side after the one the car is placed on.
-            m->transform().setEulerAngles({0, sideYaw(static_cast<int>(CC->m_section) + 1), kPitch});
+            m->transform().setEulerAngles({0, sideYaw(static_cast<int>(car_->m_section) + 1), kPitch});
             if (parts && index >= car::kFirstCarWithBoostExtras)
                 for (SceneObject* flame : parts->boostFlames)
                     if (flame && flame->activeSelf()) flame->setActive(false);
@@ -81,7 +81,7 @@ void CarController::stopFlip() { stopRoutine("flipCoroutine"); }
 
 Routine CarController::flipCoroutine() {
     for (;;) {
-        if (!CC || CC->m_jumpState == JumpState::Ground) co_return;
+        if (!car_ || car_->m_jumpState == JumpState::Ground) co_return;
         if (SceneObject* m = model()) m->transform().rotate({0, 0, engine().perFrame(kFlipStep)}, Space::Self);
         co_await endOfFrame();
     }

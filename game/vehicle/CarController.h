@@ -40,7 +40,7 @@ public:
     static float sideYaw(int section);
 
 private:
-    CharacterControl* CC = nullptr;
+    CharacterControl* car_ = nullptr;
 
     Routine flipCoroutine();
     int carIndex() const;

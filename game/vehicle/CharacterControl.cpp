@@ -41,7 +41,7 @@ int CharacterControl::savedInt(std::string_view key) const {
 
 bool CharacterControl::soundOn() const { return savedInt(Values::sound) == 0; }
 
-const CarEffectParts& CharacterControl::effectsOfCar() const { return effects[carNumber <= kLastNormalCar ? 0 : 1]; }
+const CarEffectParts& CharacterControl::effectsOfCar() const { return effects[carNumber_ <= kLastNormalCar ? 0 : 1]; }
 
 void CharacterControl::showEffectsOfCar() {
     const CarEffectParts& e = effectsOfCar();
@@ -63,10 +63,10 @@ ParticleSystem* CharacterControl::buffEffect() const {
 
 Vec3 CharacterControl::jumpDirectionFor(Section s) const {
     switch (s) {
-    case Section::Back: return m_jumpSectionBack;
-    case Section::Right: return m_jumpSectionRight;
-    case Section::Forward: return m_jumpSectionForward;
-    case Section::Left: return m_jumpSectionLeft;
+    case Section::Back: return jumpBack_;
+    case Section::Right: return jumpRight_;
+    case Section::Forward: return jumpForward_;
+    case Section::Left: return jumpLeft_;
     }
     return {};
 }
@@ -75,7 +75,7 @@ Vec3 CharacterControl::jumpDirectionFor(Section s) const {
 
 void CharacterControl::onWake() {
     obstacleObject.clear();
-    carNumber = savedInt(Values::characterIndex);
+    carNumber_ = savedInt(Values::characterIndex);
     for (const CarEffectParts& e : effects)
         if (e.holder) e.holder->setActive(false);
     shownEffects_ = nullptr;
@@ -85,22 +85,22 @@ void CharacterControl::onWake() {
 void CharacterControl::onStart() {
     std::vector<AudioSource*> sources;
     object().getComponents(sources);
-    AudioSource** slots[] = {&boostSound, &slowSound, &itemGetSound, &deadlySound, &jumpSucSound};
+    AudioSource** slots[] = {&boostSound_, &slowSound_, &gemSound_, &crashSound_, &praiseSound_};
     for (std::size_t i = 0; i < std::size(slots); ++i) *slots[i] = i < sources.size() ? sources[i] : nullptr;
 
-    CarCon = CarParent ? CarParent->getComponent<CarController>() : nullptr;
-    m_rigidBody = object().getComponent<RigidBody>();
-    if (m_rigidBody) m_rigidBody->setMaxAngularVelocity(kNormalSpin);
+    carModel_ = CarParent ? CarParent->getComponent<CarController>() : nullptr;
+    body_ = object().getComponent<RigidBody>();
+    if (body_) body_->setMaxAngularVelocity(kNormalSpin);
     // Made and dropped unstarted: its frame waits in the routine pool, so the run's first boost
     // box allocates nothing.
     { Routine rainbow = boostGradientColor(); }
 
     InitializeCharacter();
 
-    m_jumpSectionBack = path::jumpDirection(Section::Back);
-    m_jumpSectionRight = path::jumpDirection(Section::Right);
-    m_jumpSectionForward = path::jumpDirection(Section::Forward);
-    m_jumpSectionLeft = path::jumpDirection(Section::Left);
+    jumpBack_ = path::jumpDirection(Section::Back);
+    jumpRight_ = path::jumpDirection(Section::Right);
+    jumpForward_ = path::jumpDirection(Section::Forward);
+    jumpLeft_ = path::jumpDirection(Section::Left);
 
     setActiveIfNeeded(BoostEffectObject, false);
     setActiveIfNeeded(SlowEffectObject, false);
@@ -111,43 +111,43 @@ CarRun* CharacterControl::run() const { return engine().resolve(runHandle); }
 // ---- the start corner ----------------------------------------------------------------------------
 
 void CharacterControl::InitializeCharacter() {
-    if (!m_rigidBody) m_rigidBody = object().getComponent<RigidBody>();
+    if (!body_) body_ = object().getComponent<RigidBody>();
     CarRun* game = run();
 
     for (SceneObject* light : {characterLight, gameLight_1})
         if (light) light->transform().setEulerAngles({45, 0, 0});
 
     setActiveIfNeeded(explosionParent, false);
-    if (deadlySound) deadlySound->stop();
+    if (crashSound_) crashSound_->stop();
 
     DEBUFF = DebuffState::NONE;
     CornerBuffState = CornerState::NONE_BUFF;
     stopRoutine("initCharacterSpeed");
-    buffcount = 0;
+    buffCount_ = 0;
 
     showEffectsOfCar();
 
-    if (m_rigidBody) m_rigidBody->setMaxAngularVelocity(kNormalSpin);
+    if (body_) body_->setMaxAngularVelocity(kNormalSpin);
 
     if (SceneObject* buff = shownEffects_ ? shownEffects_->buff : nullptr) {
         setActiveIfNeeded(buff, false);
         if (auto* fx = buff->getComponent<ParticleSystem>()) fx->startColor = {0, 0, 0, 1};
     }
 
-    if (m_rigidBody) {
-        m_rigidBody->setVelocity({0, 0, 0});
-        m_rigidBody->setAngularVelocity({0, 0, 0});
-        m_rigidBody->setFreezePosition({.z = true});
+    if (body_) {
+        body_->setVelocity({0, 0, 0});
+        body_->setAngularVelocity({0, 0, 0});
+        body_->setFreezePosition({.z = true});
     }
 
     m_jumpState = JumpState::SecondJumping;
-    m_remainingDistance = tower::kLineSideLength;
+    remainingDistance_ = tower::kLineSideLength;
 
     if (game && game->IsRevived()) {
-        m_startSection = m_section;
+        startSection_ = m_section;
     } else {
         m_section = Section::Left;
-        m_startSection = Section::Back;
+        startSection_ = Section::Back;
     }
 
     const int stage = savedInt(Values::stage);
@@ -157,14 +157,14 @@ void CharacterControl::InitializeCharacter() {
 
     // Placed on the corner that ends the side before the start side, so the run's first physics
     // step turns onto the start side and enters its floor.
-    m_section = path::previous(m_startSection);
-    const Vec3 start = path::startCorner(m_startSection, y);
-    if (m_rigidBody)
-        m_rigidBody->setPosition(start);
+    m_section = path::previous(startSection_);
+    const Vec3 start = path::startCorner(startSection_, y);
+    if (body_)
+        body_->setPosition(start);
     else
         transform().setPosition(start);
 
-    effectNumber = 1;
+    effectNumber_ = 1;
     if (shownEffects_)
         for (SceneObject* jump : shownEffects_->jumps) setActiveIfNeeded(jump, false);
 }
@@ -177,19 +177,19 @@ float CharacterControl::extraGravity() const {
 
 void CharacterControl::onPhysicsStep() {
     CarRun* game = run();
-    if (!game || game->runState() != GameState::Playing || !m_rigidBody) return;
+    if (!game || game->runState() != GameState::Playing || !body_) return;
 
-    m_rigidBody->addForce({0, extraGravity(), 0}, ForceMode::Acceleration);
+    body_->addForce({0, extraGravity(), 0}, ForceMode::Acceleration);
 
-    if (m_awakeStart && m_jumpState == JumpState::Ground) {
-        m_awakeStart = false;
-        m_isReadyToRoll = true;
+    if (waitingAfterCorner_ && m_jumpState == JumpState::Ground) {
+        waitingAfterCorner_ = false;
+        readyToRoll_ = true;
     }
 
     if (m_section != Section::Left || game->playingFrames() >= kLeftJumpMinFrames)
         Jump(jumpDirectionFor(m_section));
 
-    if (path::pastEndCorner(m_section, m_rigidBody->position())) {
+    if (path::pastEndCorner(m_section, body_->position())) {
         const bool stageCleared = m_section == Section::Left && CheckStageClear();
         if (stageCleared) return;  // the run is over: no floor advance, and the world holds still
         cornerTurn(*game);
@@ -202,23 +202,23 @@ void CharacterControl::onPhysicsStep() {
         }
         const Vec3 axis = path::rollAxis(m_section);
         // The roll axis is the locked one, so this push never changes the motion along the path.
-        if (DEBUFF == DebuffState::BOOST) m_rigidBody->addForce(axis * boostOffset, ForceMode::Acceleration);
-        if (m_isReadyToRoll) m_rigidBody->addTorque(axis * m_torque, ForceMode::Impulse);
+        if (DEBUFF == DebuffState::BOOST) body_->addForce(axis * boostOffset, ForceMode::Acceleration);
+        if (readyToRoll_) body_->addTorque(axis * m_torque, ForceMode::Impulse);
     }
 
-    m_remainingDistance = path::remainingDistance(m_section, m_rigidBody->position());
+    remainingDistance_ = path::remainingDistance(m_section, body_->position());
 }
 
 void CharacterControl::cornerTurn(CarRun& game) {
     const Section from = m_section;
     game.IncreaseFloor();
-    m_awakeStart = true;
-    m_isReadyToRoll = false;
-    m_rigidBody->setPosition(path::snapToEndCorner(from, m_rigidBody->position()));
-    m_rigidBody->setVelocity({0, 0, 0});
-    m_rigidBody->setAngularVelocity({0, 0, 0});
+    waitingAfterCorner_ = true;
+    readyToRoll_ = false;
+    body_->setPosition(path::snapToEndCorner(from, body_->position()));
+    body_->setVelocity({0, 0, 0});
+    body_->setAngularVelocity({0, 0, 0});
     m_section = path::next(from);
-    m_rigidBody->setFreezePosition(path::lockAcross(m_section));
+    body_->setFreezePosition(path::lockAcross(m_section));
 
     switch (from) {
     case Section::Back:
@@ -246,42 +246,42 @@ bool CharacterControl::CheckStageClear() {
 // ---- jumps and taps -------------------------------------------------------------------------------
 
 void CharacterControl::Jump(Vec3 direction) {
-    if (m_awakeStart || !m_tryToJump) return;
+    if (waitingAfterCorner_ || !tryToJump_) return;
     switch (m_jumpState) {
     case JumpState::Ground: m_jumpState = JumpState::FirstJumping; break;
     case JumpState::FirstJumping: m_jumpState = JumpState::SecondJumping; break;
-    case JumpState::SecondJumping: m_tryToJump = false; return;  // no third jump
+    case JumpState::SecondJumping: tryToJump_ = false; return;  // no third jump
     }
 
     if (shownEffects_) {
         // Effect n (1 to 16) is jumps[n - 1].
         const auto& jumps = shownEffects_->jumps;
-        if (effectNumber >= kJumpEffectCount) {
-            effectNumber = 1;
+        if (effectNumber_ >= kJumpEffectCount) {
+            effectNumber_ = 1;
         } else {
-            const bool wasFirst = effectNumber == 1;
-            ++effectNumber;
-            if (!wasFirst) setActiveIfNeeded(jumps[static_cast<std::size_t>(effectNumber - 2)], false);
+            const bool wasFirst = effectNumber_ == 1;
+            ++effectNumber_;
+            if (!wasFirst) setActiveIfNeeded(jumps[static_cast<std::size_t>(effectNumber_ - 2)], false);
         }
-        setActiveIfNeeded(jumps[static_cast<std::size_t>(effectNumber - 1)], true);
+        setActiveIfNeeded(jumps[static_cast<std::size_t>(effectNumber_ - 1)], true);
     }
 
-    if (m_rigidBody) {
-        m_rigidBody->setVelocity({0, 0, 0});
+    if (body_) {
+        body_->setVelocity({0, 0, 0});
         const float factor = DEBUFF == DebuffState::SLOW_DEBUFFED ? 0.5f
                              : DEBUFF == DebuffState::BOOST       ? boostJumpOffset
                                                                   : 1.0f;
-        m_rigidBody->addForce(direction * (m_jumpForce * factor), ForceMode::Impulse);
+        body_->addForce(direction * (m_jumpForce * factor), ForceMode::Impulse);
         const float step = static_cast<float>(engine().fixedStep());
-        m_rigidBody->addForce({0, extraGravity() * (car::kTunedStep - step) * 0.5f, 0}, ForceMode::VelocityChange);
+        body_->addForce({0, extraGravity() * (car::kTunedStep - step) * 0.5f, 0}, ForceMode::VelocityChange);
     }
 
     if (soundOn())
         if (CarRun* game = run())
             if (AudioSource* jump = game->GetSoundJump()) jump->play();
 
-    if (CarCon) CarCon->flipTheCar();
-    m_tryToJump = false;
+    if (carModel_) carModel_->flipTheCar();
+    tryToJump_ = false;
 }
 
 void CharacterControl::onUpdate() {
@@ -289,11 +289,11 @@ void CharacterControl::onUpdate() {
     if (!game || game->runState() != GameState::Playing) return;
     const Input& in = engine().input();
     if (in.touchCount() == 0) return;
-    if (in.touch(0).phase == TouchPhase::Began && !m_awakeStart) m_tryToJump = true;
+    if (in.touch(0).phase == TouchPhase::Began && !waitingAfterCorner_) tryToJump_ = true;
 }
 
 void CharacterControl::InputBegan(Vec3 /*position*/) {
-    if (!m_awakeStart) m_tryToJump = true;
+    if (!waitingAfterCorner_) tryToJump_ = true;
 }
 
 void CharacterControl::CharacterChangeSetup(int /*index*/) {

@@ -50,36 +50,36 @@ public:
     SceneObject* CarParent = nullptr;          ///< parent of the car models
     std::array<CarEffectParts, 2> effects{};   ///< scene: the effects of the normal cars [0] and the others [1]
 private:
-    CarController* CarCon = nullptr;           // the car model's controller on CarParent
-    AudioSource* boostSound = nullptr;
-    AudioSource* slowSound = nullptr;
-    AudioSource* itemGetSound = nullptr;
-    AudioSource* deadlySound = nullptr;
-    AudioSource* jumpSucSound = nullptr;
+    CarController* carModel_ = nullptr;           // the car model's controller on CarParent
+    AudioSource* boostSound_ = nullptr;
+    AudioSource* slowSound_ = nullptr;
+    AudioSource* gemSound_ = nullptr;
+    AudioSource* crashSound_ = nullptr;
+    AudioSource* praiseSound_ = nullptr;
 public:
     float gravitySlow = -11;                   ///< extra vertical acceleration while slowed, units/s^2
     float gravityBoost = -100;                 ///< extra vertical acceleration while boosted, units/s^2
 private:
-    RigidBody* m_rigidBody = nullptr;
+    RigidBody* body_ = nullptr;
 public:
     float m_torque = 30;                       ///< angular impulse per physics step while rolling (the scene sets it from CarTuning.h)
     float m_jumpForce = 6;                     ///< jump impulse scale
     Section m_section = Section::Back;         ///< the side the car is on
 private:
-    Section m_startSection = Section::Back;
+    Section startSection_ = Section::Back;
 public:
     JumpState m_jumpState = JumpState::Ground;
 private:
-    bool m_tryToJump = false;
-    Vec3 m_jumpSectionBack{}, m_jumpSectionRight{}, m_jumpSectionForward{}, m_jumpSectionLeft{};
+    bool tryToJump_ = false;
+    Vec3 jumpBack_{}, jumpRight_{}, jumpForward_{}, jumpLeft_{};
 public:
     float boostOffset = 3;                     ///< push along the locked axis while boosted, units/s^2
 private:
-    std::string jumpDialog;
+    std::string jumpDialog_;
 public:
     ui::Text* jumpTextObject = nullptr;        ///< scene: the jump praise text
 private:
-    int jumpCounter = 0;
+    int jumpCounter_ = 0;
 public:
     SceneObject* BoostEffectObject = nullptr;  ///< scene: shown while boosted
     SceneObject* SlowEffectObject = nullptr;   ///< scene: shown while slowed
@@ -87,13 +87,13 @@ public:
     CornerState CornerBuffState = CornerState::NONE_BUFF;
     DebuffState DEBUFF = DebuffState::NONE;
 private:
-    int effectNumber = 1;
+    int effectNumber_ = 1;
     const CarEffectParts* shownEffects_ = nullptr;  // the holder of the saved car's effects, once shown
-    int buffcount = 0;
-    int carNumber = 0;
-    float m_remainingDistance = 21;            // to the end corner of the current side
-    bool m_awakeStart = false;
-    bool m_isReadyToRoll = false;
+    int buffCount_ = 0;
+    int carNumber_ = 0;
+    float remainingDistance_ = 21;            // to the end corner of the current side
+    bool waitingAfterCorner_ = false;
+    bool readyToRoll_ = false;
 
 public:
     /// Speed caps (rad/s of the body's spin): normal, boosted and slowed.
@@ -122,13 +122,13 @@ public:
     /// Ends the stage when the last floor is done; true when it did (never in infinite mode).
     bool CheckStageClear();
     /// Fraction of the current side covered: (21 - remaining distance) / 21.
-    float GetProgressPercentage() const { return (21.0f - m_remainingDistance) / 21.0f; }
+    float GetProgressPercentage() const { return (21.0f - remainingDistance_) / 21.0f; }
     JumpState GetJumpState() const { return m_jumpState; }
     Section GetSection() const { return m_section; }
-    Section GetStartSection() const { return m_startSection; }
+    Section GetStartSection() const { return startSection_; }
     /// Distance to the end corner of the current side, 21 at its start corner and 0 at its end.
-    float GetRemainingDistance() const { return m_remainingDistance; }
-    void SetIsReadyToRoll() { m_isReadyToRoll = true; }
+    float GetRemainingDistance() const { return remainingDistance_; }
+    void SetIsReadyToRoll() { readyToRoll_ = true; }
     /// A tap: a pending jump unless the car waits after a corner. Position not used.
     void InputBegan(Vec3 position);
     void InputMoved(Vec3) {}
@@ -138,13 +138,13 @@ public:
     void CharacterChangeSetup(int index);
 
     /// True from a corner turn until the first physics step on the ground (no spin, no jumps, taps ignored).
-    bool IsWaitingAfterCorner() const { return m_awakeStart; }
+    bool IsWaitingAfterCorner() const { return waitingAfterCorner_; }
     /// True while the spin is applied.
-    bool IsReadyToRoll() const { return m_isReadyToRoll; }
+    bool IsReadyToRoll() const { return readyToRoll_; }
     /// True while a tap waits for the next physics step to become a jump.
-    bool HasPendingJump() const { return m_tryToJump; }
+    bool HasPendingJump() const { return tryToJump_; }
     /// The body, once the second start phase ran.
-    RigidBody* Body() const { return m_rigidBody; }
+    RigidBody* Body() const { return body_; }
 
     // ---- contacts, buffs and praise -----------------------------------------------------------------
     /// Starts a boost: spin cap 50, velocity doubled, rainbow trail; ends 3 s after the box.
@@ -154,13 +154,13 @@ public:
     /// Shows one jump praise: "Cool" four times, then "Great" (left) or "Awesome" (right).
     void effectAction();
     /// The last praise word shown.
-    const std::string& JumpDialog() const { return jumpDialog; }
+    const std::string& JumpDialog() const { return jumpDialog_; }
     /// Praises shown since the last "Great" or "Awesome" (0 to 4).
-    int JumpCounter() const { return jumpCounter; }
+    int JumpCounter() const { return jumpCounter_; }
     /// Whole seconds counted by the buff timers since the last box.
-    int BuffCount() const { return buffcount; }
+    int BuffCount() const { return buffCount_; }
     /// The jump effect last shown (1 to 16).
-    int EffectNumber() const { return effectNumber; }
+    int EffectNumber() const { return effectNumber_; }
 
 private:
     template <class>

@@ -34,11 +34,11 @@ void GemCollect::onEnable() {
     startRoutine("collectTarget", collectTarget());
 }
 
-void GemCollect::onDisable() { isGone = true; }
+void GemCollect::onDisable() { gone_ = true; }
 
 Routine GemCollect::collectTarget() {
-    if (isGone) {
-        isGone = false;
+    if (gone_) {
+        gone_ = false;
         co_await seconds(kFirstWait);
         co_await seconds(kStep);
     }

@@ -22,7 +22,7 @@ public:
     Routine collectTarget();
 
 private:
-    bool isGone = true;  ///< hidden since its last flight
+    bool gone_ = true;  ///< hidden since its last flight
 };
 
 } // namespace rr

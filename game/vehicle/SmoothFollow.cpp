@@ -49,9 +49,8 @@ void SmoothFollow::InitializeCamera() {
         transform().setPosition(kStartPosition);
         transform().setEulerAngles(kStartEuler);
     }
-    lookAtOffsetFactor = 0;
-    lastSection = Section::Back;
-    isStarted = false;
+    lookAtOffsetFactor_ = 0;
+    started_ = false;
 }
 
 CharacterControl* SmoothFollow::car() {
@@ -67,9 +66,9 @@ void SmoothFollow::onUpdate() {
     if (!c) return;
 
     Section s = c->m_section;
-    if (!isStarted) {
+    if (!started_) {
         if (c->m_section == c->GetStartSection())
-            isStarted = true;
+            started_ = true;
         else
             s = c->GetStartSection();  // waiting before the first corner: as if already on the start side
     }
@@ -79,12 +78,12 @@ void SmoothFollow::onUpdate() {
     wantedYaw_ = aim.yaw + wantedRotationAngleOffset;
     if (!aim.nearCorner) {
         // Grows while below its maximum; held at the maximum so sums of 0.05 cannot overshoot it.
-        if (lookAtOffsetFactor < lookAtOffsetFactorMax && isStarted)
-            lookAtOffsetFactor = std::min(lookAtOffsetFactor + engine().perFrame(lookAtOffsetFactorDamping), lookAtOffsetFactorMax);
+        if (lookAtOffsetFactor_ < kLookAtOffsetFactorMax && started_)
+            lookAtOffsetFactor_ = std::min(lookAtOffsetFactor_ + engine().perFrame(kLookAtOffsetFactorDamping), kLookAtOffsetFactorMax);
     } else {
-        lookAtOffsetFactor = d;
+        lookAtOffsetFactor_ = d;
     }
-    const Vec3 lookOffset = aim.travel * lookAtOffsetFactor + Vec3{0, lookAtOffsetUp, 0};
+    const Vec3 lookOffset = aim.travel * lookAtOffsetFactor_ + Vec3{0, kLookAtOffsetUp, 0};
 
     const float dt = static_cast<float>(engine().deltaTime());
     const Vec3 carPosition = target->position();
@@ -97,7 +96,6 @@ void SmoothFollow::onUpdate() {
     const Vec3 p = lookAt - back;
     transform().setPosition({p.x, y, p.z});
     transform().lookAt(lookAt);
-    test = true;
 }
 
 } // namespace rr

@@ -24,8 +24,6 @@ FollowAim followAim(Section s, float d);
 
 class SmoothFollow : public Behaviour {
 public:
-    // Named by the game's rules and kept, though nothing reads them: lastSection, test.
-
     Transform* target = nullptr;            ///< scene: the car body (carries a CharacterControl)
     float distance = 10;                    ///< horizontal distance behind the look-at point
     float height = 5;                       ///< height above the car
@@ -33,14 +31,12 @@ public:
     float rotationDamping = 3;              ///< yaw easing rate, per second
     float wantedRotationAngleOffset = 0;    ///< degrees added to every wanted yaw
 private:
-    float lookAtOffsetFactor = 0;
-    static constexpr float lookAtOffsetFactorMax = 4;
-    static constexpr float lookAtOffsetFactorDamping = 0.05f;  ///< look-ahead growth per 60 Hz frame
-    static constexpr float lookAtOffsetUp = 3;
-    Section lastSection = Section::Back;
-    bool test = false;
-    static constexpr float WantedRotationAngleAdjust = 20;
-    bool isStarted = false;
+    float lookAtOffsetFactor_ = 0;
+    static constexpr float kLookAtOffsetFactorMax = 4;
+    static constexpr float kLookAtOffsetFactorDamping = 0.05f;  ///< look-ahead growth per 60 Hz frame
+    static constexpr float kLookAtOffsetUp = 3;
+    static constexpr float kWantedRotationAngleAdjust = 20;
+    bool started_ = false;
 
 public:
     /// Start view of a new game: position and rotation of the opening shot.
@@ -55,9 +51,9 @@ public:
     /// The wanted yaw of the last update, offset included (degrees).
     float WantedYaw() const { return wantedYaw_; }
     /// How far ahead of the car the camera looks (0 to 4 units).
-    float LookAhead() const { return lookAtOffsetFactor; }
+    float LookAhead() const { return lookAtOffsetFactor_; }
     /// True once the car has reached its start side.
-    bool IsStarted() const { return isStarted; }
+    bool IsStarted() const { return started_; }
 
 private:
     CharacterControl* car();

@@ -41,7 +41,7 @@ using GameControllerProbe = PrivateAccess<GameControllerChecks>;
 struct CharacterControlChecks;
 template <>
 struct PrivateAccess<CharacterControlChecks> {
-    static void setRemainingDistance(CharacterControl& c, float d) { c.m_remainingDistance = d; }
+    static void setRemainingDistance(CharacterControl& c, float d) { c.remainingDistance_ = d; }
 };
 using CharacterControlProbe = PrivateAccess<CharacterControlChecks>;
 

@@ -73,33 +73,6 @@ TEST_F(LoadingScene, ReachesTheGameSceneOneAndAHalfSecondsAfterItStarts) {
     EXPECT_TRUE(engine.findAny("Canvas"));
 }
 
-TEST_F(LoadingScene, FailLoadWaitsOneSecondThenLoadsTheGameAndIsDone) {
-    engine.loadSceneNow(kLoadingScene);
-    frames(1);
-    SceneObject* o = engine.find("LoadingController");
-    auto* controller = o->getComponent<LoadingController>();
-    // Kept across the load so its status can be read afterwards.
-    engine.keepOnLoad(o);
-    controller->stopRoutine("AdsLoadCoroutine");
-    controller->startRoutine("failLoad", controller->failLoad());
-    frames(59);
-    EXPECT_EQ(engine.sceneIndex(), kLoadingScene);
-    EXPECT_EQ(controller->LOADING, LoadingController::LOAD_STATUS::NONE);
-    frames(2);
-    EXPECT_EQ(engine.sceneIndex(), kGameScene);
-    EXPECT_EQ(controller->LOADING, LoadingController::LOAD_STATUS::DONE);
-}
-
-TEST_F(LoadingScene, NetworkStatusFollowsThePlatform) {
-    engine.loadSceneNow(kLoadingScene);
-    auto* controller = engine.find("LoadingController")->getComponent<LoadingController>();
-    EXPECT_FALSE(controller->networkStatus());
-    network.setReachable(true);
-    EXPECT_TRUE(controller->networkStatus());
-    engine.provide<Network>(nullptr);
-    EXPECT_FALSE(controller->networkStatus());
-}
-
 // The loading scene drawn frame by frame into a small picture by one renderer, as a window does.
 struct LoadingPictures : SceneTestKit {
     static constexpr int kWidth = 135, kHeight = 240;

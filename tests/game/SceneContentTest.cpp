@@ -77,11 +77,11 @@ TEST_F(SceneContent, CanvasHoldsEveryWidgetAtTheIndexTheGameUses) {
     ASSERT_EQ(canvas->childCount(), kCanvasChildCount);
     for (int i = 0; i < 16; ++i) EXPECT_EQ(child(i)->name(), names[i]) << "child " << i;
 
-    // Each widget the controller reaches by child index, with the path that names it: the object at
-    // the path must be the one at the indices, and carry what the game uses there.
+    // Each widget the game uses, with the path that names it: it must carry what the game uses
+    // there, and where the controller reaches it by child index, be the one at the indices.
     struct Need {
         const char* path;  ///< below "Canvas"
-        std::vector<int> indices;
+        std::vector<int> indices;  ///< empty: its screen is handed it by name (below)
         std::function<bool(SceneObject*)> holds;
     };
     const auto button = &carries<ui::Button>, image = &carries<ui::Image>, text = &carries<ui::Text>;
@@ -103,23 +103,23 @@ TEST_F(SceneContent, CanvasHoldsEveryWidgetAtTheIndexTheGameUses) {
              return o->getComponentInChildren<ui::Text>(true) && anim && anim->hasClip(game->m_bonusLabelClip);
          }},
         {"Fail", {2}, image},
-        {"Fail/Restart", {2, 0}, button},
-        {"Fail/Progress", {2, 2}, &carries<ui::Slider>},
-        {"Fail/Cleared", {2, 3}, text},
+        {"Fail/Restart", {}, button},
+        {"Fail/Progress", {}, &carries<ui::Slider>},
+        {"Fail/Cleared", {}, text},
         {"Success", {3}, &carries<AudioSource>},
-        {"Success/Title", {3, 0}, text},
-        {"Success/Claim", {3, 1}, button},
-        {"Success/Claim/Caption", {3, 1, 0}, text},
-        {"Success/Bonus", {3, 2}, anything},
-        {"Success/Count/Counter", {3, 3, 0}, text},
-        {"Success/Double", {3, 4}, button},
-        {"Success/Double/Label", {3, 4, 0}, text},
+        {"Success/Title", {}, text},
+        {"Success/Claim", {}, button},
+        {"Success/Claim/Caption", {}, text},
+        {"Success/Bonus", {}, anything},
+        {"Success/Count/Counter", {}, text},
+        {"Success/Double", {}, button},
+        {"Success/Double/Label", {}, text},
         {"Slider", {4}, &carries<ui::Slider>},
-        {"Debug/LevelInput", {5, 0}, field},
-        {"Debug/TestGroup", {5, 1}, [](SceneObject* o) { return o->getComponentInChildren<ui::Toggle>(true) != nullptr; }},
-        {"Debug/TestGroup/Floor/FloorLabel", {5, 1, 2, 0}, text},
-        {"Debug/DifficultyInput", {5, 2}, field},
-        {"Debug/IndexInput", {5, 3}, field},
+        {"Debug/LevelInput", {}, field},
+        {"Debug/TestGroup", {}, [](SceneObject* o) { return o->getComponentInChildren<ui::Toggle>(true) != nullptr; }},
+        {"Debug/TestGroup/Floor/FloorLabel", {}, text},
+        {"Debug/DifficultyInput", {}, field},
+        {"Debug/IndexInput", {}, field},
         {"Sound", {6}, button},
         {"Sound/On", {6, 0}, image},
         {"Sound/Off", {6, 1}, image},
@@ -150,9 +150,44 @@ TEST_F(SceneContent, CanvasHoldsEveryWidgetAtTheIndexTheGameUses) {
     for (const Need& n : needs) {
         SceneObject* named = canvas->findPath(n.path);
         ASSERT_TRUE(named) << "nothing at Canvas/" << n.path;
-        EXPECT_EQ(at(canvas, n.indices), named) << "Canvas/" << n.path << " is not at the child indices the game takes";
+        if (!n.indices.empty())
+            EXPECT_EQ(at(canvas, n.indices), named) << "Canvas/" << n.path << " is not at the child indices the game takes";
         EXPECT_TRUE(n.holds(named)) << "Canvas/" << n.path;
     }
+
+    // The screens of a run were handed their widgets by name.
+    const auto objectOf = [&](auto handle) -> SceneObject* {
+        auto* component = live(handle);
+        return component ? &component->object() : nullptr;
+    };
+    const GameOverParts& over = game->gameOver().parts;
+    const ClearScreenParts& clear = game->clearScreen().parts;
+    const DebugPanelParts& debug = game->debugPanel().parts;
+    const std::pair<const char*, SceneObject*> handed[] = {
+        {"Fail", live(over.panel)},
+        {"Fail/Restart", live(over.restartButton)},
+        {"Fail/Progress", objectOf(over.panelBar)},
+        {"Fail/Cleared", objectOf(over.clearedText)},
+        {"Slider", objectOf(game->progressBar().bar)},
+        {"Success", live(clear.panel)},
+        {"Success", objectOf(clear.tick)},
+        {"Success/Title", objectOf(clear.title)},
+        {"Success/Claim", live(clear.claimButton)},
+        {"Success/Claim/Caption", objectOf(clear.claimText)},
+        {"Success/Bonus", live(clear.doubleHint)},
+        {"Success/Count", live(clear.countDisplay)},
+        {"Success/Count/Counter", objectOf(clear.counter)},
+        {"Success/Double", live(clear.doubleButton)},
+        {"Success/Double/Label", objectOf(clear.doubleLabel)},
+        {"Gem", live(clear.gemCounter)},
+        {"Debug", live(debug.panel)},
+        {"Debug/LevelInput", objectOf(debug.levelField)},
+        {"Debug/TestGroup", objectOf(debug.reviveTest)},
+        {"Debug/TestGroup/Floor/FloorLabel", objectOf(debug.floorLabel)},
+        {"Debug/DifficultyInput", objectOf(debug.groupField)},
+        {"Debug/IndexInput", objectOf(debug.patternField)},
+    };
+    for (const auto& [path, part] : handed) EXPECT_EQ(part, canvas->findPath(path)) << "Canvas/" << path;
 
     // The controller was handed the widgets it shows and hides.
     EXPECT_EQ(live(game->adFreeParts.countdown), child(17));

@@ -15,28 +15,28 @@ TEST_F(ServicesAds, AnEmptyOrLoadingPlacementGrantsNothing) {
     ASSERT_NE(game, nullptr);
     AdManager* ads = adManager();
     ASSERT_NE(ads, nullptr);
-    EXPECT_FALSE(ads->isDoubleRewardVideo());  // still loading
-    ads->ShowDoubleRewardAds();
+    EXPECT_FALSE(ads->isDoubleLoaded());  // still loading
+    ads->showDoubleReward();
     EXPECT_EQ(this->ads->showing(), nullptr);
     seconds(6);
     EXPECT_EQ(game->clearScreen().step(), Clear::None);
 
     // A placement whose request found no ad never shows.
     makeAds(0.0);
-    ads->RequestDouble();
+    ads->requestDouble();
     seconds(2);
-    EXPECT_FALSE(ads->isDoubleRewardVideo());
-    ads->ShowDoubleRewardAds();
+    EXPECT_FALSE(ads->isDoubleLoaded());
+    ads->showDoubleReward();
     EXPECT_EQ(this->ads->showing(), nullptr);
     EXPECT_TRUE(log.contains("HandleRewardedAdFailedToLoad event received with message: no fill"));
 
     // Without any ad the queries say so in the log and answer false.
-    ads->mainChanceRewarded.reset();
-    ads->rewardBasedVideo.reset();
-    ads->doubleRewardVideo.reset();
-    EXPECT_FALSE(ads->isLoadedMainChance());
-    EXPECT_FALSE(ads->isLoadDieChance());
-    EXPECT_FALSE(ads->isDoubleRewardVideo());
+    ads->mainChanceVideo.reset();
+    ads->dieChanceVideo.reset();
+    ads->doubleVideo.reset();
+    EXPECT_FALSE(ads->isMainChanceLoaded());
+    EXPECT_FALSE(ads->isDieChanceLoaded());
+    EXPECT_FALSE(ads->isDoubleLoaded());
     EXPECT_TRUE(log.contains("MAIN -HI"));
     EXPECT_TRUE(log.contains("DIE -HI"));
     EXPECT_TRUE(log.contains("double -HI"));
@@ -46,9 +46,9 @@ TEST_F(ServicesAds, AWatchedDoubleVideoDoublesAndTheNextOneIsRequested) {
     GameController* game = startGame();
     AdManager* ads = adManager();
     seconds(1.1);
-    ASSERT_TRUE(ads->isDoubleRewardVideo());
-    AdHandle watched = ads->doubleRewardVideo;
-    AdHandle die = ads->rewardBasedVideo;
+    ASSERT_TRUE(ads->isDoubleLoaded());
+    AdHandle watched = ads->doubleVideo;
+    AdHandle die = ads->dieChanceVideo;
     // The clear screen offering the double, waiting on the player.
     ASSERT_TRUE(press("Canvas/TapToPlay"));
     frames(1);
@@ -56,16 +56,16 @@ TEST_F(ServicesAds, AWatchedDoubleVideoDoublesAndTheNextOneIsRequested) {
     game->GameEndSuccess();
     ASSERT_TRUE(runUntil([&] { return at("Canvas/Success/Double")->activeSelf(); }, 600));
     ASSERT_EQ(game->clearScreen().step(), Clear::Wait);
-    ads->ShowDoubleRewardAds();
+    ads->showDoubleReward();
     EXPECT_EQ(this->ads->showing(), watched.get());
     seconds(5.1);
     EXPECT_TRUE(game->clearScreen().rewarded()) << "the clear screen took the doubling";
     EXPECT_EQ(this->ads->showing(), nullptr);
-    EXPECT_NE(ads->doubleRewardVideo, watched);
-    EXPECT_FALSE(ads->doubleRewardVideo->isLoaded());  // the new one is loading
-    EXPECT_EQ(ads->rewardBasedVideo, die);            // the die chance keeps its own ad
+    EXPECT_NE(ads->doubleVideo, watched);
+    EXPECT_FALSE(ads->doubleVideo->isLoaded());  // the new one is loading
+    EXPECT_EQ(ads->dieChanceVideo, die);            // the die chance keeps its own ad
     seconds(1.1);
-    EXPECT_TRUE(ads->isDoubleRewardVideo());
+    EXPECT_TRUE(ads->isDoubleLoaded());
 }
 
 TEST_F(ServicesAds, OnTheClearScreenADoubleVideoClosedEarlyGrantsNothingAndTheOfferStays) {
@@ -105,7 +105,7 @@ TEST_F(ServicesAds, ClosingAVideoEarlyGrantsNothingAndRequestsANewAd) {
     GameController* game = startGame();
     AdManager* ads = adManager();
     seconds(1.1);
-    AdHandle first = ads->mainChanceRewarded;
+    AdHandle first = ads->mainChanceVideo;
     SceneObject* chance = at("Canvas/ChanceButton");
     ASSERT_TRUE(chance->getComponent<ui::Button>()->press());
     ASSERT_EQ(this->ads->showing(), first.get());
@@ -114,8 +114,8 @@ TEST_F(ServicesAds, ClosingAVideoEarlyGrantsNothingAndRequestsANewAd) {
     EXPECT_EQ(count("main_RewardedAds"), 0);
     EXPECT_EQ(kv().getInt(Values::NOADS_REWARD), 0);
     EXPECT_EQ(kv().getString(Values::NOADS_START), "");
-    EXPECT_NE(ads->mainChanceRewarded, first);
-    EXPECT_EQ(ads->mainChanceRewarded->unitId(), "pub/main");
+    EXPECT_NE(ads->mainChanceVideo, first);
+    EXPECT_EQ(ads->mainChanceVideo->unitId(), "pub/main");
     EXPECT_EQ(game->clearScreen().step(), Clear::None);
 }
 
@@ -135,7 +135,7 @@ TEST_F(ServicesAds, EveryGameSceneHasOneManagerOfItsOwnAndNoOtherSceneHasOne) {
     EXPECT_EQ(engine.resolve(firstObject), nullptr) << "the old scene's manager went with it";
     seconds(1.1);
     ASSERT_NE(adManager(), nullptr);
-    EXPECT_TRUE(adManager()->isLoadedInterstitial());  // the new scene's requests
+    EXPECT_TRUE(adManager()->isInterstitialLoaded());  // the new scene's requests
     for (int scene : {kLoadingScene, kShopScene}) {
         engine.loadSceneNow(scene);
         frames(2);

@@ -65,7 +65,7 @@ TEST_F(Revive, TheWatchedVideoRevivesTheRun) {
     seconds(5.1);
     EXPECT_TRUE(game->IsRevived());
     EXPECT_EQ(ads->showing(), nullptr);
-    EXPECT_EQ(adManager()->rewardBasedVideo->unitId(), "pub/die");  // the next one is requested
+    EXPECT_EQ(adManager()->dieChanceVideo->unitId(), "pub/die");  // the next one is requested
 }
 
 TEST_F(Revive, ARevivedRunKeepsTheGemsPickedUpBeforeTheCrash) {

@@ -38,18 +38,18 @@ TEST_F(VideoButtons, AVideoThatDidNotFillSaysNoVideoIsReadyNotNoConnection) {
 TEST_F(VideoButtons, AFailedRequestIsMadeAgainWithABackOff) {
     makeAds(0.0);
     game = startGame();
-    const Ad* first = adManager()->mainChanceRewarded.get();
+    const Ad* first = adManager()->mainChanceVideo.get();
     seconds(1.1);  // failed at 1 s: the next request is due 2 s later
-    EXPECT_EQ(adManager()->mainChanceRewarded.get(), first);
+    EXPECT_EQ(adManager()->mainChanceVideo.get(), first);
     seconds(2.0);
-    const Ad* second = adManager()->mainChanceRewarded.get();
+    const Ad* second = adManager()->mainChanceVideo.get();
     EXPECT_NE(second, first);
     seconds(1.1);  // failed again: now 4 s
     seconds(3.5);
-    EXPECT_EQ(adManager()->mainChanceRewarded.get(), second);
+    EXPECT_EQ(adManager()->mainChanceVideo.get(), second);
     seconds(0.6);
-    EXPECT_NE(adManager()->mainChanceRewarded.get(), second);
-    EXPECT_NE(adManager()->rewardBasedVideo.get(), nullptr);
+    EXPECT_NE(adManager()->mainChanceVideo.get(), second);
+    EXPECT_NE(adManager()->dieChanceVideo.get(), nullptr);
     // The interstitial's failed request is made again the same way.
     EXPECT_NE(adManager()->interstitial.get(), nullptr);
 }
@@ -109,7 +109,7 @@ TEST_F(VideoButtons, TheShopsVideoButtonAsksAgainAfterARequestThatFoundNoVideo) 
     ASSERT_TRUE(press("ShopCanvas/Tabs/Special"));
     frames(1);
     ASSERT_TRUE(ui::pressButton(shop->entry(10)));
-    for (int i = 0; i < 300 && shop->SELECT_STATUS != ShopController::SELECT::NONE; ++i) frames(1);
+    for (int i = 0; i < 300 && shop->swapState != ShopController::Swap::None; ++i) frames(1);
     frames(1);
     seconds(1.1);  // both of the shop's requests failed without a network
     network.setReachable(true);

@@ -56,7 +56,7 @@ TEST_F(ShopFixture, SelectingAnOwnedCarEquipsItAndATapDuringTheSwapIsIgnored) {
     set("UNLOCK_C1", 10);
     ShopController& shop = openShop();
     tapCar(2);  // locked: only looked at
-    ASSERT_EQ(shop.SELECT_STATUS, ShopController::SELECT::WAIT);
+    ASSERT_EQ(shop.swapState, ShopController::Swap::Wait);
     tapCar(1);  // owned, but the swap to car 2 is still running
     EXPECT_EQ(key("SelectIndex"), 2);
     EXPECT_EQ(shop.carNumber, 2);

@@ -17,7 +17,7 @@ TEST_F(ShopFixture, IdleAndSwapFramesAllocateNothing) {
     const long idle = stopCountingAllocations();
     ASSERT_TRUE(press(entry(3)));
     startCountingAllocations();
-    for (int i = 0; i < 300 && shop()->SELECT_STATUS != ShopController::SELECT::DONE; ++i) frames(1);
+    for (int i = 0; i < 300 && shop()->swapState != ShopController::Swap::Done; ++i) frames(1);
     const long swap = stopCountingAllocations();
     EXPECT_EQ(idle, 0) << "60 idle frames";
     EXPECT_EQ(swap, 0) << "a car swap";

@@ -45,7 +45,7 @@ struct ShopFixture : GameFixture {
     ShopController* shop() const { return liveShop(engine); }
     /// Runs frames until the preview swap has ended (at most five seconds).
     void finishSwap() {
-        for (int i = 0; i < 300 && shop()->SELECT_STATUS != ShopController::SELECT::NONE; ++i) frames(1);
+        for (int i = 0; i < 300 && shop()->swapState != ShopController::Swap::None; ++i) frames(1);
     }
 
     /// A car's list entry, found by its path on the screen.

@@ -99,7 +99,7 @@ TEST_F(ShopFixture, SelectingACarSwapsThePreviewAndTheSameCarSwapsToo) {
     ShopController& shop = openShop();
     tapCar(3);
     EXPECT_EQ(key("SelectIndex"), 3);
-    EXPECT_EQ(shop.SELECT_STATUS, ShopController::SELECT::WAIT);
+    EXPECT_EQ(shop.swapState, ShopController::Swap::Wait);
     EXPECT_TRUE(shop.previewCar(0)->activeSelf()) << "the old car drives off first";
     finishSwap();
     EXPECT_FALSE(shop.previewCar(0)->activeSelf());
@@ -111,7 +111,7 @@ TEST_F(ShopFixture, SelectingACarSwapsThePreviewAndTheSameCarSwapsToo) {
     // The car already shown still leaves and comes back.
     tapCar(3);
     bool wentAway = false;
-    for (int i = 0; i < 300 && shop.SELECT_STATUS != ShopController::SELECT::NONE; ++i) {
+    for (int i = 0; i < 300 && shop.swapState != ShopController::Swap::None; ++i) {
         frames(1);
         wentAway = wentAway || !shop.previewCar(3)->activeSelf();
     }
