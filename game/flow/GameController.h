@@ -34,7 +34,9 @@
 #include "game/flow/ClearScreen.h"
 #include "game/flow/DebugPanel.h"
 #include "game/flow/GameOver.h"
+#include "game/flow/ObjectPools.h"
 #include "game/flow/ProgressBar.h"
+#include "game/flow/SocialFeatures.h"
 #include "game/flow/SocialSettings.h"
 #include "game/flow/StageClear.h"
 #include "game/flow/TowerColors.h"
@@ -78,8 +80,6 @@ public:
     GameState m_gameState = GameState::Ready;
     std::string m_towerPieceTemplate;                     ///< "TowerPiece"
     std::string m_towerPieceFinishTemplate;               ///< "Finish"
-    std::string m_obstacleTemplate;                       ///< "Obstacle"
-    std::string m_towerTextTemplate;                      ///< "TowerText"
     ObjectHandle m_character{};                           ///< scene, then "Character": the car body
     ObjectHandle m_pillar{};
     std::string m_gemTemplate;                            ///< "Gem"
@@ -124,15 +124,6 @@ private:
     std::array<int, 10> priceSet{0, 70, 150, 180, 210, 200, 450, 700, 850, 1000};
     int userGem = 0;
 public:
-    static constexpr int m_obstaclePoolInitialCount = 32;
-private:
-    std::vector<ObjectHandle> m_obstaclePool;
-    std::size_t m_obstacleSearchFrom = 0;  ///< the obstacles placed by one CreateObstacles are before it
-public:
-    static constexpr int m_towerTextPoolInitialCount = 32;
-private:
-    std::vector<ObjectHandle> m_towerTextPool;
-public:
     Color m_obstacleColor{0, 0, 0, 0};                    ///< material colour of placed obstacles; never assigned
     Color m_stairColor{0, 0, 0, 0};                       ///< material colour of the ramps; never assigned
     static constexpr float ObstacleAwakeTimerMax = 20;
@@ -145,11 +136,10 @@ private:
 public:
     AdFreeTimerParts adFreeParts;                         ///< scene: the chance button and the countdown
     SettingsParts settingsParts;                          ///< scene: the settings menu and the sound button
+    ObjectHandle signingInPanel{};                        ///< scene: "SIGNING IN..." while sign-in is watched
 private:
     int m_lastDifficulty = -1, m_lastRandomIndex = -1;
     static constexpr float Deep = 0.8f;
-    float socialLoginTime = 0;
-    static constexpr float SocialLoginInterval = 0.3f, SocialLoginTimeEnd = 5;
 
 public:
     // Look of the level label on bonus stages: the label's shared font material (the scene may
@@ -210,14 +200,6 @@ public:
     bool IsLastFloor() const override;
     int GetCurrentFloor() const override { return m_indexOfCurrentFloor; }
     int GetCurrentBonusFloor() const override { return bonus_->currentFloor(); }
-    void InitializeObstaclePool();
-    void ResetObstaclePool();
-    /// The first inactive pooled obstacle; the pool grows by one when none is free.
-    SceneObject* GetObstacleFromPool();
-    void InitializeTowerTextPool();
-    void ResetTowerTextPool();
-    /// The first inactive pooled tower text; the pool grows by one when none is free.
-    SceneObject* GetTowerTextFromPool();
 
     // ---- bonus stages -------------------------------------------------------------------------------
     /// True when the car is on the bonus stage's last floor (8).
@@ -253,24 +235,6 @@ public:
     void ShowInterstitialAd();
     /// The shop button: removes this controller and loads the shop scene.
     void gotoShop();
-    void SocialInit();
-    Routine AfterStart();
-    /// Signs in when nobody is signed in; a success is remembered in "isSocialLoggedIn".
-    void ServiceAuth();
-    void LeaderBoardClick();
-    void AchievementClick();
-    /// The sign-in watcher: shows the sign-in panel for about 5 s while it retries.
-    Routine RunSocialLoginCheck(bool isLeader);
-    /// Reports the saved "Stage" to the leaderboard.
-    void LeaderboardUpdate();
-    /// Reports every stage, death and gem achievement whose threshold is reached.
-    void AchievementUpdate();
-    /// The clear screen's direct report of the stage achievements at stages 20, 50, 100, 150, 200.
-    void reportStageAchievement(int stage);
-    /// Reports one achievement as complete unless its key says it was confirmed.
-    void SendAchievement(const std::string& id);
-    /// The clear screen paid this many gems: the gem achievements' running total grows by it.
-    void AddEarnedGems(int amount);
     Routine oceanWave();
 
     // ---- read access for the level dump, the car and tests ------------------------------------------
@@ -284,11 +248,14 @@ public:
     /// The settings menu and its switches (made at the first wake); the buttons call it.
     SocialSettings& settings() { return *settings_; }
     const SocialSettings& settings() const { return *settings_; }
+    /// Sign-in, the leaderboard and the achievements (made at the first wake).
+    SocialFeatures& social() { return *social_; }
+    const SocialFeatures& social() const { return *social_; }
     /// The bonus stages' floors, gems and pool (made at the first wake).
     const BonusGems& bonusGems() const { return *bonus_; }
     const std::vector<ObjectHandle>& gems() const { return m_gems; }
-    const std::vector<ObjectHandle>& obstaclePool() const { return m_obstaclePool; }
-    const std::vector<ObjectHandle>& towerTextPool() const { return m_towerTextPool; }
+    /// The obstacle and tower text pools (made at the first wake).
+    const ObjectPools& pools() const { return *pools_; }
     const std::vector<StageRow>& stagePatterns() const { return m_stagePatterns; }
     const Floor* currentFloor() const { return m_currentFloor; }
     float obstacleAwakeTimer() const { return m_obstacleAwakeTimer; }
@@ -352,6 +319,8 @@ private:
     std::optional<AdFreeTimer> adFree_;
     std::optional<BonusGems> bonus_;
     std::optional<SocialSettings> settings_;
+    std::optional<SocialFeatures> social_;
+    std::optional<ObjectPools> pools_;
     std::vector<std::vector<Obstacle>> m_obstacleListSpares;  ///< obstacle lists kept for the next stage
 
     DebugPanel debugPanel_{*this};

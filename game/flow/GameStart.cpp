@@ -70,10 +70,9 @@ void GameController::takeSceneReferences() {
     m_canvas = handleOf(e.findAny(Values::canvas));
     adFree_->setParts(adFreeParts);
     settings_->setParts(settingsParts);
+    social_->setSigningInPanel(signingInPanel);
     m_towerPieceTemplate = Values::towerPiece;
     m_towerPieceFinishTemplate = Values::finish;
-    m_obstacleTemplate = Values::obstacle;
-    m_towerTextTemplate = "TowerText";
     m_gemTemplate = Values::gem;
     if (SceneObject* car = e.findAny(Values::character)) m_character = car->handle();
     m_pillar = handleOf(e.findAny(Values::pillar));
@@ -113,7 +112,7 @@ void GameController::onStart() {
         const int gems = s->getInt(Values::OWED_GEM);
         e.log().write("GAME", "the last session ended on a cleared stage: paid its " + intText(gems) +
                                   " gems and moved on to stage " + intText(s->getInt(Values::OWED_STAGE)));
-        AddEarnedGems(gems);
+        social_->addEarnedGems(gems);
         settleOwedClear(*s, gems);
     }
     game_stage = s ? s->getInt(Values::stage) : 0;
@@ -147,8 +146,8 @@ void GameController::onStart() {
     if (isBonusStage())
         bonus_->makePool();
     else
-        InitializeObstaclePool();
-    InitializeTowerTextPool();
+        pools_->makeObstacles(car());
+    pools_->makeTexts();
 
     InitializeGame();
 
@@ -159,7 +158,7 @@ void GameController::onStart() {
 
     debugPanel_.noteShownAtStart();
 
-    startRoutine("AfterStart", AfterStart());
+    social_->signInSoonIfRemembered();
     runDayCounter();
     adFree_->restore();
 }
