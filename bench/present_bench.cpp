@@ -59,10 +59,10 @@ void BM_RunFrame1080x1920(benchmark::State& state) {
         state.PauseTiming();
         // The same updates the frame made, once more on their own.
         auto t = Clock::now();
-        if (water) water->GenerateWaves();
+        if (water) water->generateWaves();
         waterSeconds += secondsSince(t);
         t = Clock::now();
-        for (GenerateTerrain* terrain : terrains) terrain->MyMethod();
+        for (GenerateTerrain* terrain : terrains) terrain->recompute();
         terrainSeconds += secondsSince(t);
         if (run.game()->m_gameState != GameState::Playing) restart(*run.game());
         state.ResumeTiming();

@@ -10,8 +10,6 @@
 #include "engine/services/Network.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Text.h"
-#include "game/flow/ClearRules.h"
-#include "game/flow/OwedClear.h"
 #include "game/names/RunStats.h"
 #include "game/names/SceneIndex.h"
 #include "game/names/Values.h"
@@ -127,8 +125,7 @@ void GameController::setUpStageAgain() {
 void GameController::GameEndSuccess() {
     if (m_gameState == GameState::EndSuccess) return;
     m_gameState = GameState::EndSuccess;
-    if (KeyValueStore* s = store()) recordOwedClear(*s, stageAfterClear(game_stage), s->getInt(Values::USER_GET_GEMS));
-    if (auto* stats = engine().service<RunStats>()) ++stats->stagesCleared;
+    stageClear_.begin();
     publishState();
 }
 

@@ -12,7 +12,9 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/flow/ClearRules.h"
 #include "game/flow/GameController.h"
+#include "game/flow/OwedClear.h"
 #include "game/flow/Widgets.h"
+#include "game/names/RunStats.h"
 #include "game/names/Values.h"
 
 namespace rr {
@@ -37,6 +39,12 @@ void setPortalSize(SceneObject* portal, int i, float size) {
 }
 
 } // namespace
+
+void StageClear::begin() {
+    Engine& e = game_.engine();
+    if (auto* s = e.service<KeyValueStore>()) recordOwedClear(*s, stageAfterClear(game_.game_stage), s->getInt(Values::USER_GET_GEMS));
+    if (auto* stats = e.service<RunStats>()) ++stats->stagesCleared;
+}
 
 void StageClear::reset() {
     Engine& e = game_.engine();

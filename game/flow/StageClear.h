@@ -25,6 +25,9 @@ public:
     ObjectHandle warp{};                  ///< scene: the end-of-stage warp effect
     AudioSource* successSound = nullptr;  ///< taken at scene start
 
+    /// The car reached the portal: the clear is the player's from now (saved as owed: the next
+    /// stage and the run's gems, paid by the clear screen or by the next start) and counted.
+    void begin();
     /// While the next run waits: the animation's objects back at rest and its step at Init.
     void reset();
     /// One step of the animation; true once it has finished (the clear panel opens next).

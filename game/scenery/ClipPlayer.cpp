@@ -8,15 +8,15 @@
 
 namespace rr {
 
-void ClipPlayer::Prepare() {
+void ClipPlayer::prepare() {
     if (!prepared_ && clip && !clip->frames.empty()) preparing_ = true;
 }
 
-void ClipPlayer::Play() {
+void ClipPlayer::play() {
     if (prepared_) playing_ = true;
 }
 
-void ClipPlayer::Stop() {
+void ClipPlayer::stop() {
     playing_ = false;
     time_ = 0;
     if (prepared_) show(0);

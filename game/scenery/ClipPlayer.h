@@ -21,12 +21,12 @@ public:
     std::shared_ptr<const VideoClip> clip;  ///< scene: what plays
 
     /// Starts getting ready; isPrepared() turns true on the next frame (at once with no clip: never).
-    void Prepare();
+    void prepare();
     bool isPrepared() const { return prepared_; }
     /// Plays from the current frame, looping; ignored until prepared.
-    void Play();
+    void play();
     /// Stops and goes back to the first frame.
-    void Stop();
+    void stop();
     bool isPlaying() const { return playing_; }
     /// The picture showing the current frame (empty until prepared).
     const Image& texture() const { return target_; }

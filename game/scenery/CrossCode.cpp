@@ -11,15 +11,15 @@ void CrossCode::startVideo() {
 
 void CrossCode::stopVideo() {
     stopRoutine("playVideo");
-    if (video) video->Stop();
+    if (video) video->stop();
 }
 
 Routine CrossCode::playVideo() {
     if (!video) co_return;
-    video->Prepare();
+    video->prepare();
     if (!video->isPrepared()) co_await seconds(1);
     if (raw) raw->texture = &video->texture();
-    video->Play();
+    video->play();
 }
 
 } // namespace rr

@@ -29,7 +29,7 @@ std::shared_ptr<Mesh> GenerateTerrain::makeGrid() {
     return mesh;
 }
 
-void GenerateTerrain::MyMethod() {
+void GenerateTerrain::recompute() {
     if (!mesh) {
         auto* r = object().getComponent<MeshRenderer>();
         if (!r || !r->mesh()) return;
@@ -56,12 +56,6 @@ void GenerateTerrain::MyMethod() {
     if (!collider) collider = object().addComponent<MeshCollider>();
     collider->setMesh({}, {});
     collider->setMesh(mesh->vertices(), mesh->triangles());
-}
-
-void GenerateTerrain::CalculationMethod(int i, int minusZ) {
-    if (i < 0 || i >= static_cast<int>(vertices.size())) return;
-    Vec3& v = vertices[static_cast<std::size_t>(i)];
-    v.z = height(v, transform().position(), roll(), minusZ);
 }
 
 float GenerateTerrain::roll() const { return waves ? static_cast<float>(engine().time()) / wavesSpeed : 0.0f; }

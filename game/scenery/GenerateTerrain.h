@@ -29,13 +29,11 @@ public:
     /// terrain that nothing touches turns this off and its frames stay allocation-free.
     bool useCollider = true;
 
-    void onStart() override { MyMethod(); }
-    void onUpdate() override { MyMethod(); }
+    void onStart() override { recompute(); }
+    void onUpdate() override { recompute(); }
 
     /// Recomputes the whole terrain (and its collider when it has one).
-    void MyMethod();
-    /// Recomputes vertex i, lowered by minusZ.
-    void CalculationMethod(int i, int minusZ);
+    void recompute();
 
     /// A flat 11 x 11 grid of unit cells in the x-y plane, vertices row after row, two triangles
     /// per cell facing +z (the heights), so a terrain turned with its z up faces the sky.

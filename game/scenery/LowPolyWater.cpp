@@ -13,11 +13,11 @@ namespace rr {
 void LowPolyWater::onWake() { meshFilter = object().getComponent<MeshRenderer>(); }
 
 void LowPolyWater::onStart() {
-    CreateMeshLowPoly(meshFilter);
+    createMesh(meshFilter);
     startRoutine("lowplyDone", lowplyDone());
 }
 
-MeshRenderer* LowPolyWater::CreateMeshLowPoly(MeshRenderer* filter) {
+MeshRenderer* LowPolyWater::createMesh(MeshRenderer* filter) {
     if (!filter || !filter->mesh()) return filter;
     meshFilter = filter;
     // A copy of its own: the scene art may share the original with other objects and scene loads.
@@ -65,7 +65,7 @@ Waves LowPolyWater::shownWaves() const {
     return meshFilter->sharedMaterial()->waves;
 }
 
-void LowPolyWater::GenerateWaves() {
+void LowPolyWater::generateWaves() {
     if (!mesh || !meshFilter || meshFilter->mesh() != mesh) return;
     Waves w = shape();
     w.on = true;
@@ -75,7 +75,7 @@ void LowPolyWater::GenerateWaves() {
 
 Routine LowPolyWater::lowplyDone() {
     for (;;) {
-        GenerateWaves();
+        generateWaves();
         co_await endOfFrame();
     }
 }

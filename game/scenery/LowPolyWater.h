@@ -35,13 +35,13 @@ public:
     /// Gives the holder its own copy of its mesh with one vertex per triangle corner, so every
     /// triangle shades flat, and its own copy of its material with the waves on. Returns the same
     /// holder (null does nothing).
-    MeshRenderer* CreateMeshLowPoly(MeshRenderer* filter);
+    MeshRenderer* createMesh(MeshRenderer* filter);
     /// Moves every vertex to the wave height of the current game time (the renderer does the
     /// moving from the waves this hands it).
-    void GenerateWaves();
+    void generateWaves();
     /// Wave height at a point of the mesh (local x, z) at game time t seconds.
     float heightAt(float x, float z, double t) const;
-    /// The waves as the renderer draws them now (off before CreateMeshLowPoly).
+    /// The waves as the renderer draws them now (off before createMesh).
     Waves shownWaves() const;
 
 private:

@@ -16,9 +16,9 @@ void BillBoard::onUpdate() {
     if (cam) transform().setRotation(cam->transform().rotation());
 }
 
-void tazo_rotate::onUpdate() {
+void SpinningProp::onUpdate() {
     const auto dt = static_cast<float>(engine().deltaTime());
-    transform().rotate(Vec3{rotate_x, rotate_y, rotate_z} * dt, Space::Self);
+    transform().rotate(Vec3{rotateX, rotateY, rotateZ} * dt, Space::Self);
 }
 
 void FairyMeteorAddForceDemo::onWake() { rgbd = object().getComponent<RigidBody>(); }

@@ -22,9 +22,9 @@ private:
 };
 
 /// Turns its object about its own axes every frame.
-class tazo_rotate : public Behaviour {
+class SpinningProp : public Behaviour {
 public:
-    float rotate_x = 0, rotate_y = 0, rotate_z = 0;  ///< scene: degrees per second
+    float rotateX = 0, rotateY = 0, rotateZ = 0;  ///< scene: degrees per second
 
     void onUpdate() override;
 };

@@ -115,7 +115,7 @@ void buildWindmill(Engine& e, SceneArt& art) {
     SceneObject* blades = e.create("Blades", mill);
     blades->transform().setLocalPosition({0, 5.6f, -1.2f});
     blades->addComponent<MeshRenderer>(art.mesh("millBlades", bladesMesh), art.plain(Color{1, 1, 1, 1}));
-    blades->addComponent<tazo_rotate>()->rotate_z = 45;
+    blades->addComponent<SpinningProp>()->rotateZ = 45;
     addStaticScenery(e, mill, false);  // the blades turn
 }
 

@@ -87,12 +87,12 @@ void CharacterControl::crash(CarRun* game) {
         if (!explosionParent->activeSelf()) explosionParent->setActive(true);
     }
     if (game) game->GameEndFail();
-    startRoutine("CodeadlySound", CodeadlySound());
+    startRoutine("crashSoundLater", crashSoundLater());
     if (BoostEffectObject && BoostEffectObject->activeSelf()) BoostEffectObject->setActive(false);
     if (SlowEffectObject && SlowEffectObject->activeSelf()) SlowEffectObject->setActive(false);
 }
 
-Routine CharacterControl::CodeadlySound() {
+Routine CharacterControl::crashSoundLater() {
     co_await seconds(kCrashSoundDelay);
     if (soundOn() && crashSound_) crashSound_->play();
 }
@@ -114,13 +114,13 @@ void CharacterControl::effectAction() {
     if (jumpTextObject) jumpTextObject->setText(jumpDialog_);
     ++jumpCounter_;
 
-    stopRoutine("JumpDialogEffect");
+    stopRoutine("praiseEffect");
     if (jumpTextObject) jumpTextObject->fontSize = kPraiseStartSize;
-    startRoutine("JumpDialogEffect", JumpDialogEffect());
+    startRoutine("praiseEffect", praiseEffect());
     if (soundOn() && praiseSound_) praiseSound_->play();
 }
 
-Routine CharacterControl::JumpDialogEffect() {
+Routine CharacterControl::praiseEffect() {
     for (;;) {
         if (!jumpTextObject) co_return;
         if (jumpTextObject->fontSize >= kPraiseEndSize) {

@@ -171,9 +171,9 @@ private:
     /// Scrolls the rainbow along the trail after every physics step while a buff lasts.
     Routine boostGradientColor();
     /// Grows the praise text and hides it.
-    Routine JumpDialogEffect();
+    Routine praiseEffect();
     /// The crash sound, 2 seconds after the crash.
-    Routine CodeadlySound();
+    Routine crashSoundLater();
 
     /// The vertical acceleration of the speed buff in force, units/s^2.
     float extraGravity() const;

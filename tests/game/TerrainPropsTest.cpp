@@ -61,12 +61,12 @@ TEST_F(Terrain, WithWavesOffEachRowLiesOneUnitBelowTheLast) {
 
     // Moved away from the origin, the noise is read at the object's place.
     o->transform().setPosition({2.5f, 1.5f, 0});
-    terrain->MyMethod();
+    terrain->recompute();
     EXPECT_NEAR(terrain->mesh->vertices()[12].z, perlinNoise((1 + 2.5f) / 5, (1 + 1.5f) / 5) * 5 - 1, 1e-5f);
 
     // With waves on the noise rolls with time.
     terrain->waves = true;
-    terrain->MyMethod();
+    terrain->recompute();
     const float rolling = terrain->mesh->vertices()[60].z;
     frames(30);
     EXPECT_NE(terrain->mesh->vertices()[60].z, rolling);
@@ -133,7 +133,7 @@ TEST_F(Props, BillboardsFaceTheCameraAndTurnersTurn) {
     SceneObject* cloud = engine.create("Cloud");
     cloud->addComponent<BillBoard>();
     SceneObject* blades = engine.create("Blades");
-    blades->addComponent<tazo_rotate>()->rotate_z = 45;
+    blades->addComponent<SpinningProp>()->rotateZ = 45;
     frames(60);
     EXPECT_LT(length(cloud->transform().forward() - cam->transform().forward()), 1e-4f);
     EXPECT_NEAR(blades->transform().eulerAngles().z, 45, 0.05f) << "45 degrees a second";

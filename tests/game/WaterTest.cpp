@@ -27,7 +27,7 @@ TEST(LowPolyWater, UnsharesTheMeshAndStartsWaveHeightsAtTheOrigin) {
     auto shared = std::make_shared<Mesh>(mesh);
     auto* renderer = o->addComponent<MeshRenderer>(shared, nullptr);
     auto* water = o->addComponent<LowPolyWater>();
-    water->CreateMeshLowPoly(renderer);
+    water->createMesh(renderer);
     ASSERT_TRUE(water->mesh);
     EXPECT_EQ(water->mesh->vertexCount(), 6u) << "3 x 2 triangles";
     EXPECT_EQ(renderer->mesh(), water->mesh);
@@ -54,7 +54,7 @@ TEST(LowPolyWater, UnsharesTheMeshAndStartsWaveHeightsAtTheOrigin) {
     water->waveOriginPosition = {1, 0, 1};
     EXPECT_NEAR(water->heightAt(1, 1, 0), 0, 1e-5f);
     EXPECT_NEAR(water->heightAt(1 + 0.1875f, 1, 0), 0.5f, 1e-5f);
-    water->GenerateWaves();
+    water->generateWaves();
     EXPECT_EQ(water->shownWaves().origin.x, 1.0f) << "a frame hands the scene's values over";
 }
 
