@@ -26,6 +26,7 @@ void GameController::onWake() {
     colors_.emplace(engine());
     adFree_.emplace(engine(), *this);
     bonus_.emplace(engine(), b_bonusPatternGroups);
+    settings_.emplace(engine());
     GameController* current = liveController(engine());
     if (current && current != this && !current->object().destroyPending()) {
         if (current->sceneLoad_ == engine().sceneLoads()) {

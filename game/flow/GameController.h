@@ -35,6 +35,7 @@
 #include "game/flow/DebugPanel.h"
 #include "game/flow/GameOver.h"
 #include "game/flow/ProgressBar.h"
+#include "game/flow/SocialSettings.h"
 #include "game/flow/StageClear.h"
 #include "game/flow/TowerColors.h"
 #include "game/level/BonusFloor.h"
@@ -143,10 +144,10 @@ private:
     Floor* m_currentFloor = nullptr;                      ///< the car's floor record
 public:
     AdFreeTimerParts adFreeParts;                         ///< scene: the chance button and the countdown
+    SettingsParts settingsParts;                          ///< scene: the settings menu and the sound button
 private:
     int m_lastDifficulty = -1, m_lastRandomIndex = -1;
     static constexpr float Deep = 0.8f;
-    bool isSettingsOpen = false;
     float socialLoginTime = 0;
     static constexpr float SocialLoginInterval = 0.3f, SocialLoginTimeEnd = 5;
 
@@ -270,14 +271,6 @@ public:
     void SendAchievement(const std::string& id);
     /// The clear screen paid this many gems: the gem achievements' running total grows by it.
     void AddEarnedGems(int amount);
-    void SettingsClick();
-    void SetSoundOn();
-    void SetSoundOff();
-    void SetNotificationOn();
-    void SetNotificationOff();
-    void ShareClick();
-    void OnTokenReceived(const std::string& token);
-    void OnMessageReceived(const std::string& message);
     Routine oceanWave();
 
     // ---- read access for the level dump, the car and tests ------------------------------------------
@@ -288,6 +281,9 @@ public:
     const TowerColors& towerColors() const { return *colors_; }
     /// The chance button's offer and the ad-free period (made at the first wake).
     const AdFreeTimer& adFreeTimer() const { return *adFree_; }
+    /// The settings menu and its switches (made at the first wake); the buttons call it.
+    SocialSettings& settings() { return *settings_; }
+    const SocialSettings& settings() const { return *settings_; }
     /// The bonus stages' floors, gems and pool (made at the first wake).
     const BonusGems& bonusGems() const { return *bonus_; }
     const std::vector<ObjectHandle>& gems() const { return m_gems; }
@@ -339,7 +335,6 @@ private:
     void runDayCounter();
     /// An analytics event that is logged only while the network is reachable.
     void logOnline(std::string_view event);
-    void registerPushHandlers();
     void setLevelLabel();
     void releaseSweep();
     void updateProgressBar();
@@ -356,6 +351,7 @@ private:
     std::optional<TowerColors> colors_;
     std::optional<AdFreeTimer> adFree_;
     std::optional<BonusGems> bonus_;
+    std::optional<SocialSettings> settings_;
     std::vector<std::vector<Obstacle>> m_obstacleListSpares;  ///< obstacle lists kept for the next stage
 
     DebugPanel debugPanel_{*this};

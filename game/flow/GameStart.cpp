@@ -69,6 +69,7 @@ void GameController::takeSceneReferences() {
     Engine& e = engine();
     m_canvas = handleOf(e.findAny(Values::canvas));
     adFree_->setParts(adFreeParts);
+    settings_->setParts(settingsParts);
     m_towerPieceTemplate = Values::towerPiece;
     m_towerPieceFinishTemplate = Values::finish;
     m_obstacleTemplate = Values::obstacle;
@@ -82,6 +83,7 @@ void GameController::takeSceneReferences() {
     AudioSource** slots[] = {&m_music, &m_soundPop, &m_soundJump, &gameOver_.failSound,
                              &stageClear_.successSound, &m_soundStart, &m_soundGem};
     for (std::size_t i = 0; i < std::size(slots); ++i) *slots[i] = i < sources.size() ? sources[i] : nullptr;
+    settings_->setMusic(handleOf(m_music));
 }
 
 void GameController::onStart() {
@@ -150,17 +152,10 @@ void GameController::onStart() {
 
     InitializeGame();
 
-    if (s && s->getInt(Values::sound) == 0)
-        SetSoundOn();
-    else
-        SetSoundOff();
-    if (s && s->getInt(Values::notification) == 0)
-        SetNotificationOn();
-    else
-        SetNotificationOff();
+    settings_->applySaved();
 
     // The analytics dependency check has no work here.
-    registerPushHandlers();
+    settings_->registerPushHandlers();
 
     debugPanel_.noteShownAtStart();
 

@@ -88,10 +88,7 @@ void GameController::InitializeGame() {
     setCanvasChildActive(CanvasChild::Score, true);
     progressBar_.setShown(e, false);
     setCanvasChildActive(CanvasChild::NoAds, true);
-    if (SceneObject* settings = canvasChild(CanvasChild::Settings)) {
-        settings->setActive(true);
-        if (SceneObject* sub = settings->child(0)) sub->setActive(true);
-    }
+    settings_->setShown(true);
     setCanvasChildActive(CanvasChild::Shop, true);
     setCanvasChildActive(CanvasChild::Gem, true);
     setCanvasChildActive(CanvasChild::Quit, false);

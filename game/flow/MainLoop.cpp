@@ -71,17 +71,7 @@ void GameController::onLateUpdate() {
 
 void GameController::TapToPlayClick() {
     // The settings sub-menu icons go transparent; the menu's opening animation fades them in again.
-    static constexpr std::array<std::pair<int, int>, 8> kIcons = {
-        std::pair{0, 0}, {0, 1}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {4, 0}, {5, 0}};
-    SceneObject* settings = canvasChild(CanvasChild::Settings);
-    SceneObject* submenu = settings ? settings->child(0) : nullptr;
-    for (auto [i, j] : kIcons) {
-        SceneObject* group = submenu ? submenu->child(i) : nullptr;
-        SceneObject* icon = group ? group->child(j) : nullptr;
-        if (auto* image = icon ? icon->getComponent<ui::Image>() : nullptr) image->color = {1, 1, 1, 0};
-    }
-
-    isSettingsOpen = false;
+    settings_->foldForRun();
     m_gameState = GameState::Playing;
 
     SceneObject* models = live(carParent);
@@ -94,10 +84,7 @@ void GameController::TapToPlayClick() {
     progressBar_.setShown(engine(), true);
     setCanvasChildActive(CanvasChild::Sound, false);
     setCanvasChildActive(CanvasChild::NoAds, false);
-    if (settings) {
-        settings->setActive(false);
-        if (submenu) submenu->setActive(false);
-    }
+    settings_->setShown(false);
     setCanvasChildActive(CanvasChild::Shop, false);
     setCanvasChildActive(CanvasChild::Gem, false);
     setCanvasChildActive(CanvasChild::Quit, false);

@@ -1,5 +1,7 @@
 // The settings menu, the sound and notification switches, sharing and the push-messaging handlers.
 
+#include "game/flow/SocialSettings.h"
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/services/PushMessaging.h"
@@ -7,103 +9,86 @@
 #include "engine/services/ShareSheet.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Animation.h"
-#include "game/flow/GameController.h"
+#include "engine/ui/Image.h"
+#include "game/flow/OnlineEvents.h"
 #include "game/names/Values.h"
 
 namespace rr {
 
 namespace {
 
-// A switch with its on icon (child 0) and off icon (child 1).
-void showSwitch(SceneObject* sw, bool on) {
-    if (!sw) return;
-    if (SceneObject* offIcon = sw->child(1)) offIcon->setActive(!on);
-    if (SceneObject* onIcon = sw->child(0)) onIcon->setActive(on);
+void showSwitch(const Engine& engine, SwitchIcons icons, bool on) {
+    if (SceneObject* off = engine.resolve(icons.off)) off->setActive(!on);
+    if (SceneObject* shown = engine.resolve(icons.on)) shown->setActive(on);
 }
-
-// The settings sub-menu's child i.
-SceneObject* submenuItem(SceneObject* settings, int i) {
-    SceneObject* sub = settings ? settings->child(0) : nullptr;
-    return sub ? sub->child(i) : nullptr;
-}
-
-constexpr int kSoundSwitch = 0;
-constexpr int kNotificationSwitch = 3;
 
 } // namespace
 
-void GameController::SettingsClick() {
-    SceneObject* menu = canvasChild(CanvasChild::Settings);
+void SocialSettings::menuClick() {
+    SceneObject* menu = engine_.resolve(parts_.menu);
     auto* anim = menu ? menu->getComponent<ui::Animation>() : nullptr;
     if (anim && anim->isPlaying()) return;
-    SceneObject* sub = menu ? menu->child(0) : nullptr;
+    SceneObject* sub = engine_.resolve(parts_.submenu);
     auto* subAnim = sub ? sub->getComponent<ui::Animation>() : nullptr;
-    if (isSettingsOpen) {
+    if (open_) {
         if (anim) anim->play("Settings.Close");
         if (subAnim) subAnim->play("Settings.Submenus.Close");
-        isSettingsOpen = false;
-        logOnline("SettingsButtonClose");
+        open_ = false;
+        logOnline(engine_, "SettingsButtonClose");
     } else {
         if (anim) anim->play("Settings.Open");
         if (subAnim) subAnim->play("Settings.Submenus.Open");
-        isSettingsOpen = true;
-        logOnline("SettingsButtonOpen");
+        open_ = true;
+        logOnline(engine_, "SettingsButtonOpen");
     }
 }
 
-void GameController::SetSoundOn() {
-    if (KeyValueStore* s = store()) s->setInt(Values::sound, 0);
+void SocialSettings::setSound(bool on) {
+    if (KeyValueStore* s = engine_.service<KeyValueStore>()) s->setInt(Values::sound, on ? 0 : 1);
     // Both switches show what plays: the round button would otherwise stay muted after off, on.
-    showSwitch(canvasChild(CanvasChild::Sound), true);
-    showSwitch(submenuItem(canvasChild(CanvasChild::Settings), kSoundSwitch), true);
-    if (m_music && !m_music->isPlaying()) m_music->play();
-    logOnline("SoundOnButton");
+    showSwitch(engine_, parts_.soundButton, on);
+    showSwitch(engine_, parts_.soundSwitch, on);
+    if (AudioSource* music = engine_.resolve(music_)) {
+        if (on && !music->isPlaying()) music->play();
+        if (!on && music->isPlaying()) music->pause();
+    }
+    logOnline(engine_, on ? "SoundOnButton" : "SoundOffButton");
 }
 
-void GameController::SetSoundOff() {
-    if (KeyValueStore* s = store()) s->setInt(Values::sound, 1);
-    showSwitch(canvasChild(CanvasChild::Sound), false);
-    showSwitch(submenuItem(canvasChild(CanvasChild::Settings), kSoundSwitch), false);
-    if (m_music && m_music->isPlaying()) m_music->pause();
-    logOnline("SoundOffButton");
+void SocialSettings::setNotification(bool on) {
+    if (KeyValueStore* s = engine_.service<KeyValueStore>()) s->setInt(Values::notification, on ? 0 : 1);
+    showSwitch(engine_, parts_.notificationSwitch, on);
 }
 
-void GameController::SetNotificationOn() {
-    if (KeyValueStore* s = store()) s->setInt(Values::notification, 0);
-    showSwitch(submenuItem(canvasChild(CanvasChild::Settings), kNotificationSwitch), true);
+void SocialSettings::applySaved() {
+    const KeyValueStore* s = engine_.service<KeyValueStore>();
+    setSound(s && s->getInt(Values::sound) == 0);
+    setNotification(s && s->getInt(Values::notification) == 0);
 }
 
-void GameController::SetNotificationOff() {
-    if (KeyValueStore* s = store()) s->setInt(Values::notification, 1);
-    showSwitch(submenuItem(canvasChild(CanvasChild::Settings), kNotificationSwitch), false);
+void SocialSettings::share() {
+    const auto* config = engine_.service<ServicesConfig>();
+    if (ShareSheet* sheet = engine_.service<ShareSheet>(); sheet && config) sheet->share(config->storePageUrl);
+    logOnline(engine_, "ShareButton");
 }
 
-void GameController::ShareClick() {
-    const auto* config = engine().service<ServicesConfig>();
-    if (ShareSheet* share = engine().service<ShareSheet>(); share && config) share->share(config->storePageUrl);
-    logOnline("ShareButton");
-}
-
-void GameController::registerPushHandlers() {
-    PushMessaging* push = engine().service<PushMessaging>();
+void SocialSettings::registerPushHandlers() {
+    PushMessaging* push = engine_.service<PushMessaging>();
     if (!push) return;
-    // The handlers look the controller up when they run: it may be gone by then.
-    Engine* e = &engine();
-    ObjectHandle self = object().handle();
-    auto controller = [e, self]() -> GameController* {
-        SceneObject* o = e->resolve(self);
-        return o ? o->getComponent<GameController>() : nullptr;
-    };
-    push->addTokenHandler([controller](const std::string& token) {
-        if (GameController* gc = controller()) gc->OnTokenReceived(token);
-    });
-    push->addMessageHandler([controller](const std::string& message) {
-        if (GameController* gc = controller()) gc->OnMessageReceived(message);
-    });
+    // The game keeps no token and shows no message yet: the handlers take them and do nothing.
+    push->addTokenHandler([](const std::string&) {});
+    push->addMessageHandler([](const std::string&) {});
 }
 
-void GameController::OnTokenReceived(const std::string&) {}
+void SocialSettings::setShown(bool shown) {
+    if (SceneObject* menu = engine_.resolve(parts_.menu)) menu->setActive(shown);
+    if (SceneObject* sub = engine_.resolve(parts_.submenu)) sub->setActive(shown);
+}
 
-void GameController::OnMessageReceived(const std::string&) {}
+void SocialSettings::foldForRun() {
+    for (ComponentHandle<ui::Image> h : parts_.faces)
+        if (ui::Image* face = engine_.resolve(h)) face->color = {1, 1, 1, 0};
+    open_ = false;
+}
 
 } // namespace rr

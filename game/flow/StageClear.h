@@ -11,10 +11,6 @@ namespace rr {
 class AudioSource;
 class GameController;
 
-namespace ui {
-class Text;
-} // namespace ui
-
 class StageClear {
 public:
     /// Steps of the end-of-stage animation, one a late frame.

@@ -147,21 +147,11 @@ bool notificationsOn(const Engine& e) {
 }
 
 std::function<void()> soundToggle(Engine& e) {
-    return controllerCall(e, [&e](auto& gc) {
-        if (soundIsOn(e))
-            gc.SetSoundOff();
-        else
-            gc.SetSoundOn();
-    });
+    return controllerCall(e, [&e](auto& gc) { gc.settings().setSound(!soundIsOn(e)); });
 }
 
 std::function<void()> notificationToggle(Engine& e) {
-    return controllerCall(e, [&e](auto& gc) {
-        if (notificationsOn(e))
-            gc.SetNotificationOff();
-        else
-            gc.SetNotificationOn();
-    });
+    return controllerCall(e, [&e](auto& gc) { gc.settings().setNotification(!notificationsOn(e)); });
 }
 
 /// The level label's look follows the effect keywords of its shared font material: on bonus
@@ -362,13 +352,14 @@ void debugPanel(UiKit& kit, SceneObject* canvas, DebugPanelParts& parts) {
     o->setActive(debug && debug->on);
 }
 
-void soundButton(UiKit& kit, SceneObject* canvas) {
+void soundButton(UiKit& kit, SceneObject* canvas, GameCanvasParts& parts) {
     SceneObject* o = kit.roundButton(canvas, "Sound", icon::dot, anchor::topRight, {-230, 60}, 130, pal::uiBlue);
     o->getComponent<ui::RectTransform>()->pivot = {0.5f, 0};
     o->getComponent<ui::Image>()->sprite = kit.art.badge("", pal::uiBlue, pal::white);
-    kit.picture(o, "On", icon::soundOn, anchor::centre, {0, -4}, {76, 76});
+    SceneObject* on = kit.picture(o, "On", icon::soundOn, anchor::centre, {0, -4}, {76, 76});
     SceneObject* off = kit.picture(o, "Off", icon::soundOff, anchor::centre, {0, -4}, {76, 76});
     off->setActive(false);
+    parts.settings.soundButton = {handleOf(on), handleOf(off)};
     UiKit::onClick(o, soundToggle(kit.engine));
 }
 
@@ -388,11 +379,12 @@ void titleLogo(UiKit& kit, SceneObject* canvas, SceneObject* tapToPlay) {
     fade->watched = tapToPlay->handle();
 }
 
-void settingsMenu(UiKit& kit, SceneObject* canvas) {
+void settingsMenu(UiKit& kit, SceneObject* canvas, SettingsParts& parts) {
     Engine& e = kit.engine;
     SceneObject* o = kit.roundButton(canvas, "Settings", icon::gear, anchor::topRight, {-75, 60}, 130, pal::uiPurple);
     o->getComponent<ui::RectTransform>()->pivot = {0.5f, 0};
-    UiKit::onClick(o, controllerCall(e, &GameController::SettingsClick));
+    UiKit::onClick(o, controllerCall(e, &GameController::settings, &SocialSettings::menuClick));
+    parts.menu = o->handle();
     auto* anim = o->addComponent<ui::Animation>();
     anim->addClip(clip("Settings.Open", {{0, {0, 0}, {1, 1}, 1}, {0.1f, {0, 0}, {0.85f, 0.85f}, 1}, {0.3f, {0, 0}, {1, 1}, 1}}));
     anim->addClip(clip("Settings.Close", {{0, {0, 0}, {1, 1}, 1}, {0.1f, {0, 0}, {0.85f, 0.85f}, 1}, {0.3f, {0, 0}, {1, 1}, 1}}));
@@ -400,20 +392,22 @@ void settingsMenu(UiKit& kit, SceneObject* canvas) {
     // The sub-menu drops down below the gear; it starts folded and transparent (closed).
     SceneObject* sub = kit.node(o, "Submenu", anchor::bottom, {0, 20}, {130, 6 * 140});
     sub->getComponent<ui::RectTransform>()->pivot = {0.5f, 0};
+    parts.submenu = sub->handle();
     struct Item {
         const char* name;
         std::string_view on;
         std::string_view off;  // empty: a plain button
         Color face;
         std::function<void()> click;
+        SwitchIcons* icons = nullptr;  // a switch: where its two icons go
     };
     const Item items[] = {
-        {"SoundSwitch", icon::soundOn, icon::soundOff, pal::uiBlue, soundToggle(e)},
+        {"SoundSwitch", icon::soundOn, icon::soundOff, pal::uiBlue, soundToggle(e), &parts.soundSwitch},
         {"Leaderboard", icon::leaderboard, {}, pal::uiGreen, controllerCall(e, &GameController::LeaderBoardClick)},
         {"Achievements", icon::trophy, {}, pal::uiYellowDark, controllerCall(e, &GameController::AchievementClick)},
-        {"NotificationSwitch", icon::bellOn, icon::bellOff, pal::uiPink, notificationToggle(e)},
-        {"Share", icon::share, {}, pal::uiBlueDark, controllerCall(e, &GameController::ShareClick)},
-        {"Close", icon::close, {}, pal::uiGreyDark, controllerCall(e, &GameController::SettingsClick)},
+        {"NotificationSwitch", icon::bellOn, icon::bellOff, pal::uiPink, notificationToggle(e), &parts.notificationSwitch},
+        {"Share", icon::share, {}, pal::uiBlueDark, controllerCall(e, &GameController::settings, &SocialSettings::share)},
+        {"Close", icon::close, {}, pal::uiGreyDark, controllerCall(e, &GameController::settings, &SocialSettings::menuClick)},
     };
     float y = 20;
     for (const Item& item : items) {
@@ -421,12 +415,14 @@ void settingsMenu(UiKit& kit, SceneObject* canvas) {
         slot->getComponent<ui::RectTransform>()->pivot = {0.5f, 0};
         slot->addComponent<ui::Button>();
         SceneObject* on = kit.node(slot, "On", anchor::centre, {0, 0}, {120, 120});
-        kit.image(on, Color{1, 1, 1, 0}, kit.art.badge(item.on, item.face, pal::white), true);
+        parts.faces.push_back(handleOf(kit.image(on, Color{1, 1, 1, 0}, kit.art.badge(item.on, item.face, pal::white), true)));
+        SceneObject* off = nullptr;
         if (!item.off.empty()) {
-            SceneObject* off = kit.node(slot, "Off", anchor::centre, {0, 0}, {120, 120});
-            kit.image(off, Color{1, 1, 1, 0}, kit.art.badge(item.off, pal::uiGreyDark, pal::white), true);
+            off = kit.node(slot, "Off", anchor::centre, {0, 0}, {120, 120});
+            parts.faces.push_back(handleOf(kit.image(off, Color{1, 1, 1, 0}, kit.art.badge(item.off, pal::uiGreyDark, pal::white), true)));
             off->setActive(false);
         }
+        if (item.icons) *item.icons = {handleOf(on), handleOf(off)};
         UiKit::onClick(slot, item.click);
         y += 140;
     }
@@ -649,11 +645,11 @@ GameCanvasParts buildGameCanvas(UiKit& kit) {
     successPanel(kit, canvas, parts.clearScreen); // 3
     stageSlider(kit, canvas, parts);              // 4
     debugPanel(kit, canvas, parts.debugPanel);    // 5
-    soundButton(kit, canvas);                     // 6
+    soundButton(kit, canvas, parts);              // 6
     SceneObject* noAds = nullptr;
     noAdsButton(kit, canvas, noAds);              // 7
     titleLogo(kit, canvas, tap);                  // 8
-    settingsMenu(kit, canvas);                    // 9
+    settingsMenu(kit, canvas, parts.settings);    // 9
     parts.shopButton = shopButton(kit, canvas);   // 10
     crossPromo(kit, canvas);                      // 11
     const GemCounter gems = gemCounter(kit, canvas, parts);  // 12

@@ -8,6 +8,7 @@
 #include "game/flow/ClearScreen.h"
 #include "game/flow/DebugPanel.h"
 #include "game/flow/GameOver.h"
+#include "game/flow/SocialSettings.h"
 
 namespace rr {
 
@@ -42,6 +43,7 @@ struct GameCanvasParts {
     ComponentHandle<ui::Slider> progressBar;  ///< child 4: the stage progress bar
     DebugPanelParts debugPanel;            ///< child 5
     std::shared_ptr<Material> scoreFontMaterial;  ///< the level label's font effects
+    SettingsParts settings;                        ///< the settings menu and the sound button
 };
 
 /// Flying gem images kept under the gem storage: enough for the largest doubled reward (a late

@@ -25,7 +25,6 @@ namespace rr {
 struct ServicesChecks;
 template <>
 struct PrivateAccess<ServicesChecks> {
-    static bool settingsOpen(const GameController& g) { return g.isSettingsOpen; }
     static float& socialLoginTime(GameController& g) { return g.socialLoginTime; }
 };
 using ServicesProbe = PrivateAccess<ServicesChecks>;

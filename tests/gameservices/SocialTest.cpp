@@ -19,6 +19,7 @@ using Social = ServicesFixture;
 SceneObject* settingsMenu(Social& f) { return f.at("Canvas/Settings"); }
 SceneObject* soundSwitch(Social& f) { return f.at("Canvas/Settings/Submenu/SoundSwitch"); }
 SceneObject* notificationSwitch(Social& f) { return f.at("Canvas/Settings/Submenu/NotificationSwitch"); }
+SceneObject* shareButton(Social& f) { return f.at("Canvas/Settings/Submenu/Share"); }
 // Which icon of a switch shows: "on", "off", or "both"/"none" for a broken switch.
 std::string icon(SceneObject* sw) {
     const bool on = sw->childNamed("On")->activeSelf(), off = sw->childNamed("Off")->activeSelf();
@@ -134,12 +135,12 @@ TEST_F(Social, TheSettingsButtonIgnoresAPressWhileItsClipPlays) {
     frames(2);
     ASSERT_TRUE(settingsMenu(*this)->getComponent<ui::Animation>()->isPlaying("Settings.Open"));
     button->press();  // ignored: the opening clip plays
-    EXPECT_TRUE(ServicesProbe::settingsOpen(*game));
+    EXPECT_TRUE(game->settings().open());
     EXPECT_EQ(count("SettingsButtonOpen"), 1);
     EXPECT_EQ(count("SettingsButtonClose"), 0);
     seconds(0.5);
     button->press();
-    EXPECT_FALSE(ServicesProbe::settingsOpen(*game));
+    EXPECT_FALSE(game->settings().open());
     EXPECT_TRUE(settingsMenu(*this)->getComponent<ui::Animation>()->isPlaying("Settings.Close"));
     EXPECT_EQ(count("SettingsButtonClose"), 1);
 }
@@ -157,39 +158,40 @@ TEST_F(Social, TheRoundSoundButtonPressedOffThenOnShowsSoundOn) {
 }
 
 TEST_F(Social, SoundOffThenOnMovesBothSwitchesIcons) {
-    GameController* game = startGame();
+    ASSERT_TRUE(startGame());
     SceneObject* round = at("Canvas/Sound");
     EXPECT_EQ(icon(soundSwitch(*this)), "on");
-    game->SetSoundOff();
+    ASSERT_TRUE(press(soundSwitch(*this)));
     EXPECT_EQ(kv().getInt(Values::sound), 1);
     EXPECT_EQ(icon(soundSwitch(*this)), "off");
     EXPECT_EQ(icon(round), "off");
-    game->SetSoundOn();
+    ASSERT_TRUE(press(soundSwitch(*this)));
     EXPECT_EQ(kv().getInt(Values::sound), 0);
     EXPECT_EQ(icon(soundSwitch(*this)), "on");
     EXPECT_EQ(icon(round), "on") << "the round button shows what plays";
     EXPECT_EQ(count("SoundOffButton"), 1);
     EXPECT_EQ(count("SoundOnButton"), 2);  // also at scene start
 
-    game->SetNotificationOff();
+    ASSERT_TRUE(press(notificationSwitch(*this)));
     EXPECT_EQ(kv().getInt(Values::notification), 1);
     EXPECT_EQ(icon(notificationSwitch(*this)), "off");
-    game->SetNotificationOn();
+    ASSERT_TRUE(press(notificationSwitch(*this)));
+    EXPECT_EQ(kv().getInt(Values::notification), 0);
     EXPECT_EQ(icon(notificationSwitch(*this)), "on");
 }
 
 TEST_F(Social, SharingPassesTheStorePageOnAndLogsIt) {
-    GameController* game = startGame();
-    game->ShareClick();
+    ASSERT_TRUE(startGame());
+    ASSERT_TRUE(press(shareButton(*this)));
     EXPECT_EQ(share->lastText(), "https://store.example/rampart");
     EXPECT_NE(share->toastText(), "");
     EXPECT_EQ(count("ShareButton"), 1);
 }
 
 TEST_F(Social, SharingNeverWaitsOnAFifoOrDeviceAndKeepsTheLastSavedText) {
-    GameController* game = startGame();
+    ASSERT_TRUE(startGame());
     const std::filesystem::path file = dir / "shared.txt";
-    game->ShareClick();
+    ASSERT_TRUE(press(shareButton(*this)));
     EXPECT_EQ(share->toastText(), "Saved to shared.txt");
     EXPECT_EQ(readWholeFile(file), "https://store.example/rampart\n");
 
@@ -206,7 +208,7 @@ TEST_F(Social, SharingNeverWaitsOnAFifoOrDeviceAndKeepsTheLastSavedText) {
         if (std::string(c.make) == "folder") std::filesystem::create_directory(file);
         if (std::string(c.make) == "null") std::filesystem::create_symlink("/dev/null", file);
         const auto kind = std::filesystem::symlink_status(file).type();
-        game->ShareClick();
+        ASSERT_TRUE(press(shareButton(*this)));
         frames(2);
         EXPECT_EQ(share->toastText(), "Could not save to shared.txt") << c.make;
         EXPECT_TRUE(log.contains("SHARE: " + file.string() + ": " + std::string(c.says) +
@@ -219,7 +221,7 @@ TEST_F(Social, SharingNeverWaitsOnAFifoOrDeviceAndKeepsTheLastSavedText) {
 
     // A good file is replaced whole, with nothing left beside it.
     std::ofstream(file) << "an older and much longer text than the store page address\n";
-    game->ShareClick();
+    ASSERT_TRUE(press(shareButton(*this)));
     EXPECT_EQ(readWholeFile(file), "https://store.example/rampart\n");
     for (const auto& e : std::filesystem::directory_iterator(dir))
         EXPECT_EQ(e.path().filename().string().find(".shared.txt"), std::string::npos) << e.path();
@@ -232,9 +234,9 @@ TEST_F(Social, WithoutNetworkNoButtonEventIsLoggedButTheFirstDayIs) {
     settings->press();
     seconds(0.5);
     settings->press();
-    game->SetSoundOff();
-    game->SetSoundOn();
-    game->ShareClick();
+    press(soundSwitch(*this));
+    press(soundSwitch(*this));
+    press(shareButton(*this));
     game->AchievementClick();
     EXPECT_EQ(events(), std::vector<std::string>{"D0"});
     EXPECT_EQ(share->lastText(), "https://store.example/rampart");  // sharing itself still works
