@@ -61,8 +61,8 @@ struct EmptyTower {
     float alongSpeed() const { return dot(car->Body()->velocity(), path::travel(car->GetSection())); }
     /// Rolling on the ground, clear of the corners.
     bool steady() const {
-        const float d = car->GetRemainingDistance();
-        return car->GetJumpState() == JumpState::Ground && !car->IsWaitingAfterCorner() && d > 4 && d < 16;
+        const float d = car->remainingDistance();
+        return car->GetJumpState() == JumpState::Ground && !car->isWaitingAfterCorner() && d > 4 && d < 16;
     }
 
 private:
@@ -95,7 +95,7 @@ double spread(const std::vector<double>& v) {
 void feelOnce(bool boosted) {
     EmptyTower t(1.0 / 60.0);
     if (!t.ok()) return void(std::printf("feel: the game scene has no car\n"));
-    while (!(t.steady() && t.car->GetRemainingDistance() < (boosted ? 17 : 12))) t.frame();
+    while (!(t.steady() && t.car->remainingDistance() < (boosted ? 17 : 12))) t.frame();
     if (boosted) {
         t.car->boostCharacter();
         t.frame();

@@ -189,7 +189,7 @@ bool look(const Engine& engine, const GameController& game, const CharacterContr
     out.alongSpeed = dot(vel, dir);
     out.upSpeed = vel.y;
     out.jump = car.GetJumpState();
-    out.waiting = car.IsWaitingAfterCorner();
+    out.waiting = car.isWaitingAfterCorner();
     out.buff = buffOf(car.DEBUFF);
     out.buffLeft = out.buff == Buff::None ? 0.0f : buffLeft;
     out.dt = static_cast<float>(engine.fixedStep());

@@ -187,10 +187,10 @@ void CharacterControl::onPhysicsStep() {
     }
 
     if (m_section != Section::Left || game->playingFrames() >= kLeftJumpMinFrames)
-        Jump(jumpDirectionFor(m_section));
+        jump(jumpDirectionFor(m_section));
 
     if (path::pastEndCorner(m_section, body_->position())) {
-        const bool stageCleared = m_section == Section::Left && CheckStageClear();
+        const bool stageCleared = m_section == Section::Left && checkStageClear();
         if (stageCleared) return;  // the run is over: no floor advance, and the world holds still
         cornerTurn(*game);
     } else {
@@ -235,7 +235,7 @@ void CharacterControl::cornerTurn(CarRun& game) {
     }
 }
 
-bool CharacterControl::CheckStageClear() {
+bool CharacterControl::checkStageClear() {
     CarRun* game = run();
     if (!game || game->infiniteMode()) return false;
     if (!game->IsLastFloor() && !game->isLastBonusFloor()) return false;
@@ -245,7 +245,7 @@ bool CharacterControl::CheckStageClear() {
 
 // ---- jumps and taps -------------------------------------------------------------------------------
 
-void CharacterControl::Jump(Vec3 direction) {
+void CharacterControl::jump(Vec3 direction) {
     if (waitingAfterCorner_ || !tryToJump_) return;
     switch (m_jumpState) {
     case JumpState::Ground: m_jumpState = JumpState::FirstJumping; break;
@@ -292,11 +292,11 @@ void CharacterControl::onUpdate() {
     if (in.touch(0).phase == TouchPhase::Began && !waitingAfterCorner_) tryToJump_ = true;
 }
 
-void CharacterControl::InputBegan(Vec3 /*position*/) {
+void CharacterControl::inputBegan(Vec3 /*position*/) {
     if (!waitingAfterCorner_) tryToJump_ = true;
 }
 
-void CharacterControl::CharacterChangeSetup(int /*index*/) {
+void CharacterControl::clearSpeedBuff(int /*index*/) {
     DEBUFF = DebuffState::NONE;
     CornerBuffState = CornerState::NONE_BUFF;
 }

@@ -118,31 +118,28 @@ public:
     /// 1.35, a revive at the start of the side it failed on, at that floor's height.
     void InitializeCharacter();
     /// Turns a pending tap into the first or second jump along direction (travel + 3 up).
-    void Jump(Vec3 direction);
+    void jump(Vec3 direction);
     /// Ends the stage when the last floor is done; true when it did (never in infinite mode).
-    bool CheckStageClear();
+    bool checkStageClear();
     /// Fraction of the current side covered: (21 - remaining distance) / 21.
     float GetProgressPercentage() const { return (21.0f - remainingDistance_) / 21.0f; }
     JumpState GetJumpState() const { return m_jumpState; }
     Section GetSection() const { return m_section; }
-    Section GetStartSection() const { return startSection_; }
+    Section startSection() const { return startSection_; }
     /// Distance to the end corner of the current side, 21 at its start corner and 0 at its end.
-    float GetRemainingDistance() const { return remainingDistance_; }
-    void SetIsReadyToRoll() { readyToRoll_ = true; }
+    float remainingDistance() const { return remainingDistance_; }
+    void setReadyToRoll() { readyToRoll_ = true; }
     /// A tap: a pending jump unless the car waits after a corner. Position not used.
-    void InputBegan(Vec3 position);
-    void InputMoved(Vec3) {}
-    void InputEnded(Vec3) {}
-    void InputCanceled(Vec3) {}
+    void inputBegan(Vec3 position);
     /// Clears the speed buff; the index is not used.
-    void CharacterChangeSetup(int index);
+    void clearSpeedBuff(int index);
 
     /// True from a corner turn until the first physics step on the ground (no spin, no jumps, taps ignored).
-    bool IsWaitingAfterCorner() const { return waitingAfterCorner_; }
+    bool isWaitingAfterCorner() const { return waitingAfterCorner_; }
     /// True while the spin is applied.
-    bool IsReadyToRoll() const { return readyToRoll_; }
+    bool isReadyToRoll() const { return readyToRoll_; }
     /// True while a tap waits for the next physics step to become a jump.
-    bool HasPendingJump() const { return tryToJump_; }
+    bool hasPendingJump() const { return tryToJump_; }
     /// The body, once the second start phase ran.
     RigidBody* Body() const { return body_; }
 
@@ -154,13 +151,13 @@ public:
     /// Shows one jump praise: "Cool" four times, then "Great" (left) or "Awesome" (right).
     void effectAction();
     /// The last praise word shown.
-    const std::string& JumpDialog() const { return jumpDialog_; }
+    const std::string& jumpDialog() const { return jumpDialog_; }
     /// Praises shown since the last "Great" or "Awesome" (0 to 4).
-    int JumpCounter() const { return jumpCounter_; }
+    int jumpCounter() const { return jumpCounter_; }
     /// Whole seconds counted by the buff timers since the last box.
-    int BuffCount() const { return buffCount_; }
+    int buffCount() const { return buffCount_; }
     /// The jump effect last shown (1 to 16).
-    int EffectNumber() const { return effectNumber_; }
+    int effectNumber() const { return effectNumber_; }
 
 private:
     template <class>

@@ -67,13 +67,13 @@ void SmoothFollow::onUpdate() {
 
     Section s = c->m_section;
     if (!started_) {
-        if (c->m_section == c->GetStartSection())
+        if (c->m_section == c->startSection())
             started_ = true;
         else
-            s = c->GetStartSection();  // waiting before the first corner: as if already on the start side
+            s = c->startSection();  // waiting before the first corner: as if already on the start side
     }
 
-    const float d = c->GetRemainingDistance();
+    const float d = c->remainingDistance();
     const FollowAim aim = followAim(s, d);
     wantedYaw_ = aim.yaw + wantedRotationAngleOffset;
     if (!aim.nearCorner) {

@@ -32,7 +32,7 @@ struct BonusReach : CarFixture {
     /// One jump from the middle of a side at full speed; secondTap > 0 taps again that many steps later.
     Path measureJump(int secondTap) {
         Path path;
-        if (!runUntil([&] { return along() > 5 && along() < 9 && car->IsReadyToRoll(); }, 400)) return path;
+        if (!runUntil([&] { return along() > 5 && along() < 9 && car->isReadyToRoll(); }, 400)) return path;
         tap();
         Vec2 from{along(), body->position().y};
         lift = body->position().y - roadHeight();

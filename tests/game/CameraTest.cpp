@@ -64,9 +64,9 @@ TEST_F(FollowCamera, ApproachingACornerTheLookAheadShrinksToNothingAndTheYawTurn
     ASSERT_TRUE(start());
     clearObstacles();
     play();
-    ASSERT_TRUE(runUntil([&] { return car->m_section == Section::Back && car->GetRemainingDistance() < 3; }, 300));
+    ASSERT_TRUE(runUntil([&] { return car->m_section == Section::Back && car->remainingDistance() < 3; }, 300));
     frames(1);
-    const float d = car->GetRemainingDistance();
+    const float d = car->remainingDistance();
     const float offset = follow()->wantedRotationAngleOffset;  // the scene's
     ASSERT_LT(d, 4);
     EXPECT_FLOAT_EQ(follow()->LookAhead(), d);
@@ -89,7 +89,7 @@ TEST_F(FollowCamera, MidRunTheCameraIsBehindAndAboveTheCarLookingAtIt) {
     ASSERT_TRUE(start());
     clearObstacles();
     play();
-    ASSERT_TRUE(runUntil([&] { return car->m_section == Section::Right && car->GetRemainingDistance() < 10; }, 400));
+    ASSERT_TRUE(runUntil([&] { return car->m_section == Section::Right && car->remainingDistance() < 10; }, 400));
     const Vec3 c = body->position();
     const Vec3 eye = cam().position();
     // Outside the tower on the car's side, so the car is between it and the wall; higher up; facing it.

@@ -44,7 +44,7 @@ TEST_F(CameraView, AtTopSpeedTenUnitsOfRoadAheadAreInSightOnEverySideAndCorner) 
         if (!rollingFast()) continue;
         ++fastFrames;
         sides[static_cast<int>(car->m_section)] = true;
-        if (car->GetRemainingDistance() < kRoadAheadWanted) ++nearCorner;
+        if (car->remainingDistance() < kRoadAheadWanted) ++nearCorner;
         leastRoad = std::min(leastRoad, roadInSight(*cam(), car->m_section, c));
     }
     EXPECT_EQ(game->m_gameState, GameState::EndSuccess) << "the empty stage is driven to its end";

@@ -83,7 +83,7 @@ TEST_F(CarContact, ASlowBoxDuringABoostEndsTheBuffOneSecondLater) {
     ASSERT_TRUE(start());
     clearObstacles();
     play();
-    ASSERT_TRUE(runUntil([&] { return car->IsReadyToRoll(); }, 60));
+    ASSERT_TRUE(runUntil([&] { return car->isReadyToRoll(); }, 60));
     car->onContactBegin(*live(game->boxes().boosts()[1]));
     ASSERT_EQ(car->DEBUFF, DebuffState::BOOST);
     // While boosted the trail scrolls a rainbow.
@@ -145,16 +145,16 @@ TEST_F(CarContact, OneObstacleIsOnePraiseAndTwoAreTwo) {
     for (ObjectHandle h : game->obstaclePool()) live(h)->setActive(false);
     first->setActive(true);
     behind(first, 2);
-    const int c0 = car->JumpCounter();
+    const int c0 = car->jumpCounter();
     landWithPraise();
     const auto next = [](int c) { return c >= 4 ? 1 : c + 1; };
-    EXPECT_EQ(car->JumpCounter(), next(c0));
+    EXPECT_EQ(car->jumpCounter(), next(c0));
     SceneObject* second = live(game->obstaclePool()[5]);
     second->setActive(true);
     behind(second, 4);
-    const int c1 = car->JumpCounter();
+    const int c1 = car->jumpCounter();
     landWithPraise();
-    EXPECT_EQ(car->JumpCounter(), next(next(c1)));
+    EXPECT_EQ(car->jumpCounter(), next(next(c1)));
 }
 
 TEST_F(CarContact, PraiseIsNeverShownOnBonusStages) {
@@ -175,7 +175,7 @@ TEST_F(CarContact, PraiseWordsComeFourCoolsThenGreatOnTheLeftOrAwesomeOnTheRight
     for (int i = 1; i <= 13; ++i) {
         car->effectAction();
         const bool big = i == 5 || i == 9 || i == 13;
-        const std::string& word = car->JumpDialog();
+        const std::string& word = car->jumpDialog();
         if (!big) {
             EXPECT_EQ(word, "Cool") << "praise " << i;
         } else {

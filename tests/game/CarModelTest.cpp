@@ -31,7 +31,7 @@ TEST_F(CarModel, TheEquippedModelRidesOnTheBodyFacingItsSide) {
 
     clearObstacles();
     play();
-    ASSERT_TRUE(runUntil([&] { return car->m_section == Section::Right && car->GetRemainingDistance() < 15; }, 300));
+    ASSERT_TRUE(runUntil([&] { return car->m_section == Section::Right && car->remainingDistance() < 15; }, 300));
     EXPECT_LT(angleBetween(modelNose(), nose(-90)), 0.01f);
     EXPECT_GT(modelNose().z, 0.9f) << "the Right side runs along +z";
     EXPECT_LT(distance(live(game->carParent)->transform().position(), body->position()), 1e-4f);
@@ -61,7 +61,7 @@ TEST_F(CarModel, InTheAirTheModelRollsTwentyDegreesAFrameAndACrashFreezesIt) {
     ASSERT_TRUE(start());
     clearObstacles();
     play();
-    ASSERT_TRUE(runUntil([&] { return car->IsReadyToRoll() && car->GetRemainingDistance() < 19; }, 120));
+    ASSERT_TRUE(runUntil([&] { return car->isReadyToRoll() && car->remainingDistance() < 19; }, 120));
     const auto jump = [&](JumpState to) {
         tap();
         return runUntil([&] { return car->m_jumpState == to; }, 3);

@@ -13,7 +13,7 @@ namespace {
 struct CarMovement : CarFixture {
     /// Runs until the car rolls along its side (after the first corner's landing).
     bool rollOff() {
-        return runUntil([&] { return car->IsReadyToRoll() && car->GetRemainingDistance() < 19; }, 120);
+        return runUntil([&] { return car->isReadyToRoll() && car->remainingDistance() < 19; }, 120);
     }
 };
 
@@ -21,7 +21,7 @@ TEST_F(CarMovement, FirstPhysicsStepTurnsOntoTheStartSideAndEntersFloorOne) {
     ASSERT_TRUE(start());
     // Placed on the corner that ends the Left side, before floor 1, airborne.
     EXPECT_EQ(car->m_section, Section::Left);
-    EXPECT_EQ(car->GetStartSection(), Section::Back);
+    EXPECT_EQ(car->startSection(), Section::Back);
     EXPECT_EQ(car->m_jumpState, JumpState::SecondJumping);
     EXPECT_EQ(game->GetCurrentFloor(), 0);
     const Vec3 p = body->position();
@@ -37,18 +37,18 @@ TEST_F(CarMovement, FirstPhysicsStepTurnsOntoTheStartSideAndEntersFloorOne) {
     EXPECT_EQ(physics.stepCount(), 2u) << "the run's first frame holds two steps";
     EXPECT_EQ(game->GetCurrentFloor(), 1);
     EXPECT_EQ(car->m_section, Section::Back);
-    EXPECT_TRUE(car->IsWaitingAfterCorner());
-    EXPECT_FALSE(car->IsReadyToRoll());
+    EXPECT_TRUE(car->isWaitingAfterCorner());
+    EXPECT_FALSE(car->isReadyToRoll());
     EXPECT_EQ(body->freezePosition(), (AxisLocks{.z = true}));
-    EXPECT_FLOAT_EQ(car->GetRemainingDistance(), 21);
+    EXPECT_FLOAT_EQ(car->remainingDistance(), 21);
     EXPECT_FLOAT_EQ(car->GetProgressPercentage(), 0);
 
     // It falls onto the corner, lands, and the step after the landing starts the spin.
     ASSERT_TRUE(runUntil([&] { return car->m_jumpState == JumpState::Ground; }, 60));
-    EXPECT_TRUE(car->IsWaitingAfterCorner());
+    EXPECT_TRUE(car->isWaitingAfterCorner());
     physicsStep();
-    EXPECT_FALSE(car->IsWaitingAfterCorner());
-    EXPECT_TRUE(car->IsReadyToRoll());
+    EXPECT_FALSE(car->isWaitingAfterCorner());
+    EXPECT_TRUE(car->isReadyToRoll());
     ASSERT_TRUE(runUntil([&] { return body->position().x > 2; }, 60));
     EXPECT_GT(body->velocity().x, 5);
     EXPECT_FLOAT_EQ(body->position().z, -20.5f);
@@ -60,11 +60,11 @@ TEST_F(CarMovement, TapsWhileWaitingAfterACornerAreIgnored) {
     clearObstacles();
     play();
     physicsStep();
-    ASSERT_TRUE(car->IsWaitingAfterCorner());
+    ASSERT_TRUE(car->isWaitingAfterCorner());
     tap();
     frames(1);
-    ASSERT_TRUE(car->IsWaitingAfterCorner()) << "the tap must land while the car still waits";
-    EXPECT_FALSE(car->HasPendingJump());
+    ASSERT_TRUE(car->isWaitingAfterCorner()) << "the tap must land while the car still waits";
+    EXPECT_FALSE(car->hasPendingJump());
     ASSERT_TRUE(rollOff());
     frames(20);
     EXPECT_EQ(car->m_jumpState, JumpState::Ground) << "the ignored tap came back as a jump";
@@ -95,7 +95,7 @@ TEST_F(CarMovement, ASecondTapJumpsAgainAndAThirdDoesNothing) {
     tap();
     frames(2);
     EXPECT_EQ(car->m_jumpState, JumpState::SecondJumping);
-    EXPECT_FALSE(car->HasPendingJump()) << "a tap in the second jump is dropped";
+    EXPECT_FALSE(car->hasPendingJump()) << "a tap in the second jump is dropped";
     EXPECT_LT(body->velocity().y, vy) << "no third impulse";
     // Back on the ramp the car jumps again.
     ASSERT_TRUE(runUntil([&] { return car->m_jumpState == JumpState::Ground; }, 120));
@@ -109,16 +109,16 @@ TEST_F(CarMovement, OnTheLeftSideAPendingTapWaitsForTheRunsSecondFrame) {
         game->InitializeGame();
         car->InitializeCharacter();
         ASSERT_EQ(car->m_section, Section::Left);
-        ASSERT_FALSE(car->IsWaitingAfterCorner());
+        ASSERT_FALSE(car->isWaitingAfterCorner());
         play();
-        car->InputBegan({});
+        car->inputBegan({});
         GameController::m_frameCount = frameCount;
         physicsStep();
         EXPECT_EQ(car->m_section, Section::Back);
         // From frame 2 on the tap is turned into a jump, which the airborne start drops (no third jump).
-        EXPECT_EQ(car->HasPendingJump(), frameCount < 2) << "frame count " << frameCount;
+        EXPECT_EQ(car->hasPendingJump(), frameCount < 2) << "frame count " << frameCount;
         // A kept tap becomes the first jump once the car rolls.
-        ASSERT_TRUE(runUntil([&] { return car->IsReadyToRoll(); }, 60));
+        ASSERT_TRUE(runUntil([&] { return car->isReadyToRoll(); }, 60));
         frames(2);
         EXPECT_EQ(car->m_jumpState, frameCount < 2 ? JumpState::FirstJumping : JumpState::Ground);
         ASSERT_TRUE(runUntil([&] { return car->m_jumpState == JumpState::Ground; }, 120));
@@ -131,17 +131,17 @@ TEST_F(CarMovement, ACornerTurnedInTheAirWaitsForTheLandingAndOneOnTheGroundRoll
     clearObstacles();
     play();
     ASSERT_TRUE(rollOff());
-    ASSERT_TRUE(runUntil([&] { return car->GetRemainingDistance() < 3; }, 200));
+    ASSERT_TRUE(runUntil([&] { return car->remainingDistance() < 3; }, 200));
     tap();
     ASSERT_TRUE(runUntil([&] { return car->m_section == Section::Right; }, 60));
     EXPECT_NE(car->m_jumpState, JumpState::Ground) << "the jump should carry the car over the corner";
     EXPECT_EQ(game->GetCurrentFloor(), 2);
-    EXPECT_TRUE(car->IsWaitingAfterCorner());
+    EXPECT_TRUE(car->isWaitingAfterCorner());
     EXPECT_FLOAT_EQ(body->position().x, 20.5f);
     EXPECT_EQ(body->freezePosition(), (AxisLocks{.x = true}));
     tap();
     frames(1);
-    EXPECT_FALSE(car->HasPendingJump());
+    EXPECT_FALSE(car->hasPendingJump());
     int airFrames = 0;
     while (car->m_jumpState != JumpState::Ground && airFrames < 120) {
         EXPECT_LT(length(body->angularVelocity()), 1e-3f) << "spun in the air";
@@ -152,15 +152,15 @@ TEST_F(CarMovement, ACornerTurnedInTheAirWaitsForTheLandingAndOneOnTheGroundRoll
     ASSERT_EQ(car->m_jumpState, JumpState::Ground);
     EXPECT_GT(airFrames, 0);
     physicsStep();
-    EXPECT_TRUE(car->IsReadyToRoll());
+    EXPECT_TRUE(car->isReadyToRoll());
 
     // The next corner comes on the ground: the step after the turn spins the car again.
     ASSERT_TRUE(runUntil([&] { return car->m_section == Section::Forward; }, 200));
     EXPECT_EQ(car->m_jumpState, JumpState::Ground);
-    EXPECT_TRUE(car->IsWaitingAfterCorner());
+    EXPECT_TRUE(car->isWaitingAfterCorner());
     physicsStep();
-    EXPECT_FALSE(car->IsWaitingAfterCorner());
-    EXPECT_TRUE(car->IsReadyToRoll());
+    EXPECT_FALSE(car->isWaitingAfterCorner());
+    EXPECT_TRUE(car->isReadyToRoll());
     EXPECT_GT(length(body->angularVelocity()), 1);
 }
 
@@ -194,10 +194,10 @@ TEST_F(CarMovement, ARevivedRunStartsOnTheSideItFailedAtThatFloorsHeight) {
     ASSERT_TRUE(start());
     clearObstacles();
     play();
-    ASSERT_TRUE(runUntil([&] { return car->m_section == Section::Right && car->IsReadyToRoll(); }, 300));
+    ASSERT_TRUE(runUntil([&] { return car->m_section == Section::Right && car->isReadyToRoll(); }, 300));
     ASSERT_EQ(game->GetCurrentFloor(), 2);
     ASSERT_TRUE(failAndRevive(*game));
-    EXPECT_EQ(car->GetStartSection(), Section::Right);
+    EXPECT_EQ(car->startSection(), Section::Right);
     EXPECT_EQ(car->m_section, Section::Back);
     EXPECT_EQ(game->GetCurrentFloor(), 1);
     const Vec3 p = body->position();
@@ -211,7 +211,7 @@ TEST_F(CarMovement, ARevivedRunStartsOnTheSideItFailedAtThatFloorsHeight) {
     physicsStep();
     EXPECT_EQ(car->m_section, Section::Right);
     EXPECT_EQ(game->GetCurrentFloor(), 2) << "the first corner restores the floor the run failed on";
-    ASSERT_TRUE(runUntil([&] { return car->IsReadyToRoll() && body->position().z > -18; }, 120));
+    ASSERT_TRUE(runUntil([&] { return car->isReadyToRoll() && body->position().z > -18; }, 120));
     EXPECT_GT(body->velocity().z, 5);
 }
 
@@ -228,7 +228,7 @@ TEST_F(CarMovement, TuningGivesTheSpeedsTheLevelsAreBuiltFor) {
     EXPECT_LE(side, 2.1);
 
     // Top speed on a side, then boosted and slowed.
-    ASSERT_TRUE(runUntil([&] { return car->GetRemainingDistance() < 12; }, 200));
+    ASSERT_TRUE(runUntil([&] { return car->remainingDistance() < 12; }, 200));
     const float normal = length(body->velocity());
     EXPECT_GT(normal, 10);
     EXPECT_LT(normal, 12.5f);
@@ -246,7 +246,7 @@ TEST_F(CarMovement, TuningGivesTheSpeedsTheLevelsAreBuiltFor) {
 
     // A jump rises well above the lowest obstacle (0.8 high) and a stack of two (1.6).
     ASSERT_TRUE(runUntil([&] { return car->DEBUFF == DebuffState::NONE && car->m_section == Section::Left; }, 400));
-    ASSERT_TRUE(runUntil([&] { return car->IsReadyToRoll() && car->GetRemainingDistance() < 15; }, 200));
+    ASSERT_TRUE(runUntil([&] { return car->isReadyToRoll() && car->remainingDistance() < 15; }, 200));
     const float takeOff = body->position().y;
     tap();
     ASSERT_TRUE(runUntil([&] { return car->m_jumpState == JumpState::FirstJumping; }, 3));

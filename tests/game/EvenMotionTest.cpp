@@ -38,8 +38,8 @@ public:
     bool ok() const { return car_ && drawn_ && rolling(); }
     /// Rolling on the ground along the middle of a side.
     bool rolling() const {
-        const float d = car_->GetRemainingDistance();
-        return car_->GetJumpState() == JumpState::Ground && car_->IsReadyToRoll() && d > 4 && d < 17;
+        const float d = car_->remainingDistance();
+        return car_->GetJumpState() == JumpState::Ground && car_->isReadyToRoll() && d > 4 && d < 17;
     }
     void frame() { rt_->engine.frame(frameTime_); }
     void tap() { rt_->tap(); }

@@ -85,8 +85,8 @@ public:
 private:
     void frame() { rt_->engine.frame(1.0 / hertz_); }
     bool midSide() const {
-        const float d = car_->GetRemainingDistance();
-        return car_->GetJumpState() == JumpState::Ground && car_->IsReadyToRoll() && d > 8 && d < 17;
+        const float d = car_->remainingDistance();
+        return car_->GetJumpState() == JumpState::Ground && car_->isReadyToRoll() && d > 8 && d < 17;
     }
     /// Degrees the object turned in its parent over the next frames, summed frame by frame; 0 when
     /// going stopped holding on the way.

@@ -124,7 +124,7 @@ TEST_F(GameOver, AFreshInstallRestartsOnRowZeroAndTheNextSetupSavesTheDeath) {
     EXPECT_EQ(at("Canvas/Score")->getComponentInChildren<ui::Text>(true)->text(), "1");
     for (const Floor& f : game->floors())
         EXPECT_EQ(f.patternDifficulty, game->stagePatterns()[0][static_cast<std::size_t>(f.number - 1)]);
-    EXPECT_EQ(car->GetStartSection(), Section::Back);
+    EXPECT_EQ(car->startSection(), Section::Back);
     for (ObjectHandle h : game->obstaclePool())
         EXPECT_NE(std::find(car->obstacleObject.begin(), car->obstacleObject.end(), h), car->obstacleObject.end());
     const auto events = analyticsLines();
@@ -173,7 +173,7 @@ TEST_F(GameOver, ARevivedRunRebuildsTheFailedFloorAndStartsOnItsSide) {
         EXPECT_EQ(std::make_pair(f.patternDifficulty, f.patternIndex), patterns[static_cast<std::size_t>(f.number - 1)]);
         EXPECT_EQ(f.Obstacles.empty(), f.number <= 5) << "floor " << f.number;
     }
-    EXPECT_EQ(car->GetStartSection(), Section::Right);
+    EXPECT_EQ(car->startSection(), Section::Right);
     EXPECT_FLOAT_EQ(body->position().y, 5 * 5 + 1.35f);
     const auto events = analyticsLines();
     ASSERT_FALSE(events.empty());

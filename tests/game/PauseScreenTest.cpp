@@ -16,7 +16,7 @@ TEST_F(PauseScreen, APausedRunStandsStillUnderTheScreenAndATapOnlyWakesIt) {
     ASSERT_TRUE(press("Canvas/TapToPlay"));
     CharacterControl* car = live(game->charController);
     ASSERT_TRUE(car);
-    ASSERT_TRUE(runUntil([&] { return car->IsReadyToRoll(); }, 120));
+    ASSERT_TRUE(runUntil([&] { return car->isReadyToRoll(); }, 120));
     runFrames(20);
     SceneObject* body = live(game->m_character);
     const Vec3 start = body->transform().position();

@@ -13,7 +13,7 @@ using PlayByPath = GameFixture;
 TEST_F(PlayByPath, TapToPlayStartsTheRunAndTheCarJumpsOnATap) {
     rt.loadScene(kGameScene);
     ASSERT_TRUE(press("Canvas/TapToPlay"));
-    ASSERT_TRUE(runUntil([&] { return rt.engine.resolve(rt.game()->charController)->IsReadyToRoll(); }, 120));
+    ASSERT_TRUE(runUntil([&] { return rt.engine.resolve(rt.game()->charController)->isReadyToRoll(); }, 120));
     tap();
     EXPECT_TRUE(runUntil([&] { return rt.engine.resolve(rt.game()->charController)->GetJumpState() == JumpState::FirstJumping; }, 3));
 }
