@@ -6,10 +6,10 @@ namespace rr {
 enum class CanvasChild : int {
     TapToPlay = 0,           ///< tap-to-play panel; its button starts the run
     Score = 1,               ///< level label (rich text, shared font material, animation)
-    Fail = 2,                ///< game-over panel: image; child 0 restart button, 2 slider, 3 text
-    Success = 3,             ///< stage-clear panel with its own audio source; children 0 to 4
-    Slider = 4,              ///< stage progress bar
-    Debug = 5,               ///< debug panel: 0 level field, 1 toggle group (child 2/child 0: floor label), 2 and 3 fields
+    Fail = 2,                ///< game-over panel (its widgets: GameOverParts)
+    Success = 3,             ///< stage-clear panel (its widgets: ClearScreenParts)
+    Slider = 4,              ///< stage progress bar (handed to ProgressBar)
+    Debug = 5,               ///< debug panel (its widgets: DebugPanelParts)
     Sound = 6,               ///< sound button: child 0 on icon, child 1 off icon
     NoAds = 7,               ///< main-screen button, shown at every level setup
     Title = 8,               ///< title; not touched

@@ -138,7 +138,7 @@ void ClearScreen::payStageReward() {
     if (rewardPaid_ || !s) return;
     rewardPaid_ = true;
     const int reward = s->getInt(Values::USER_GET_GEMS);
-    game_.AddEarnedGems(reward);
+    game_.social().addEarnedGems(reward);
     settleOwedClear(*s, reward);
 }
 

@@ -27,6 +27,7 @@ void GameController::onWake() {
     adFree_.emplace(engine(), *this);
     bonus_.emplace(engine(), b_bonusPatternGroups);
     settings_.emplace(engine());
+    social_.emplace(engine(), *this);
     GameController* current = liveController(engine());
     if (current && current != this && !current->object().destroyPending()) {
         if (current->sceneLoad_ == engine().sceneLoads()) {
@@ -47,7 +48,7 @@ void GameController::onWake() {
     // The physics world moves only while a run is being played; in every other state it stands still.
     engine().setWorldStepCondition([this] { return m_gameState == GameState::Playing; });
     engine().setKeepScreenAwake(true);
-    SocialInit();
+    social_->initialize();
     engine().keepOnLoad(&object());
 }
 

@@ -35,6 +35,7 @@
 #include "game/flow/DebugPanel.h"
 #include "game/flow/GameOver.h"
 #include "game/flow/ProgressBar.h"
+#include "game/flow/SocialFeatures.h"
 #include "game/flow/SocialSettings.h"
 #include "game/flow/StageClear.h"
 #include "game/flow/TowerColors.h"
@@ -145,11 +146,10 @@ private:
 public:
     AdFreeTimerParts adFreeParts;                         ///< scene: the chance button and the countdown
     SettingsParts settingsParts;                          ///< scene: the settings menu and the sound button
+    ObjectHandle signingInPanel{};                        ///< scene: "SIGNING IN..." while sign-in is watched
 private:
     int m_lastDifficulty = -1, m_lastRandomIndex = -1;
     static constexpr float Deep = 0.8f;
-    float socialLoginTime = 0;
-    static constexpr float SocialLoginInterval = 0.3f, SocialLoginTimeEnd = 5;
 
 public:
     // Look of the level label on bonus stages: the label's shared font material (the scene may
@@ -253,24 +253,6 @@ public:
     void ShowInterstitialAd();
     /// The shop button: removes this controller and loads the shop scene.
     void gotoShop();
-    void SocialInit();
-    Routine AfterStart();
-    /// Signs in when nobody is signed in; a success is remembered in "isSocialLoggedIn".
-    void ServiceAuth();
-    void LeaderBoardClick();
-    void AchievementClick();
-    /// The sign-in watcher: shows the sign-in panel for about 5 s while it retries.
-    Routine RunSocialLoginCheck(bool isLeader);
-    /// Reports the saved "Stage" to the leaderboard.
-    void LeaderboardUpdate();
-    /// Reports every stage, death and gem achievement whose threshold is reached.
-    void AchievementUpdate();
-    /// The clear screen's direct report of the stage achievements at stages 20, 50, 100, 150, 200.
-    void reportStageAchievement(int stage);
-    /// Reports one achievement as complete unless its key says it was confirmed.
-    void SendAchievement(const std::string& id);
-    /// The clear screen paid this many gems: the gem achievements' running total grows by it.
-    void AddEarnedGems(int amount);
     Routine oceanWave();
 
     // ---- read access for the level dump, the car and tests ------------------------------------------
@@ -284,6 +266,9 @@ public:
     /// The settings menu and its switches (made at the first wake); the buttons call it.
     SocialSettings& settings() { return *settings_; }
     const SocialSettings& settings() const { return *settings_; }
+    /// Sign-in, the leaderboard and the achievements (made at the first wake).
+    SocialFeatures& social() { return *social_; }
+    const SocialFeatures& social() const { return *social_; }
     /// The bonus stages' floors, gems and pool (made at the first wake).
     const BonusGems& bonusGems() const { return *bonus_; }
     const std::vector<ObjectHandle>& gems() const { return m_gems; }
@@ -352,6 +337,7 @@ private:
     std::optional<AdFreeTimer> adFree_;
     std::optional<BonusGems> bonus_;
     std::optional<SocialSettings> settings_;
+    std::optional<SocialFeatures> social_;
     std::vector<std::vector<Obstacle>> m_obstacleListSpares;  ///< obstacle lists kept for the next stage
 
     DebugPanel debugPanel_{*this};

@@ -90,7 +90,7 @@ Routine GameOver::steps() {
             sinceComplete_ = 0;
             // Saved by the next level setup.
             if (s) s->addInt(Values::achievementDied, 1);
-            game_.AchievementUpdate();
+            game_.social().reportAchievements();
             step_ = Step::Done;
             break;
         }

@@ -70,6 +70,7 @@ void GameController::takeSceneReferences() {
     m_canvas = handleOf(e.findAny(Values::canvas));
     adFree_->setParts(adFreeParts);
     settings_->setParts(settingsParts);
+    social_->setSigningInPanel(signingInPanel);
     m_towerPieceTemplate = Values::towerPiece;
     m_towerPieceFinishTemplate = Values::finish;
     m_obstacleTemplate = Values::obstacle;
@@ -113,7 +114,7 @@ void GameController::onStart() {
         const int gems = s->getInt(Values::OWED_GEM);
         e.log().write("GAME", "the last session ended on a cleared stage: paid its " + intText(gems) +
                                   " gems and moved on to stage " + intText(s->getInt(Values::OWED_STAGE)));
-        AddEarnedGems(gems);
+        social_->addEarnedGems(gems);
         settleOwedClear(*s, gems);
     }
     game_stage = s ? s->getInt(Values::stage) : 0;
@@ -159,7 +160,7 @@ void GameController::onStart() {
 
     debugPanel_.noteShownAtStart();
 
-    startRoutine("AfterStart", AfterStart());
+    social_->signInSoonIfRemembered();
     runDayCounter();
     adFree_->restore();
 }

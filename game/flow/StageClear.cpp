@@ -149,11 +149,11 @@ void StageClear::openPanel() {
         return;
     }
 
-    game_.LeaderboardUpdate();
-    game_.AchievementUpdate();
+    game_.social().reportLevel();
+    game_.social().reportAchievements();
     KeyValueStore* s = game_.engine().service<KeyValueStore>();
     const int stage = s ? s->getInt(Values::stage) : 0;
-    game_.reportStageAchievement(stage);
+    game_.social().reportStageAchievement(stage);
     logStageClear();
     if (stage >= static_cast<int>(game_.stagePatterns().size()) - 1)
         screen.setTexts("MORE LEVEL COMING SOON!", "TAP TO PLAY AGAIN!");

@@ -403,8 +403,8 @@ void settingsMenu(UiKit& kit, SceneObject* canvas, SettingsParts& parts) {
     };
     const Item items[] = {
         {"SoundSwitch", icon::soundOn, icon::soundOff, pal::uiBlue, soundToggle(e), &parts.soundSwitch},
-        {"Leaderboard", icon::leaderboard, {}, pal::uiGreen, controllerCall(e, &GameController::LeaderBoardClick)},
-        {"Achievements", icon::trophy, {}, pal::uiYellowDark, controllerCall(e, &GameController::AchievementClick)},
+        {"Leaderboard", icon::leaderboard, {}, pal::uiGreen, controllerCall(e, &GameController::social, &SocialFeatures::leaderboardClick)},
+        {"Achievements", icon::trophy, {}, pal::uiYellowDark, controllerCall(e, &GameController::social, &SocialFeatures::achievementsClick)},
         {"NotificationSwitch", icon::bellOn, icon::bellOff, pal::uiPink, notificationToggle(e), &parts.notificationSwitch},
         {"Share", icon::share, {}, pal::uiBlueDark, controllerCall(e, &GameController::settings, &SocialSettings::share)},
         {"Close", icon::close, {}, pal::uiGreyDark, controllerCall(e, &GameController::settings, &SocialSettings::menuClick)},
@@ -655,7 +655,7 @@ GameCanvasParts buildGameCanvas(UiKit& kit) {
     const GemCounter gems = gemCounter(kit, canvas, parts);  // 12
     quitDialog(kit, canvas);                      // 13
     overlay(kit, canvas, "ShopPanel", "LOADING SHOP...");                  // 14
-    overlay(kit, canvas, "SocialLoadingPanel", "SIGNING IN...");           // 15
+    overlay(kit, canvas, "SocialLoadingPanel", "SIGNING IN...", &parts.signingInPanel);  // 15
     jumpPraise(kit, canvas, parts);               // 16
     noAdsTimer(kit, canvas, parts);               // 17
     networkDialog(kit, canvas, parts);            // 18

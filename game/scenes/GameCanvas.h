@@ -44,6 +44,7 @@ struct GameCanvasParts {
     DebugPanelParts debugPanel;            ///< child 5
     std::shared_ptr<Material> scoreFontMaterial;  ///< the level label's font effects
     SettingsParts settings;                        ///< the settings menu and the sound button
+    SceneObject* signingInPanel = nullptr;         ///< child 15: shown while sign-in is watched
 };
 
 /// Flying gem images kept under the gem storage: enough for the largest doubled reward (a late

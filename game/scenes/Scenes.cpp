@@ -111,6 +111,7 @@ void buildGameScene(Engine& engine, SceneArt& art, SceneSettings settings) {
     gc->m_character = handleOf(world.character);
     gc->stageClear().warp = handleOf(world.warp);
     gc->settingsParts = screen.settings;
+    gc->signingInPanel = handleOf(screen.signingInPanel);
     gc->adFreeParts = {handleOf(screen.chanceButton), handleOf(screen.chanceText), handleOf(screen.noAdsTimer),
                        handleOf(screen.noAdsRing), handleOf(screen.noAdsTime)};
     gc->mainExclamationMark = handleOf(screen.newCarMark);

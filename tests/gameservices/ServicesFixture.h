@@ -21,14 +21,6 @@
 
 namespace rr {
 
-/// The controller's private state the services tests look at.
-struct ServicesChecks;
-template <>
-struct PrivateAccess<ServicesChecks> {
-    static float& socialLoginTime(GameController& g) { return g.socialLoginTime; }
-};
-using ServicesProbe = PrivateAccess<ServicesChecks>;
-
 namespace test {
 
 struct ServicesFixture : GameFixture {

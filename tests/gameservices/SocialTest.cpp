@@ -30,17 +30,17 @@ TEST_F(Social, APlayerWith25DeathsReportsTheFirstTwoDeathAchievementsOnce) {
     GameController* game = startGame();
     gameService->signIn({});
     kv().setInt(Values::achievementDied, 25);
-    game->AchievementUpdate();
+    game->social().reportAchievements();
     EXPECT_EQ(gameService->progressReports(), 2);
     EXPECT_DOUBLE_EQ(gameService->progress("died_10"), 100);
     EXPECT_DOUBLE_EQ(gameService->progress("died_20"), 100);
     EXPECT_EQ(kv().getInt("died_10"), 1);
     EXPECT_EQ(kv().getInt("died_20"), 1);
-    game->AchievementUpdate();
-    game->AchievementUpdate();
+    game->social().reportAchievements();
+    game->social().reportAchievements();
     EXPECT_EQ(gameService->progressReports(), 2);  // confirmed ones are not sent again
     kv().setInt(Values::achievementDied, 50);
-    game->AchievementUpdate();
+    game->social().reportAchievements();
     EXPECT_EQ(gameService->progressReports(), 3);
     EXPECT_EQ(kv().getInt("died_50"), 1);
 }
@@ -48,14 +48,14 @@ TEST_F(Social, APlayerWith25DeathsReportsTheFirstTwoDeathAchievementsOnce) {
 TEST_F(Social, AFailedReportIsRetriedAndNobodySignedInReportsNothing) {
     GameController* game = startGame();
     kv().setInt(Values::achievementDied, 12);
-    game->AchievementUpdate();
+    game->social().reportAchievements();
     EXPECT_EQ(gameService->progressReports(), 0);
     gameService->signIn({});
     network.setReachable(false);  // the report fails
-    game->AchievementUpdate();
+    game->social().reportAchievements();
     EXPECT_EQ(kv().getInt("died_10"), 0);
     network.setReachable(true);
-    game->AchievementUpdate();
+    game->social().reportAchievements();
     EXPECT_EQ(kv().getInt("died_10"), 1);
     EXPECT_EQ(gameService->progressReports(), 1);
 }
@@ -65,10 +65,10 @@ TEST_F(Social, EveryReachedThresholdReportsItsAchievement) {
     gameService->signIn({});
     kv().setInt(Values::stage, 150);
     kv().setInt(Values::achievementDied, 500);
-    game->AddEarnedGems(1999);
-    game->AddEarnedGems(-5);  // nothing is taken away
+    game->social().addEarnedGems(1999);
+    game->social().addEarnedGems(-5);  // nothing is taken away
     EXPECT_EQ(kv().getInt(Values::achievementGem), 1999);
-    game->AchievementUpdate();
+    game->social().reportAchievements();
     // Stages 20..150 (4), deaths 10..500 (6), gems 10..1000 (7).
     EXPECT_EQ(gameService->progressReports(), 17);
     EXPECT_EQ(kv().getInt(serviceId(config, ServiceIds::achievement_level_150_clear)), 1);
@@ -80,10 +80,10 @@ TEST_F(Social, EveryReachedThresholdReportsItsAchievement) {
 TEST_F(Social, TheLeaderboardGetsTheSavedStageWhenSignedIn) {
     GameController* game = startGame();
     kv().setInt(Values::stage, 7);
-    game->LeaderboardUpdate();
+    game->social().reportLevel();
     EXPECT_EQ(gameService->bestScore("lb_level"), -1);
     gameService->signIn({});
-    game->LeaderboardUpdate();
+    game->social().reportLevel();
     EXPECT_EQ(gameService->bestScore("lb_level"), 7);
 }
 
@@ -96,8 +96,8 @@ TEST_F(Social, ARememberedSignInIsRepeatedShortlyAfterStart) {
 }
 
 TEST_F(Social, TheAchievementsButtonSignsInRemembersItAndShowsTheScreen) {
-    GameController* game = startGame();
-    game->AchievementClick();
+    ASSERT_TRUE(startGame());
+    ASSERT_TRUE(press(at("Canvas/Settings/Submenu/Achievements")));
     EXPECT_TRUE(gameService->isSignedIn());
     EXPECT_EQ(kv().getInt("isSocialLoggedIn"), 1);
     EXPECT_EQ(gameService->popupPosition(), GameServicePopup::Top);
@@ -110,20 +110,21 @@ TEST_F(Social, TheSignInWatcherShowsItsPanelForAboutFiveSecondsWhileOffline) {
     network.setReachable(false);
     GameController* game = startGame();
     SceneObject* panel = at("Canvas/SocialLoadingPanel");
-    game->AchievementClick();
+    ASSERT_TRUE(press(at("Canvas/Settings/Submenu/Achievements")));
     EXPECT_TRUE(panel->activeSelf());
     seconds(5.0);
     EXPECT_TRUE(panel->activeSelf());
+    EXPECT_GT(game->social().signInWatchTime(), 4.5f);
     seconds(0.3);
     EXPECT_FALSE(panel->activeSelf());
-    EXPECT_EQ(ServicesProbe::socialLoginTime(*game), 0.0f);
+    EXPECT_EQ(game->social().signInWatchTime(), 0.0f);
     EXPECT_FALSE(gameService->isSignedIn());
     EXPECT_EQ(kv().getInt("isSocialLoggedIn"), 0);
 }
 
 TEST_F(Social, TheLeaderboardButtonSignsInAndShowsTheBoard) {
-    GameController* game = startGame();
-    game->LeaderBoardClick();
+    ASSERT_TRUE(startGame());
+    ASSERT_TRUE(press(at("Canvas/Settings/Submenu/Leaderboard")));
     EXPECT_TRUE(gameService->isSignedIn());
     EXPECT_NE(gameService->screenText().find("LEADERBOARD"), std::string::npos);
 }
@@ -229,7 +230,7 @@ TEST_F(Social, SharingNeverWaitsOnAFifoOrDeviceAndKeepsTheLastSavedText) {
 
 TEST_F(Social, WithoutNetworkNoButtonEventIsLoggedButTheFirstDayIs) {
     network.setReachable(false);
-    GameController* game = startGame();
+    ASSERT_TRUE(startGame());
     auto* settings = settingsMenu(*this)->getComponent<ui::Button>();
     settings->press();
     seconds(0.5);
@@ -237,7 +238,7 @@ TEST_F(Social, WithoutNetworkNoButtonEventIsLoggedButTheFirstDayIs) {
     press(soundSwitch(*this));
     press(soundSwitch(*this));
     press(shareButton(*this));
-    game->AchievementClick();
+    ASSERT_TRUE(press(at("Canvas/Settings/Submenu/Achievements")));
     EXPECT_EQ(events(), std::vector<std::string>{"D0"});
     EXPECT_EQ(share->lastText(), "https://store.example/rampart");  // sharing itself still works
 }

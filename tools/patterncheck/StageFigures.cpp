@@ -144,13 +144,14 @@ std::vector<std::string> StageFigures::broken() const {
     for (int g = 2; g <= 13; ++g) {
         const double before = groupRate(g - 1, 4), now = groupRate(g, 4);
         if (before < 0 || now < 0) continue;
+        const int nowFloors = groups_.at({g, 4}).reached, beforeFloors = groups_.at({g - 1, 4}).reached;
         if (now >= before) {
-            std::snprintf(b, sizeof b, "group %d floors (%.0f %%) are not harder than group %d's (%.0f %%) at noise 4", g, now * 100, g - 1,
-                          before * 100);
+            std::snprintf(b, sizeof b, "group %d floors (%.0f %% of %d) are not harder than group %d's (%.0f %% of %d) at noise 4", g, now * 100,
+                          nowFloors, g - 1, before * 100, beforeFloors);
             out.emplace_back(b);
         } else if (before - now > limits.groupStep + 1e-9) {
-            std::snprintf(b, sizeof b, "group %d floors are %.0f points harder than group %d's at noise 4 (at most %.0f)", g,
-                          (before - now) * 100, g - 1, limits.groupStep * 100);
+            std::snprintf(b, sizeof b, "group %d floors (%d) are %.0f points harder than group %d's (%d) at noise 4 (at most %.0f)", g, nowFloors,
+                          (before - now) * 100, g - 1, beforeFloors, limits.groupStep * 100);
             out.emplace_back(b);
         }
     }
@@ -274,19 +275,24 @@ bool StageFigures::writeInto(const std::string& page, bool boxes, std::string& e
                    "slow boxes taken away before the tap to play, so the difference from the table above is what the boxes do.\n\n";
     else
         section +=
-        "Written by `stagecheck --jobs 4 --report docs/difficulty.md` (`build/release/stagecheck`, about 20 minutes on 4\n"
-        "cores); do not edit by hand. Each try plays a whole stage of the real game, headless, from the tap to play with the\n"
-        "car at rest on the start corner, on its own seed (seeds 1, 2, ...), so the game itself draws the stage's patterns and\n"
-        "its boost and slow boxes. For each obstacle group the car would hit (a floor's obstacles less than 1.5 units apart),\n"
-        "every tap frame up to 60 frames before the crash is tried from the run's actual state, after the player's own\n"
-        "earlier taps; a tap is in the window when the car's centre passes the group's far edge plus its radius with the run\n"
-        "still going (a tap pair, a double jump, is tried as well where single taps leave under 4 frames). The player aims at\n"
-        "the centre of the widest run of good frames and misses by a Gaussian number of frames (noise 2, 4 or 6). A\n"
-        "*warning* is the frames from the group's last obstacle standing out of the wall on screen to that centre; *short*\n"
-        "counts warnings under 24 frames in groups 1 to 4 and 18 after. *Per floor* is the figure of the table above; the\n"
-        "*product of its floors* multiplies this table's own floor pass rates, which agree with the whole-stage rate by\n"
-        "construction, so the gap between *per floor* and *end to end* lies in the floors as the stage brings them:\n"
-        "the boxes, the corner the car meets each floor at, and how groups are counted.\n\n";
+        "Written by `stagecheck --jobs 4 --verbose > tries.txt`, then `stagecheck --from tries.txt --report\n"
+        "docs/difficulty.md` (`build/release/stagecheck`, about 40 minutes on 4 cores; several try files may be put\n"
+        "together, one after the other); do not edit by hand. Each try plays a whole stage of the real game, headless,\n"
+        "from the tap to play with the car at rest on the start corner, on its own seed (seeds 1, 2, ...), so the game\n"
+        "itself draws the stage's patterns and its boost and slow boxes. For each obstacle group the car would hit (a\n"
+        "floor's obstacles less than 1.5 units apart), every tap frame up to 60 frames before the crash is tried from the\n"
+        "run's actual state, after the player's own earlier taps; a tap is in the window when the car's centre passes the\n"
+        "group's far edge plus its radius with the run still going (a tap pair, a double jump, is tried as well where\n"
+        "single taps leave under 4 frames). The player aims at the centre of the widest run of good frames and misses by\n"
+        "a Gaussian number of frames (noise 2, 4 or 6). A *warning* is the frames from the group's last obstacle first\n"
+        "standing out of the wall on screen to that centre; *short* counts warnings under 24 frames in groups 1 to 4 and\n"
+        "18 after. A *second chance after a miss* is a group met once more because the player's tap for it missed (the\n"
+        "car jumped too early and lands before it, or is in the air and has its second jump left), or the next group met\n"
+        "still in that jump: its window is what the miss left, listed apart and not held to the 6-frame limit. *Per\n"
+        "floor* is the figure of the table above; the *product of its floors* multiplies this table's own floor pass\n"
+        "rates, which agree with the whole-stage rate by construction, so the gap between *per floor* and *end to end*\n"
+        "lies in the floors as the stage brings them: the boxes, the corner the car meets each floor at, the second\n"
+        "chances and how groups are counted.\n\n";
     // The plot beside the page: per stage, each noise's per-floor figure (pale) and end-to-end one.
     const std::filesystem::path plot = std::filesystem::path(page).replace_filename(
         std::filesystem::path(page).stem().string() + (boxes ? "-stages.png" : "-stages-no-boxes.png"));
@@ -324,6 +330,7 @@ bool StageFigures::writeInto(const std::string& page, bool boxes, std::string& e
     // Why the whole stages and the per-floor figures differ, in this run's own numbers.
     int boxReached = 0, boxPassed = 0, plainReached = 0, plainPassed = 0;
     std::vector<int> windows;
+    std::size_t again = 0, met = 0;
     for (const auto& [k, c] : cells_) {
         if (k.second != 4) continue;
         boxReached += c.boostedReached;
@@ -331,33 +338,45 @@ bool StageFigures::writeInto(const std::string& page, bool boxes, std::string& e
         plainReached += c.plainReached;
         plainPassed += c.plainPassed;
         windows.insert(windows.end(), c.windows.begin(), c.windows.end());
+        again += c.againWindows.size();
+        met += c.windows.size() + c.againWindows.size();
     }
     std::sort(windows.begin(), windows.end());
-    char why[1200];
+    char why[2000];
     std::snprintf(why, sizeof why,
                   "\nWhy the two kinds differ. The per-floor figures play each pattern's floor alone, from rest after a corner,\n"
                   "without the stage's boxes, with frames half a frame off the physics steps, and count a tap as good when the next\n"
                   "crash is on an obstacle further along: a pair's first block and its second each get a tap of their own, so its\n"
                   "windows are those of single blocks. A whole stage needs one tap to get past the whole group, in the sequence the\n"
-                  "stage brings, after the player's own misses: here the median window at noise 4 is %d frames (%zu taps met).\n"
-                  "Floors on which a box's boost or slow was still on passed %s of the time at noise 4, the others %s.\n"
-                  "The product of the per-floor rates cannot be brought within a few points of whole stages, so `stagecheck`\n"
-                  "checks the limits on the whole-stage figures themselves.\n",
-                  windows.empty() ? 0 : windows[windows.size() / 2], windows.size(), share(boxPassed, boxReached).c_str(),
+                  "stage brings, after the player's own misses: here the median window at noise 4 is %d frames (%zu taps met),\n"
+                  "and %zu of %zu groups were met again after a miss. Most misses are early taps, and an early tap leaves a second\n"
+                  "chance (the car lands before the obstacle and jumps again, or jumps a second time in the air); a late one ends\n"
+                  "the run. So a floor passes about as often as the player is not late, which lifts the hard groups most: their\n"
+                  "floors pass 70-80 %% of the time end to end at noise 4 against 40-60 %% per floor, and the groups lie closer\n"
+                  "together end to end than per floor. Floors on which a box's boost or slow was still on passed %s of the time\n"
+                  "at noise 4, the others %s. The product of the per-floor rates cannot be brought within a few points of whole\n"
+                  "stages, so `stagecheck` checks the limits on the whole-stage figures themselves.\n",
+                  windows.empty() ? 0 : windows[windows.size() / 2], windows.size(), again, met, share(boxPassed, boxReached).c_str(),
                   share(plainPassed, plainReached).c_str());
     section += why;
     section +=
         "\nWhat the car allows. Played in whole stages with a content folder holding one piece per pattern\n"
         "(`RAMPART_CONTENT_DIR=... stagecheck --stages 1,2 --noise 0`), a piece's window is: single low block 14-16 frames,\n"
         "tall block 15-16, stack of two 10-11, pair 9, step 7, stack of three (a double jump) 7, two stacks side by side\n"
-        "4-6, which the content no longer uses; boosted (speed doubled, jump arc steeper), a single low block leaves 4-6\n"
-        "frames wherever it stands, so the game takes away every box whose boost or slow would still be on at an\n"
-        "obstacle. A noise-4 player hits a 14-frame window 92 % of the time, a 9-frame one 74 %: the first stage, eight\n"
-        "floors of groups 1 and 2, reaches half of the tries only when both groups are single blocks. A car tuning that\n"
-        "would leave room for harder first groups and for boosts (not made): a rolling speed cap of about 17 rad/s\n"
-        "instead of 25 (windows grow with one over the speed, so a pair would get about 13 frames and a step 10), and\n"
-        "while boosted a cap of 30 instead of 50 with the normal extra gravity instead of -100 (a boosted single block\n"
-        "about 11 frames).\n";
+        "4-6, which the content no longer uses; two stacks of three 7 units apart on one side leave the second 5-7\n"
+        "frames after the double jump over the first, so no floor holds two any more; boosted (speed doubled, jump arc\n"
+        "steeper), a single low block leaves 4-6 frames wherever it stands, so the game takes away every box whose boost\n"
+        "or slow would still be on at an obstacle. A noise-4 player hits a 14-frame window 92 % of the time, a 9-frame\n"
+        "one 74 %: the first stage, eight floors of groups 1 and 2, reaches half of the tries only when both groups are\n"
+        "single blocks. A second chance after a miss cannot be given 6 frames by the content: it is what is left of a jump\n"
+        "begun at the wrong frame, 0 frames when the car is already on a path into the obstacle. Groups 5 to 13 floors\n"
+        "pass end to end from about 90 % down to 70 % at noise 4 (a player is seldom late by more than half of a 7-frame\n"
+        "window), steps of 2 to 4 points, while a group's figure from some 100 floors has a 95 % interval of about +-8\n"
+        "points: telling every group from the one before needs some 1000 floors a group, which this run does not play,\n"
+        "so the group order below is checked on the figures as measured. A car tuning that would leave room for harder\n"
+        "first groups and for boosts (not made): a rolling speed cap of about 17 rad/s instead of 25 (windows grow with one\n"
+        "over the speed, so a pair would get about 13 frames and a step 10), and while boosted a cap of 30 instead of 50\n"
+        "with the normal extra gravity instead of -100 (a boosted single block about 11 frames).\n";
     const std::vector<std::string> limits = broken();
     section += "\nLimits checked on these figures: ";
     section += limits.empty() ? "all hold.\n" : std::to_string(limits.size()) + " broken:\n\n";
