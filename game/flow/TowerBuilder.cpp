@@ -105,7 +105,7 @@ void GameController::CreateTowerPiece() {
 
 void GameController::CreateObstacles() {
     int p = m_towerPieceCount;
-    m_obstacleSearchFrom = 0;  // nothing is released while the obstacles of these floors are placed
+    pools_->startPlacing();  // nothing is released while the obstacles of these floors are placed
     for (int side = 0; side < 4; ++side) {
         m_currentFloorIndexToCreate += 1;
         int n = m_currentFloorIndexToCreate;
@@ -163,7 +163,7 @@ void GameController::CreateObstacles() {
 }
 
 void GameController::placeObstacle(Floor& floor, Vec2 point, int side, int piece) {
-    SceneObject* o = GetObstacleFromPool();
+    SceneObject* o = pools_->takeObstacle();
     if (!o) return;
     floor.Obstacles.push_back(Obstacle{o->handle(), point.x, false});
 
@@ -193,7 +193,7 @@ void GameController::placeTowerTexts(int side, int piece) {
     for (int t = 0; t < count; ++t) {
         float along = random.range(14.0f, 23.5f);
         int rise = random.range(1, 3);
-        SceneObject* label = GetTowerTextFromPool();
+        SceneObject* label = pools_->takeText();
         if (!label) continue;
 
         std::string_view name = RandomName::GetRandomName(random);
