@@ -309,7 +309,6 @@ private:
     /// The saved "Stage" (0 without a save).
     int savedStage() const;
     void placeObstacle(Floor& floor, Vec2 point, int side, int piece);
-    void placeTowerTexts(int side, int piece);
     void recycleFloors();
     void publishState();
     int sceneLoad_ = 0;  ///< the engine's scene load this controller was made with
