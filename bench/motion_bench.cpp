@@ -49,7 +49,7 @@ struct EmptyTower {
         carModel = game ? rt.engine.resolve(game->carParent) : nullptr;
         camera = rt.engine.find("Main Camera");
         if (!car || !carModel) return;
-        for (ObjectHandle h : game->obstaclePool())
+        for (ObjectHandle h : game->pools().obstacles())
             if (SceneObject* o = rt.engine.resolve(h)) o->setActive(false);
         game->TapToPlayClick();
         frameTime_ = frameTime;

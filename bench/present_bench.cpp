@@ -25,7 +25,7 @@ double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(
 /// Sets up a run on an empty tower and starts it.
 void restart(GameController& game) {
     game.InitializeGame();
-    for (ObjectHandle h : game.obstaclePool())
+    for (ObjectHandle h : game.pools().obstacles())
         if (SceneObject* o = game.engine().resolve(h)) o->setActive(false);
     game.TapToPlayClick();
 }

@@ -138,7 +138,6 @@ int main(int argc, char** argv) {
     app->rt = std::make_unique<rr::GameRuntime>(rr::programRuntimeDef(opt, dataDir, app->log, *app->store));
     rr::GameRuntime& rt = *app->rt;
     if (!rt.servicesError.empty()) return fail(rt.servicesError);
-    rt.audio.open();  // the page resumes the browser's audio on the first tap
     rt.share->setClipboard([](const std::string& text) { return rr::pageShare(text); });
 
     app->setup.drive(rt);
@@ -153,6 +152,9 @@ int main(int argc, char** argv) {
         if (!app->shown) {
             app->shown = true;
             rr::pageGameShown();
+            // The sound output once the first picture is up (the loading scene plays nothing; the
+            // page resumes the browser's audio on the first tap).
+            app->rt->audio.open();
             if (!throwaway && !rr::pageSavesPersist())
                 rr::pageShowMessage("This browser keeps no saves here: progress lasts until the page closes.");
         }

@@ -128,7 +128,7 @@ public:
     /// a run drives on untouched and the frames are the game's alone.
     void driveAlone() {
         playerOn_ = false;
-        for (ObjectHandle h : game().obstaclePool())
+        for (ObjectHandle h : game().pools().obstacles())
             if (SceneObject* o = game().engine().resolve(h)) o->setActive(false);
     }
 

@@ -28,6 +28,7 @@ void GameController::onWake() {
     bonus_.emplace(engine(), b_bonusPatternGroups);
     settings_.emplace(engine());
     social_.emplace(engine(), *this);
+    pools_.emplace(engine());
     GameController* current = liveController(engine());
     if (current && current != this && !current->object().destroyPending()) {
         if (current->sceneLoad_ == engine().sceneLoads()) {
@@ -161,9 +162,9 @@ void GameController::TapToRestartClick() {
     if (CharacterControl* c = car()) {
         c->obstacleObject.clear();
         if (isBonusStage()) {
-            if (m_obstaclePool.empty()) InitializeObstaclePool();
+            if (pools_->obstacles().empty()) pools_->makeObstacles(c);
         } else {
-            c->obstacleObject.insert(c->obstacleObject.end(), m_obstaclePool.begin(), m_obstaclePool.end());
+            c->obstacleObject.insert(c->obstacleObject.end(), pools_->obstacles().begin(), pools_->obstacles().end());
         }
     }
 

@@ -34,6 +34,7 @@
 #include "game/flow/ClearScreen.h"
 #include "game/flow/DebugPanel.h"
 #include "game/flow/GameOver.h"
+#include "game/flow/ObjectPools.h"
 #include "game/flow/ProgressBar.h"
 #include "game/flow/SocialFeatures.h"
 #include "game/flow/SocialSettings.h"
@@ -79,8 +80,6 @@ public:
     GameState m_gameState = GameState::Ready;
     std::string m_towerPieceTemplate;                     ///< "TowerPiece"
     std::string m_towerPieceFinishTemplate;               ///< "Finish"
-    std::string m_obstacleTemplate;                       ///< "Obstacle"
-    std::string m_towerTextTemplate;                      ///< "TowerText"
     ObjectHandle m_character{};                           ///< scene, then "Character": the car body
     ObjectHandle m_pillar{};
     std::string m_gemTemplate;                            ///< "Gem"
@@ -124,15 +123,6 @@ private:
     std::array<int, 12> carlist{};
     std::array<int, 10> priceSet{0, 70, 150, 180, 210, 200, 450, 700, 850, 1000};
     int userGem = 0;
-public:
-    static constexpr int m_obstaclePoolInitialCount = 32;
-private:
-    std::vector<ObjectHandle> m_obstaclePool;
-    std::size_t m_obstacleSearchFrom = 0;  ///< the obstacles placed by one CreateObstacles are before it
-public:
-    static constexpr int m_towerTextPoolInitialCount = 32;
-private:
-    std::vector<ObjectHandle> m_towerTextPool;
 public:
     Color m_obstacleColor{0, 0, 0, 0};                    ///< material colour of placed obstacles; never assigned
     Color m_stairColor{0, 0, 0, 0};                       ///< material colour of the ramps; never assigned
@@ -210,14 +200,6 @@ public:
     bool IsLastFloor() const override;
     int GetCurrentFloor() const override { return m_indexOfCurrentFloor; }
     int GetCurrentBonusFloor() const override { return bonus_->currentFloor(); }
-    void InitializeObstaclePool();
-    void ResetObstaclePool();
-    /// The first inactive pooled obstacle; the pool grows by one when none is free.
-    SceneObject* GetObstacleFromPool();
-    void InitializeTowerTextPool();
-    void ResetTowerTextPool();
-    /// The first inactive pooled tower text; the pool grows by one when none is free.
-    SceneObject* GetTowerTextFromPool();
 
     // ---- bonus stages -------------------------------------------------------------------------------
     /// True when the car is on the bonus stage's last floor (8).
@@ -272,8 +254,8 @@ public:
     /// The bonus stages' floors, gems and pool (made at the first wake).
     const BonusGems& bonusGems() const { return *bonus_; }
     const std::vector<ObjectHandle>& gems() const { return m_gems; }
-    const std::vector<ObjectHandle>& obstaclePool() const { return m_obstaclePool; }
-    const std::vector<ObjectHandle>& towerTextPool() const { return m_towerTextPool; }
+    /// The obstacle and tower text pools (made at the first wake).
+    const ObjectPools& pools() const { return *pools_; }
     const std::vector<StageRow>& stagePatterns() const { return m_stagePatterns; }
     const Floor* currentFloor() const { return m_currentFloor; }
     float obstacleAwakeTimer() const { return m_obstacleAwakeTimer; }
@@ -327,7 +309,6 @@ private:
     /// The saved "Stage" (0 without a save).
     int savedStage() const;
     void placeObstacle(Floor& floor, Vec2 point, int side, int piece);
-    void placeTowerTexts(int side, int piece);
     void recycleFloors();
     void publishState();
     int sceneLoad_ = 0;  ///< the engine's scene load this controller was made with
@@ -338,6 +319,7 @@ private:
     std::optional<BonusGems> bonus_;
     std::optional<SocialSettings> settings_;
     std::optional<SocialFeatures> social_;
+    std::optional<ObjectPools> pools_;
     std::vector<std::vector<Obstacle>> m_obstacleListSpares;  ///< obstacle lists kept for the next stage
 
     DebugPanel debugPanel_{*this};

@@ -73,8 +73,6 @@ void GameController::takeSceneReferences() {
     social_->setSigningInPanel(signingInPanel);
     m_towerPieceTemplate = Values::towerPiece;
     m_towerPieceFinishTemplate = Values::finish;
-    m_obstacleTemplate = Values::obstacle;
-    m_towerTextTemplate = "TowerText";
     m_gemTemplate = Values::gem;
     if (SceneObject* car = e.findAny(Values::character)) m_character = car->handle();
     m_pillar = handleOf(e.findAny(Values::pillar));
@@ -148,8 +146,8 @@ void GameController::onStart() {
     if (isBonusStage())
         bonus_->makePool();
     else
-        InitializeObstaclePool();
-    InitializeTowerTextPool();
+        pools_->makeObstacles(car());
+    pools_->makeTexts();
 
     InitializeGame();
 

@@ -102,9 +102,9 @@ void GameController::InitializeGame() {
     setLevelLabel();
     UpdateGemUI();
 
-    ResetObstaclePool();
+    pools_->resetObstacles(car());
     bonus_->resetPool();
-    if (!IsRevived()) ResetTowerTextPool();
+    if (!IsRevived()) pools_->resetTexts();
 
     if (Camera* cam = findMainCamera(e))
         if (auto* follow = cam->object().getComponent<SmoothFollow>()) follow->InitializeCamera();
@@ -145,7 +145,7 @@ void GameController::InitializeGame() {
 
     boxes_->keepFair(game_stage, m_floors);
 
-    colors_->applyTheme(game_stage, m_obstaclePool, m_towerTextPool);
+    colors_->applyTheme(game_stage, pools_->obstacles(), pools_->texts());
 
     if (s) {
         // A revive goes on with the run: the gems picked up before the crash stay hidden on the

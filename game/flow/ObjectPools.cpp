@@ -1,13 +1,24 @@
 // The obstacle and tower text pools: made at scene start, reset at every stage start, grown by one
 // object per shortfall and never shrunk.
 
+#include "game/flow/ObjectPools.h"
+
+#include <string>
+
 #include "engine/core/Engine.h"
-#include "game/flow/GameController.h"
 #include "game/level/ObstacleController.h"
 #include "game/level/PoolTake.h"
+#include "game/names/Values.h"
 #include "game/vehicle/CharacterControl.h"
 
 namespace rr {
+
+namespace {
+
+const std::string kObstacleTemplate{Values::obstacle};
+const std::string kTowerTextTemplate{"TowerText"};
+
+} // namespace
 
 SceneObject* takeFromPool(Engine& engine, std::vector<ObjectHandle>& pool, const std::string& templateName,
                           std::size_t& searchFrom) {
@@ -36,48 +47,42 @@ void growPool(Engine& engine, std::vector<ObjectHandle>& pool, const std::string
     }
 }
 
-void GameController::InitializeObstaclePool() {
-    m_obstaclePool.clear();
-    CharacterControl* c = car();
-    if (c) c->obstacleObject.clear();
-    m_obstaclePool.reserve(m_obstaclePoolInitialCount);
-    for (int i = 0; i < m_obstaclePoolInitialCount; ++i) {
-        SceneObject* o = engine().instantiate(m_obstacleTemplate);
+void ObjectPools::makeObstacles(CharacterControl* car) {
+    obstacles_.clear();
+    if (car) car->obstacleObject.clear();
+    obstacles_.reserve(kInitialCount);
+    for (int i = 0; i < kInitialCount; ++i) {
+        SceneObject* o = engine_.instantiate(kObstacleTemplate);
         if (!o) return;
         o->setActive(false);
-        m_obstaclePool.push_back(o->handle());
-        if (c) c->obstacleObject.push_back(o->handle());
+        obstacles_.push_back(o->handle());
+        if (car) car->obstacleObject.push_back(o->handle());
     }
 }
 
-void GameController::ResetObstaclePool() {
-    CharacterControl* c = car();
-    if (c) c->obstacleObject.clear();
-    for (ObjectHandle h : m_obstaclePool) {
-        SceneObject* o = live(h);
+void ObjectPools::resetObstacles(CharacterControl* car) {
+    if (car) car->obstacleObject.clear();
+    for (ObjectHandle h : obstacles_) {
+        SceneObject* o = engine_.resolve(h);
         if (!o) continue;
         if (auto* pop = o->getComponent<ObstacleController>()) pop->Initialize();
         o->setActive(false);
-        if (c) c->obstacleObject.push_back(h);
+        if (car) car->obstacleObject.push_back(h);
     }
 }
 
-SceneObject* GameController::GetObstacleFromPool() {
-    return takeFromPool(engine(), m_obstaclePool, m_obstacleTemplate, m_obstacleSearchFrom);
+SceneObject* ObjectPools::takeObstacle() { return takeFromPool(engine_, obstacles_, kObstacleTemplate, obstacleSearchFrom_); }
+
+void ObjectPools::makeTexts() { growPool(engine_, texts_, kTowerTextTemplate, kInitialCount); }
+
+void ObjectPools::resetTexts() {
+    for (ObjectHandle h : texts_)
+        if (SceneObject* o = engine_.resolve(h)) o->setActive(false);
 }
 
-void GameController::InitializeTowerTextPool() {
-    growPool(engine(), m_towerTextPool, m_towerTextTemplate, m_towerTextPoolInitialCount);
-}
-
-void GameController::ResetTowerTextPool() {
-    for (ObjectHandle h : m_towerTextPool)
-        if (SceneObject* o = live(h)) o->setActive(false);
-}
-
-SceneObject* GameController::GetTowerTextFromPool() {
+SceneObject* ObjectPools::takeText() {
     std::size_t from = 0;  // few labels a floor: each take searches the whole pool
-    return takeFromPool(engine(), m_towerTextPool, m_towerTextTemplate, from);
+    return takeFromPool(engine_, texts_, kTowerTextTemplate, from);
 }
 
 } // namespace rr

@@ -36,21 +36,14 @@ Mesh barMesh(float thickness) { return art::transformed(makeBox({thickness, thic
 // One corner of the rig: the wheel carrier on the wheel, a strut from the chassis down to the
 // carrier and four arms (upper front and back, lower front and back) from the chassis to the
 // carrier's ball joints. `side` is -1 on the left (-z), +1 on the right.
-struct Corner {
-    Transform* carrier;
-    Transform* strutTop;
-    Transform* strutBottom;
-    Transform* arms[4][2];
-};
-
-Corner buildCorner(Engine& e, SceneArt& art, SceneObject* car, std::string_view tag, Vec3 wheelAt, float side) {
+SuspensionCorner buildCorner(Engine& e, SceneArt& art, SceneObject* car, std::string_view tag, Vec3 wheelAt, float side) {
     const auto unit = [&](std::string_view key, float t) { return art.mesh(key, [t] { return barMesh(t); }); };
     auto metal = art.plain(art::hex(0xd8dbe3));
     auto dark = art.plain(art::hex(0x2f3340));
     auto spring = art.plain(pal::uiYellow);
     const std::string name(tag);
 
-    Corner c{};
+    SuspensionCorner c;
     SceneObject* carrier = part(e, "Carrier" + name, car, wheelAt);
     // The carrier's z points away from the car; the rear ones keep that, the front ones steer.
     carrier->transform().setLocalEulerAngles({0, side > 0 ? 0.0f : 180.0f, 0});
@@ -88,8 +81,7 @@ Corner buildCorner(Engine& e, SceneArt& art, SceneObject* car, std::string_view 
         SceneObject* bar = part(e, "Bar", first, {});
         bar->addComponent<MeshRenderer>(unit("rigBar", 0.04f), upper ? metal : dark);
         bar->transform().setLocalScale({1, 1, distance(mount, secondAt)});
-        c.arms[k][0] = &first->transform();
-        c.arms[k][1] = &second->transform();
+        c.arms[static_cast<std::size_t>(k)] = {&first->transform(), &second->transform()};
     }
     return c;
 }
@@ -100,37 +92,14 @@ void buildSuspensionRig(Engine& e, SceneArt& art, SceneObject* car, const cars::
     const float y = -0.5f + w.radius;
     // Every part of the rig under one child (8), in the model's own units.
     SceneObject* frame = e.create("Rig", car);
-    Corner fl = buildCorner(e, art, frame, "FL", {w.front, y, -w.halfTrack}, -1);
-    Corner fr = buildCorner(e, art, frame, "FR", {w.front, y, w.halfTrack}, 1);
-    Corner bl = buildCorner(e, art, frame, "BL", {w.back, y, -w.halfTrack}, -1);
-    Corner br = buildCorner(e, art, frame, "BR", {w.back, y, w.halfTrack}, 1);
-    rig->wheelFL = &parts.wheels[0]->transform();
-    rig->wheelFR = &parts.wheels[1]->transform();
-    rig->wheelBL = &parts.wheels[2]->transform();
-    rig->wheelBR = &parts.wheels[3]->transform();
-    rig->suspensionFL = fl.carrier;
-    rig->suspensionFR = fr.carrier;
-    rig->suspensionBL = bl.carrier;
-    rig->suspensionBR = br.carrier;
+    rig->corners = {buildCorner(e, art, frame, "FL", {w.front, y, -w.halfTrack}, -1),
+                    buildCorner(e, art, frame, "FR", {w.front, y, w.halfTrack}, 1),
+                    buildCorner(e, art, frame, "BL", {w.back, y, -w.halfTrack}, -1),
+                    buildCorner(e, art, frame, "BR", {w.back, y, w.halfTrack}, 1)};
+    for (std::size_t c = 0; c < 4; ++c) rig->corners[c].wheel = &parts.wheels[c]->transform();
     // Steering targets inboard of the front carriers, so each carrier faces away from the car.
-    rig->wheelLook_FL = &part(e, "SteerFL", frame, {w.front, y, -w.halfTrack + 0.4f})->transform();
-    rig->wheelLook_FR = &part(e, "SteerFR", frame, {w.front, y, w.halfTrack - 0.4f})->transform();
-    rig->sus1A_FL = fl.strutTop, rig->sus2A_FL = fl.strutBottom;
-    rig->sus1A_FR = fr.strutTop, rig->sus2A_FR = fr.strutBottom;
-    rig->sus1A_BL = bl.strutTop, rig->sus2A_BL = bl.strutBottom;
-    rig->sus1A_BR = br.strutTop, rig->sus2A_BR = br.strutBottom;
-    Transform** ends[4][8] = {
-        {&rig->scale1A_FL, &rig->scale2A_FL, &rig->scale1B_FL, &rig->scale2B_FL, &rig->scale1C_FL, &rig->scale2C_FL, &rig->scale1D_FL, &rig->scale2D_FL},
-        {&rig->scale1A_FR, &rig->scale2A_FR, &rig->scale1B_FR, &rig->scale2B_FR, &rig->scale1C_FR, &rig->scale2C_FR, &rig->scale1D_FR, &rig->scale2D_FR},
-        {&rig->scale1A_BL, &rig->scale2A_BL, &rig->scale1B_BL, &rig->scale2B_BL, &rig->scale1C_BL, &rig->scale2C_BL, &rig->scale1D_BL, &rig->scale2D_BL},
-        {&rig->scale1A_BR, &rig->scale2A_BR, &rig->scale1B_BR, &rig->scale2B_BR, &rig->scale1C_BR, &rig->scale2C_BR, &rig->scale1D_BR, &rig->scale2D_BR},
-    };
-    const Corner* corners[4] = {&fl, &fr, &bl, &br};
-    for (int c = 0; c < 4; ++c)
-        for (int k = 0; k < 4; ++k) {
-            *ends[c][2 * k] = corners[c]->arms[k][0];
-            *ends[c][2 * k + 1] = corners[c]->arms[k][1];
-        }
+    rig->steerTargets = {&part(e, "SteerFL", frame, {w.front, y, -w.halfTrack + 0.4f})->transform(),
+                         &part(e, "SteerFR", frame, {w.front, y, w.halfTrack - 0.4f})->transform()};
     car->addComponent<WheelTravel>();
 }
 

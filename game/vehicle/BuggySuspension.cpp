@@ -5,62 +5,51 @@
 
 namespace rr {
 
+namespace {
+
 using B = BuggySuspension;
 
-const std::array<B::Pair, B::kStretchCount>& B::stretchParts() {
-    static const std::array<Pair, kStretchCount> parts = {{
-        {&B::scale1A_BL, &B::scale2A_BL}, {&B::scale1B_BL, &B::scale2B_BL}, {&B::scale1C_BL, &B::scale2C_BL}, {&B::scale1D_BL, &B::scale2D_BL},
-        {&B::scale1A_BR, &B::scale2A_BR}, {&B::scale1B_BR, &B::scale2B_BR}, {&B::scale1C_BR, &B::scale2C_BR}, {&B::scale1D_BR, &B::scale2D_BR},
-        {&B::scale1A_FL, &B::scale2A_FL}, {&B::scale1B_FL, &B::scale2B_FL}, {&B::scale1C_FL, &B::scale2C_FL}, {&B::scale1D_FL, &B::scale2D_FL},
-        {&B::scale1A_FR, &B::scale2A_FR}, {&B::scale1B_FR, &B::scale2B_FR}, {&B::scale1C_FR, &B::scale2C_FR}, {&B::scale1D_FR, &B::scale2D_FR},
-    }};
-    return parts;
+// The stretching parts are numbered rear left A to D, rear right, front left, front right.
+constexpr std::array<int, 4> kStretchOrder = {B::BackLeft, B::BackRight, B::FrontLeft, B::FrontRight};
+// The struts and their parts are aimed rear left, rear right, front right, front left.
+constexpr std::array<int, 4> kAimOrder = {B::BackLeft, B::BackRight, B::FrontRight, B::FrontLeft};
+
+void aimAtEachOther(Transform* a, Transform* b) {
+    if (!a || !b) return;
+    a->lookAt(b->position(), a->up());
+    b->lookAt(a->position(), b->up());
 }
 
-const std::array<B::Pair, 20>& B::aimOrder() {
-    // Rear left, rear right, front right, front left: each strut, then its parts A to D.
-    static const std::array<Pair, 20> order = {{
-        {&B::sus1A_BL, &B::sus2A_BL}, {&B::scale1A_BL, &B::scale2A_BL}, {&B::scale1B_BL, &B::scale2B_BL}, {&B::scale1C_BL, &B::scale2C_BL}, {&B::scale1D_BL, &B::scale2D_BL},
-        {&B::sus1A_BR, &B::sus2A_BR}, {&B::scale1A_BR, &B::scale2A_BR}, {&B::scale1B_BR, &B::scale2B_BR}, {&B::scale1C_BR, &B::scale2C_BR}, {&B::scale1D_BR, &B::scale2D_BR},
-        {&B::sus1A_FR, &B::sus2A_FR}, {&B::scale1A_FR, &B::scale2A_FR}, {&B::scale1B_FR, &B::scale2B_FR}, {&B::scale1C_FR, &B::scale2C_FR}, {&B::scale1D_FR, &B::scale2D_FR},
-        {&B::sus1A_FL, &B::sus2A_FL}, {&B::scale1A_FL, &B::scale2A_FL}, {&B::scale1B_FL, &B::scale2B_FL}, {&B::scale1C_FL, &B::scale2C_FL}, {&B::scale1D_FL, &B::scale2D_FL},
-    }};
-    return order;
-}
-
-const std::array<float B::*, B::kStretchCount>& B::restLengths() {
-    static const std::array<float B::*, kStretchCount> lengths = {
-        &B::restLength1_,  &B::restLength2_,  &B::restLength3_,  &B::restLength4_,
-        &B::restLength5_,  &B::restLength6_,  &B::restLength7_,  &B::restLength8_,
-        &B::restLength9_,  &B::restLength10_, &B::restLength11_, &B::restLength12_,
-        &B::restLength13_, &B::restLength14_, &B::restLength15_, &B::restLength16_,
-    };
-    return lengths;
-}
+} // namespace
 
 float B::restLength(int n) const {
     if (n < 1 || n > kStretchCount) return 0;
-    return this->*restLengths()[static_cast<std::size_t>(n - 1)];
+    const auto corner = static_cast<std::size_t>(kStretchOrder[static_cast<std::size_t>((n - 1) / 4)]);
+    return restLengths_[corner][static_cast<std::size_t>((n - 1) % 4)];
 }
 
 void B::onStart() {
-    for (int i = 0; i < kStretchCount; ++i) {
-        const Pair& p = stretchParts()[static_cast<std::size_t>(i)];
-        Transform* a = this->*p.first;
-        Transform* b = this->*p.second;
-        this->*restLengths()[static_cast<std::size_t>(i)] = a && b ? distance(a->position(), b->position()) : 0;
+    for (int c : kStretchOrder) {
+        const auto ci = static_cast<std::size_t>(c);
+        for (std::size_t k = 0; k < 4; ++k) {
+            Transform* a = corners[ci].arms[k][0];
+            Transform* b = corners[ci].arms[k][1];
+            restLengths_[ci][k] = a && b ? distance(a->position(), b->position()) : 0;
+        }
     }
 }
 
 void B::onPhysicsStep() {
-    for (int i = 0; i < kStretchCount; ++i) {
-        const Pair& p = stretchParts()[static_cast<std::size_t>(i)];
-        Transform* a = this->*p.first;
-        Transform* b = this->*p.second;
-        const float rest = this->*restLengths()[static_cast<std::size_t>(i)];
-        // A part without both ends, or one whose ends met at rest, has nothing to span.
-        if (!a || !b || rest <= 0) continue;
-        a->setLocalScale({1, 1, distance(a->position(), b->position()) / rest});
+    for (int c : kStretchOrder) {
+        const auto ci = static_cast<std::size_t>(c);
+        for (std::size_t k = 0; k < 4; ++k) {
+            Transform* a = corners[ci].arms[k][0];
+            Transform* b = corners[ci].arms[k][1];
+            const float rest = restLengths_[ci][k];
+            // A part without both ends, or one whose ends met at rest, has nothing to span.
+            if (!a || !b || rest <= 0) continue;
+            a->setLocalScale({1, 1, distance(a->position(), b->position()) / rest});
+        }
     }
 }
 
@@ -73,20 +62,16 @@ void B::steer(Transform* carrier, Transform* target, float dt) {
 }
 
 void B::onLateUpdate() {
-    for (const Pair& p : aimOrder()) {
-        Transform* a = this->*p.first;
-        Transform* b = this->*p.second;
-        if (!a || !b) continue;
-        a->lookAt(b->position(), a->up());
-        b->lookAt(a->position(), b->up());
+    for (int c : kAimOrder) {
+        const SuspensionCorner& corner = corners[static_cast<std::size_t>(c)];
+        aimAtEachOther(corner.strutTop, corner.strutBottom);
+        for (const auto& arm : corner.arms) aimAtEachOther(arm[0], arm[1]);
     }
-    const std::pair<Transform*, Transform*> carriers[] = {
-        {suspensionFL, wheelFL}, {suspensionFR, wheelFR}, {suspensionBL, wheelBL}, {suspensionBR, wheelBR}};
-    for (auto [carrier, wheel] : carriers)
-        if (carrier && wheel) carrier->setPosition(wheel->position());
+    for (const SuspensionCorner& corner : corners)
+        if (corner.carrier && corner.wheel) corner.carrier->setPosition(corner.wheel->position());
     const auto dt = static_cast<float>(engine().deltaTime());
-    steer(suspensionFL, wheelLook_FL, dt);
-    steer(suspensionFR, wheelLook_FR, dt);
+    steer(corners[FrontLeft].carrier, steerTargets[0], dt);
+    steer(corners[FrontRight].carrier, steerTargets[1], dt);
 }
 
 } // namespace rr

@@ -13,77 +13,24 @@ namespace rr {
 
 class Transform;
 
+/// One wheel's corner of the rig.
+struct SuspensionCorner {
+    Transform* wheel = nullptr;        ///< the model's wheel
+    Transform* carrier = nullptr;      ///< the wheel carrier, kept on the wheel
+    Transform* strutTop = nullptr;     ///< the strut's two ends, aimed at each other
+    Transform* strutBottom = nullptr;
+    /// The arms A to D: each [0] is aimed at its [1] and stretched along z to span to it.
+    std::array<std::array<Transform*, 2>, 4> arms{};
+};
+
 class BuggySuspension : public Behaviour {
-private:
-    Vec3 steerVector_{};   // scratch: the last horizontal steering vector
-    Quat steerRotation_{};     // scratch: the last wanted steering rotation
-    float steerRate_ = 20;  // steering ease rate per second
-
 public:
-    Transform* suspensionFL = nullptr;
-    Transform* suspensionFR = nullptr;
-    Transform* wheelFL = nullptr;
-    Transform* wheelFR = nullptr;
-    Transform* suspensionBL = nullptr;
-    Transform* suspensionBR = nullptr;
-    Transform* wheelBL = nullptr;
-    Transform* wheelBR = nullptr;
-    Transform* wheelLook_FL = nullptr;
-    Transform* wheelLook_FR = nullptr;
-
-    Transform* sus1A_BL = nullptr;
-    Transform* sus2A_BL = nullptr;
-    Transform* sus1A_BR = nullptr;
-    Transform* sus2A_BR = nullptr;
-    Transform* sus1A_FL = nullptr;
-    Transform* sus2A_FL = nullptr;
-    Transform* sus1A_FR = nullptr;
-    Transform* sus2A_FR = nullptr;
-
-    Transform* scale1A_FR = nullptr;
-    Transform* scale2A_FR = nullptr;
-    Transform* scale1B_FR = nullptr;
-    Transform* scale2B_FR = nullptr;
-    Transform* scale1C_FR = nullptr;
-    Transform* scale2C_FR = nullptr;
-    Transform* scale1D_FR = nullptr;
-    Transform* scale2D_FR = nullptr;
-
-    Transform* scale1A_FL = nullptr;
-    Transform* scale2A_FL = nullptr;
-    Transform* scale1B_FL = nullptr;
-    Transform* scale2B_FL = nullptr;
-    Transform* scale1C_FL = nullptr;
-    Transform* scale2C_FL = nullptr;
-    Transform* scale1D_FL = nullptr;
-    Transform* scale2D_FL = nullptr;
-
-    Transform* scale1A_BR = nullptr;
-    Transform* scale2A_BR = nullptr;
-    Transform* scale1B_BR = nullptr;
-    Transform* scale2B_BR = nullptr;
-    Transform* scale1C_BR = nullptr;
-    Transform* scale2C_BR = nullptr;
-    Transform* scale1D_BR = nullptr;
-    Transform* scale2D_BR = nullptr;
-
-    Transform* scale1A_BL = nullptr;
-    Transform* scale2A_BL = nullptr;
-    Transform* scale1B_BL = nullptr;
-    Transform* scale2B_BL = nullptr;
-    Transform* scale1C_BL = nullptr;
-    Transform* scale2C_BL = nullptr;
-    Transform* scale1D_BL = nullptr;
-    Transform* scale2D_BL = nullptr;
-
-private:
-    float restLength1_ = 0, restLength2_ = 0, restLength3_ = 0, restLength4_ = 0;
-    float restLength5_ = 0, restLength6_ = 0, restLength7_ = 0, restLength8_ = 0;
-    float restLength9_ = 0, restLength10_ = 0, restLength11_ = 0, restLength12_ = 0;
-    float restLength13_ = 0, restLength14_ = 0, restLength15_ = 0, restLength16_ = 0;
-
-public:
+    /// Corners in the order of the model's wheels.
+    enum CornerIndex : int { FrontLeft = 0, FrontRight = 1, BackLeft = 2, BackRight = 3 };
     static constexpr int kStretchCount = 16;
+
+    std::array<SuspensionCorner, 4> corners{};  ///< scene: front left, front right, rear left, rear right
+    std::array<Transform*, 2> steerTargets{};   ///< scene: what the front left and right carriers turn towards
 
     /// Rest length of every stretching part: the distance between its two ends now.
     void onStart() override;
@@ -96,14 +43,12 @@ public:
     float restLength(int n) const;
 
 private:
-    struct Pair {
-        Transform* BuggySuspension::*first;
-        Transform* BuggySuspension::*second;
-    };
-    static const std::array<Pair, kStretchCount>& stretchParts();
-    static const std::array<Pair, 20>& aimOrder();
-    static const std::array<float BuggySuspension::*, kStretchCount>& restLengths();
     void steer(Transform* carrier, Transform* target, float dt);
+
+    Vec3 steerVector_{};                                // scratch: the last horizontal steering vector
+    Quat steerRotation_{};                              // scratch: the last wanted steering rotation
+    float steerRate_ = 20;                              // steering ease rate per second
+    std::array<std::array<float, 4>, 4> restLengths_{};  // per corner, per arm
 };
 
 } // namespace rr

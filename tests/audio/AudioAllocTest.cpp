@@ -21,7 +21,7 @@ TEST(AudioSteadyFrames, PlayingPreparedClipsAllocatesNothing) {
     music->play();
     pop->play();  // the first play of a clip converts it to the output format
     a.frames(2);
-    startCountingAllocations();
+    startCountingAllocations(CountedThreads::Every);  // the mixer runs on the driver's thread
     for (int i = 0; i < 120; ++i) {
         if (i % 10 == 0) pop->play();
         if (i == 30) music->pause();

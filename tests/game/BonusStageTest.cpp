@@ -81,7 +81,7 @@ TEST_F(BonusStage, Stage5DrawsItsFloorsFromTheTableAndPlacesTheGemsOnTheDrivingL
     }
     // No obstacles and no shown tower gems on a bonus stage.
     EXPECT_TRUE(game->floors().empty());
-    for (const SceneObject* o : live(game->obstaclePool())) EXPECT_FALSE(o->activeSelf());
+    for (const SceneObject* o : live(game->pools().obstacles())) EXPECT_FALSE(o->activeSelf());
     for (const SceneObject* gem : live(game->gems())) EXPECT_FALSE(rendererOn(gem));
 }
 

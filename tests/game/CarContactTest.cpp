@@ -19,7 +19,7 @@ struct CarContact : CarFixture {
 
     /// Puts a pooled obstacle on the Back side, popped out, `behind` units behind the car.
     SceneObject* obstacleBehind(float behind, bool popped = true) {
-        SceneObject* o = live(game->obstaclePool().front());
+        SceneObject* o = live(game->pools().obstacles().front());
         o->setActive(true);
         auto* pop = o->getComponent<ObstacleController>();
         pop->m_section = Section::Back;
@@ -142,14 +142,14 @@ TEST_F(CarContact, OneObstacleIsOnePraiseAndTwoAreTwo) {
         o->getComponent<ObstacleController>()->m_section = Section::Back;
         o->transform().setPosition(body->position() - Vec3{d, 0, 0});
     };
-    for (ObjectHandle h : game->obstaclePool()) live(h)->setActive(false);
+    for (ObjectHandle h : game->pools().obstacles()) live(h)->setActive(false);
     first->setActive(true);
     behind(first, 2);
     const int c0 = car->jumpCounter();
     landWithPraise();
     const auto next = [](int c) { return c >= 4 ? 1 : c + 1; };
     EXPECT_EQ(car->jumpCounter(), next(c0));
-    SceneObject* second = live(game->obstaclePool()[5]);
+    SceneObject* second = live(game->pools().obstacles()[5]);
     second->setActive(true);
     behind(second, 4);
     const int c1 = car->jumpCounter();
@@ -252,7 +252,7 @@ TEST_F(CarContact, ABoostedCarThatRunsIntoAnObstacleOnTheRoadCrashesInsteadOfSho
         EXPECT_EQ(game->m_gameState, GameState::EndFail) << "obstacle at " << at;
         EXPECT_EQ(car->m_section, Section::Back) << "the crash is on the obstacle's side, obstacle at " << at;
         int popped = 0;
-        for (SceneObject* o : live(game->obstaclePool())) {
+        for (SceneObject* o : live(game->pools().obstacles())) {
             const auto* pop = o->getComponent<ObstacleController>();
             if (!o->activeSelf() || !pop->m_isPopped || pop->m_section != Section::Back) continue;
             ++popped;

@@ -48,7 +48,7 @@ struct CarFixture : GameFixture {
 
     /// Hides every pooled obstacle, so the car drives an empty tower.
     void clearObstacles() {
-        for (ObjectHandle h : game->obstaclePool()) live(h)->setActive(false);
+        for (ObjectHandle h : game->pools().obstacles()) live(h)->setActive(false);
     }
 
     /// Runs frames until the next physics step of the world has been taken (at most 3 frames).

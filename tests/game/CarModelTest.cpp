@@ -85,7 +85,7 @@ TEST_F(CarModel, InTheAirTheModelRollsTwentyDegreesAFrameAndACrashFreezesIt) {
     EXPECT_NEAR(rollsPerFrame(), 20, 0.05f);
 
     // A crash in the air stops the roll where it is.
-    car->onContactBegin(*live(game->obstaclePool().front()));
+    car->onContactBegin(*live(game->pools().obstacles().front()));
     ASSERT_EQ(game->m_gameState, GameState::EndFail);
     const Quat frozen = model()->transform().rotation();
     frames(10);

@@ -30,7 +30,7 @@ public:
         if (!game) return;
         car_ = rt_->engine.resolve(game->charController);
         drawn_ = rt_->engine.resolve(game->carParent);
-        for (ObjectHandle h : game->obstaclePool())
+        for (ObjectHandle h : game->pools().obstacles())
             if (SceneObject* o = rt_->engine.resolve(h)) o->setActive(false);
         if (!car_ || !drawn_ || !rt_->press("Canvas/TapToPlay")) return;
         for (int i = 0; i < 600 && !rolling(); ++i) frame();

@@ -43,7 +43,7 @@ public:
         SceneObject* models = rt_->engine.resolve(game_->carParent);
         model_ = models ? models->child(0) : nullptr;
         wheel_ = model_ ? model_->child(1) : nullptr;
-        for (ObjectHandle h : game_->obstaclePool())
+        for (ObjectHandle h : game_->pools().obstacles())
             if (SceneObject* o = rt_->engine.resolve(h)) o->setActive(false);
         started_ = car_ && wheel_ && rt_->press("Canvas/TapToPlay");
     }

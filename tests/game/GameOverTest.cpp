@@ -125,7 +125,7 @@ TEST_F(GameOver, AFreshInstallRestartsOnRowZeroAndTheNextSetupSavesTheDeath) {
     for (const Floor& f : game->floors())
         EXPECT_EQ(f.patternDifficulty, game->stagePatterns()[0][static_cast<std::size_t>(f.number - 1)]);
     EXPECT_EQ(car->startSection(), Section::Back);
-    for (ObjectHandle h : game->obstaclePool())
+    for (ObjectHandle h : game->pools().obstacles())
         EXPECT_NE(std::find(car->obstacleObject.begin(), car->obstacleObject.end(), h), car->obstacleObject.end());
     const auto events = analyticsLines();
     ASSERT_FALSE(events.empty());
@@ -140,12 +140,12 @@ TEST_F(GameOver, AFreshInstallRestartsOnRowZeroAndTheNextSetupSavesTheDeath) {
 TEST_F(GameOver, ABonusStageRestartMakesTheObstaclePoolItNeverHad) {
     store->setInt("Stage", 5);
     ASSERT_TRUE(start());
-    ASSERT_TRUE(game->obstaclePool().empty());
+    ASSERT_TRUE(game->pools().obstacles().empty());
     failAt(2, 0.6f);
     game->TapToRestartClick();
-    EXPECT_EQ(game->obstaclePool().size(), 32u);
+    EXPECT_EQ(game->pools().obstacles().size(), 32u);
     EXPECT_EQ(car->obstacleObject.size(), 32u);
-    for (SceneObject* o : live(game->obstaclePool())) EXPECT_FALSE(o->activeSelf()) << "a bonus stage places none";
+    for (SceneObject* o : live(game->pools().obstacles())) EXPECT_FALSE(o->activeSelf()) << "a bonus stage places none";
 }
 
 TEST_F(GameOver, ARevivedRunRebuildsTheFailedFloorAndStartsOnItsSide) {

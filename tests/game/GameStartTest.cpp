@@ -50,7 +50,7 @@ TEST_F(GameStart, AFreshInstallWaitsReadyOnStageOne) {
     EXPECT_EQ(GameControllerProbe::carNumber(*g), 0);
     EXPECT_FALSE(g->debugPanel().shownAtStart());
     EXPECT_EQ(groupsOf(*g), rowOf(0));
-    int texts = activeCount(live(g->towerTextPool()));
+    int texts = activeCount(live(g->pools().texts()));
     EXPECT_GE(texts, 8);
     EXPECT_LE(texts, 24);
     EXPECT_TRUE(at("Canvas/TapToPlay")->activeSelf());
@@ -119,8 +119,8 @@ TEST_F(GameStart, ABonusStageShowsItsLabelAndNoObstacles) {
     ASSERT_TRUE(g->m_scoreFontMaterial);
     EXPECT_EQ(g->m_scoreFontMaterial->enabledKeywords().size(), 7u);
     EXPECT_TRUE(g->floors().empty());
-    EXPECT_TRUE(g->obstaclePool().empty());  // the bonus gem pool is made instead
-    EXPECT_EQ(activeCount(live(g->towerTextPool())), 0);
+    EXPECT_TRUE(g->pools().obstacles().empty());  // the bonus gem pool is made instead
+    EXPECT_EQ(activeCount(live(g->pools().texts())), 0);
     for (SceneObject* gem : live(g->gems())) {
         auto* r = gem->getComponentInChildren<MeshRenderer>(true);
         ASSERT_TRUE(r);

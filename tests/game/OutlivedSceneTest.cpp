@@ -19,7 +19,7 @@ TEST_F(OutlivedScene, AControllerKeptIntoAnotherSceneLeavesTheGoneOneAlone) {
     frames(30);
     ASSERT_TRUE(playing());
     const ObjectHandle carBody = game->m_character;
-    const std::vector<ObjectHandle> pool = game->obstaclePool();
+    const std::vector<ObjectHandle> pool = game->pools().obstacles();
     const ObjectHandle placed = game->floors()[0].Obstacles[0].gameObject;
 
     // Straight into the shop mid-run, not through the shop button that takes the controller away.

@@ -33,7 +33,7 @@ TEST_F(RenderedFrameAlloc, SteadyPlayingFramesWithTheirInterfaceAllocateNothing)
     GameController* game = startGame();
     ASSERT_NE(game, nullptr);
     // An empty tower: the run goes on for as long as the test looks.
-    for (ObjectHandle h : game->obstaclePool()) live(h)->setActive(false);
+    for (ObjectHandle h : game->pools().obstacles()) live(h)->setActive(false);
     game->TapToPlayClick();
     frames(90);
     ASSERT_EQ(game->m_gameState, GameState::Playing);

@@ -150,8 +150,9 @@ TEST_F(SceneContent, CanvasHoldsEveryWidgetAtTheIndexTheGameUses) {
     for (const Need& n : needs) {
         SceneObject* named = canvas->findPath(n.path);
         ASSERT_TRUE(named) << "nothing at Canvas/" << n.path;
-        if (!n.indices.empty())
+        if (!n.indices.empty()) {
             EXPECT_EQ(at(canvas, n.indices), named) << "Canvas/" << n.path << " is not at the child indices the game takes";
+        }
         EXPECT_TRUE(n.holds(named)) << "Canvas/" << n.path;
     }
 

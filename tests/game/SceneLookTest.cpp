@@ -82,7 +82,7 @@ TEST_F(SceneLook, GameSceneReadyScreenShowsTowerRoadsAndPrompt) {
     // Close to the first name label on the lower Back wall, as the follow camera passes it.
     GameController* game = liveController(engine);
     ASSERT_TRUE(game);
-    for (SceneObject* label : live(game->towerTextPool()))
+    for (SceneObject* label : live(game->pools().texts()))
         if (label->activeSelf() && label->transform().position().z < -19.9f && label->transform().position().y < 10) {
             const Vec3 at = label->transform().position();
             cam->transform().setPosition(at + Vec3{-2, 2.5f, -8});
@@ -93,7 +93,7 @@ TEST_F(SceneLook, GameSceneReadyScreenShowsTowerRoadsAndPrompt) {
     save(picture(kW, kH), "game_names.png");
 
     // Hazards out on the lower Back road: a block, a tall one, and the boxes at their spots.
-    const std::vector<SceneObject*> pool = live(game->obstaclePool());
+    const std::vector<SceneObject*> pool = live(game->pools().obstacles());
     ASSERT_GE(pool.size(), 2u);
     for (int i = 0; i < 2; ++i) {
         SceneObject* o = pool[static_cast<std::size_t>(i)];

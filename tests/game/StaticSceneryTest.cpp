@@ -54,7 +54,7 @@ TEST_F(StaticScenery, DrawsInFewerCallsAndLooksAsDrawnPieceByPiece) {
         EXPECT_LE(differingPixels(together.image, apart.image), slack) << when;
     };
     compare("ready");
-    for (SceneObject* o : live(game->obstaclePool())) o->setActive(false);  // a run that goes on
+    for (SceneObject* o : live(game->pools().obstacles())) o->setActive(false);  // a run that goes on
     game->TapToPlayClick();
     frames(150);  // the pillar's colour moves on every few frames
     ASSERT_EQ(game->m_gameState, GameState::Playing);

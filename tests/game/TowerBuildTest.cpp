@@ -79,14 +79,14 @@ TEST_F(TowerBuild, PoolGrowsByItsShortfallAndKeepsItsSize) {
     // Five obstacles on each of the eight floors: 40 for a pool of 32.
     GameController* g = startWithTestPattern({{5, 0}, {8, 0}, {11, 0}, {14, 0}, {17, 0}});
     ASSERT_TRUE(g);
-    EXPECT_EQ(g->obstaclePool().size(), 40u);
+    EXPECT_EQ(g->pools().obstacles().size(), 40u);
     // The car's list: the 32 pooled before the placing, then each of the 40 placed.
     EXPECT_EQ(live(g->charController)->obstacleObject.size(), 72u);
     g->InitializeGame();
-    EXPECT_EQ(g->obstaclePool().size(), 40u);
+    EXPECT_EQ(g->pools().obstacles().size(), 40u);
     EXPECT_EQ(live(g->charController)->obstacleObject.size(), 80u);
     int active = 0;
-    for (SceneObject* o : live(g->obstaclePool())) active += o->activeSelf();
+    for (SceneObject* o : live(g->pools().obstacles())) active += o->activeSelf();
     EXPECT_EQ(active, 40);
 }
 
@@ -97,7 +97,7 @@ TEST_F(TowerBuild, NameLabelsCarryANameAndASkullBesideIt) {
     ASSERT_TRUE(sprites);
     auto names = RandomName::names();
     int shown = 0;
-    for (SceneObject* label : live(g->towerTextPool())) {
+    for (SceneObject* label : live(g->pools().texts())) {
         if (!label->activeSelf()) continue;
         ++shown;
         const std::string& name = label->getComponent<TextMesh>()->text();
@@ -149,7 +149,7 @@ TEST_F(TowerBuild, NameLabelsStayOnTheirOwnWall) {
     int checked = 0;
     for (int run = 0; run < 6; ++run) {
         if (run > 0) g->TapToRestartClick();
-        for (SceneObject* label : live(g->towerTextPool())) {
+        for (SceneObject* label : live(g->pools().texts())) {
             if (!label->activeSelf()) continue;
             const Vec3 at = label->transform().position();
             const int side = std::abs(at.z + 20.01f) < 1e-3f ? 0 : std::abs(at.x - 20.01f) < 1e-3f ? 1
@@ -216,7 +216,7 @@ TEST_F(TowerBuild, NameLabelsNeverOverlapEachOtherAWindowOrABanner) {
         engine.random().reseed(seed);
         g->TapToRestartClick();
         std::vector<DrawnLabel> shown;
-        for (SceneObject* label : live(g->towerTextPool()))
+        for (SceneObject* label : live(g->pools().texts()))
             if (label->activeSelf()) shown.push_back(drawnLabel(label));
         ASSERT_GE(shown.size(), 8u) << "seed " << seed;
         labels += static_cast<int>(shown.size());
@@ -248,7 +248,7 @@ TEST_F(TowerBuild, AReviveRebuildsTheFailedFloorAndThoseAbove) {
     std::vector<std::pair<int, int>> patterns;
     for (const Floor& f : g->floors()) patterns.emplace_back(f.patternDifficulty, f.patternIndex);
     std::vector<Vec3> labels;
-    for (SceneObject* t : live(g->towerTextPool()))
+    for (SceneObject* t : live(g->pools().texts()))
         if (t->activeSelf()) labels.push_back(t->transform().position());
     for (int i = 0; i < 6; ++i) g->IncreaseFloor();  // the run failed on floor 6
 
@@ -276,7 +276,7 @@ TEST_F(TowerBuild, AReviveRebuildsTheFailedFloorAndThoseAbove) {
         }
     }
     std::vector<Vec3> labelsAfter;
-    for (SceneObject* t : live(g->towerTextPool()))
+    for (SceneObject* t : live(g->pools().texts()))
         if (t->activeSelf()) labelsAfter.push_back(t->transform().position());
     EXPECT_EQ(labelsAfter, labels);  // the name labels stay where they were
 }

@@ -98,8 +98,8 @@ TEST_F(TowerColor, EachBlockOfStagesWearsItsThemeFromTheContentFile) {
     expectColor(findMainCamera(engine)->skyTop, lagoon.SkyBox->color, "sky");
     SceneObject* ramp = at("TowerPiece/Ramp1");
     expectColor(colorOf(at(ramp, "Surface")), lagoon.Stair, "road surface");
-    expectColor(colorOf(at(live(game->obstaclePool().front()), "Block")), lagoon.Obstacle, "obstacle block");
-    expectColor(live(game->towerTextPool().front())->getComponent<TextMesh>()->color, lagoon.Text, "tower text");
+    expectColor(colorOf(at(live(game->pools().obstacles().front()), "Block")), lagoon.Obstacle, "obstacle block");
+    expectColor(live(game->pools().texts().front())->getComponent<TextMesh>()->color, lagoon.Text, "tower text");
     // The colliding road slab keeps its unassigned colour and draws nothing.
     expectColor(colorOf(at(ramp, "Road")), {0, 0, 0, 0}, "road slab");
     EXPECT_TRUE(at(ramp, "Road")->getComponent<MeshRenderer>()->sharedMaterial()->transparent);

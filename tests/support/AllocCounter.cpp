@@ -10,28 +10,35 @@
 namespace {
 std::atomic<long> gAllocations{0};
 std::atomic<bool> gCounting{false};
+std::atomic<bool> gEveryThread{false};
+thread_local bool tStartedCounting = false;
+
+bool counts() {
+    return gCounting.load(std::memory_order_relaxed) &&
+           (tStartedCounting || gEveryThread.load(std::memory_order_relaxed));
+}
 }  // namespace
 
 [[gnu::noinline]] void* operator new(std::size_t size) {
-    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (counts()) gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 [[gnu::noinline]] void* operator new[](std::size_t size) { return operator new(size); }
 [[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (counts()) gAllocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size ? size : 1);
 }
 [[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
 [[gnu::noinline]] void* operator new(std::size_t size, std::align_val_t align) {
-    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (counts()) gAllocations.fetch_add(1, std::memory_order_relaxed);
     auto a = static_cast<std::size_t>(align);
     if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
     throw std::bad_alloc();
 }
 [[gnu::noinline]] void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
 [[gnu::noinline]] void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
-    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (counts()) gAllocations.fetch_add(1, std::memory_order_relaxed);
     auto a = static_cast<std::size_t>(align);
     return std::aligned_alloc(a, (size + a - 1) / a * a);
 }
@@ -53,18 +60,22 @@ std::atomic<bool> gCounting{false};
 
 namespace rr::test {
 
-void startCountingAllocations() {
+void startCountingAllocations(CountedThreads threads) {
     gAllocations = 0;
+    tStartedCounting = true;
+    gEveryThread = threads == CountedThreads::Every;
     gCounting = true;
 }
 
 long stopCountingAllocations() {
     gCounting = false;
+    gEveryThread = false;
+    tStartedCounting = false;
     return gAllocations.load();
 }
 
 void countAllocation() {
-    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (counts()) gAllocations.fetch_add(1, std::memory_order_relaxed);
 }
 
 } // namespace rr::test

@@ -64,7 +64,7 @@ bool boosted(GameRuntime& run) {
     CharacterControl* car = carOf(run);
     SceneObject* box = run.game()->boxes().boosts().empty() ? nullptr : run.engine.resolve(run.game()->boxes().boosts().front());
     if (!car || !box) return false;
-    for (ObjectHandle h : run.game()->obstaclePool())
+    for (ObjectHandle h : run.game()->pools().obstacles())
         if (SceneObject* o = run.engine.resolve(h)) o->setActive(false);
     run.press("Canvas/TapToPlay");
     run.runFrames(50);
