@@ -147,7 +147,7 @@ public:
     OffscreenView* view() { return view_.get(); }
     int stage() const { return stage_; }
     /// The last stage of the game's stage table.
-    int lastStage() { return static_cast<int>(game().stagePatterns().size()) - 1; }
+    int lastStage() { return static_cast<int>(game().tower().stagePatterns().size()) - 1; }
 
 private:
     // The game's own restart, which also puts the car back at the start (a level setup alone

@@ -197,7 +197,7 @@ bool look(const Engine& engine, const GameController& game, const CharacterContr
     out.blocks.clear();
     float gravity = -9.81f;
     if (const auto* physics = engine.service<PhysicsWorld>()) gravity = physics->gravity().y;
-    if (const Floor* f = game.currentFloor()) {
+    if (const Floor* f = game.tower().currentFloor()) {
         for (const Obstacle& ob : f->Obstacles) {
             const SceneObject* obstacle = ob.released ? engine.resolve(ob.gameObject) : nullptr;
             if (!obstacle || !obstacle->activeInHierarchy()) continue;

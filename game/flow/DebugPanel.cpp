@@ -55,7 +55,7 @@ void DebugPanel::endPatternTest() {
 void DebugPanel::levelEntered() {
     ui::InputField* f = game_.engine().resolve(parts.levelField);
     std::optional<int> n = fieldNumber(f);
-    const int rows = static_cast<int>(game_.stagePatterns().size());
+    const int rows = static_cast<int>(game_.tower().stagePatterns().size());
     empty(f);
     if (!n || *n < 0 || *n >= rows) return;
     if (auto* s = game_.engine().service<KeyValueStore>()) s->setInt(Values::stage, *n);

@@ -48,7 +48,7 @@ std::string dumpLevelJson(const GameController& game) {
             out += "]}";
         }
     } else {
-        for (const Floor& f : game.floors()) {
+        for (const Floor& f : game.tower().floors()) {
             if (!firstFloor) out += ",";
             firstFloor = false;
             appendFloorHead(out, f.number, f.patternDifficulty, f.patternIndex);

@@ -29,6 +29,7 @@ void GameController::onWake() {
     settings_.emplace(engine());
     social_.emplace(engine(), *this);
     pools_.emplace(engine());
+    tower_.emplace(engine(), *pools_, *bonus_, *this);
     GameController* current = liveController(engine());
     if (current && current != this && !current->object().destroyPending()) {
         if (current->sceneLoad_ == engine().sceneLoads()) {
@@ -66,6 +67,18 @@ SceneObject* GameController::live(ObjectHandle handle) const { return engine().r
 CharacterControl* GameController::car() const { return engine().resolve(charController); }
 
 SceneObject* GameController::finish() const { return live(finishObject); }
+
+void GameController::IncreaseFloor() {
+    const BonusFloor* bonusFloor = nullptr;
+    const Floor* floor = nullptr;
+    if (isBonusStage())
+        bonusFloor = bonus_->enterNextFloor();
+    else if (game_stage >= 0)
+        floor = tower_->enterNextFloor();
+    if (bonusFloor) debugPanel_.showFloor(bonusFloor->patternDifficulty, bonusFloor->patternIndex);
+    if (floor) debugPanel_.showFloor(floor->patternDifficulty, floor->patternIndex);
+    tower_->leaveFloorsBehind();
+}
 
 Transform* GameController::canvas() const {
     SceneObject* c = live(m_canvas);

@@ -1,7 +1,7 @@
 #pragma once
 // The one controller of the game scene, a behaviour on the scene object "GameController": scene
-// start-up, the level setup of every run, the run state machine, the tower's floors, obstacles and
-// pools, and the glue to ads, analytics and settings. Its members are split over several files by
+// start-up, the level setup of every run, the run state machine, and the glue between the parts of
+// a run (the tower, the pools, the screens), ads, analytics and settings. Its members are split over several files by
 // concern (start-up, level setup, main loop, tower, pools, clear and game-over sequences, services).
 //
 // The scene sets the public fields marked "scene" before the first frame; everything else is filled
@@ -12,7 +12,6 @@
 // components by handle and resolves them where it uses them; a gone object is skipped.
 
 #include <array>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,9 +38,9 @@
 #include "game/flow/SocialFeatures.h"
 #include "game/flow/SocialSettings.h"
 #include "game/flow/StageClear.h"
+#include "game/flow/Tower.h"
 #include "game/flow/TowerColors.h"
 #include "game/level/BonusFloor.h"
-#include "game/level/Floor.h"
 #include "game/level/ObstaclePattern.h"
 #include "game/level/StagePatternBuilder.h"
 #include "game/names/GameState.h"
@@ -78,26 +77,14 @@ private:
 public:
     bool m_isInfiniteMode = false;                        ///< scene: an endless tower without stage end
     GameState m_gameState = GameState::Ready;
-    std::string m_towerPieceTemplate;                     ///< "TowerPiece"
-    std::string m_towerPieceFinishTemplate;               ///< "Finish"
     ObjectHandle m_character{};                           ///< scene, then "Character": the car body
     ObjectHandle m_pillar{};
-    std::string m_gemTemplate;                            ///< "Gem"
-private:
-    std::vector<ObjectHandle> m_gems;                     ///< the eight tower gems; side s of piece p at 4p + s
-public:
     std::vector<BonusGemsPatternGroup> b_bonusPatternGroups;  ///< scene: bonus gem patterns by group
     std::vector<ObstaclePatternGroup> m_obstaclePatternGroups;  ///< scene: obstacle patterns, groups 0 to 13
-private:
-    // A deque keeps m_currentFloor valid while infinite mode appends floors.
-    std::deque<Floor> m_floors;
-    std::vector<StageRow> m_stagePatterns;
-    int m_towerPieceCount = 0, m_currentFloorIndexToCreate = 0, m_indexOfCurrentFloor = 0;
-public:
     static int m_frameCount;                              ///< frames ended while playing since the last level setup
     bool m_isTestingLevel = false, m_isTestingSecondAlso = false, m_isTestingCertainLevel = false;  ///< scene, debug
     int m_testingLevelDifficulty = 0, m_testingLevelIndex = 0;  ///< scene, debug: the pattern under test
-    std::vector<Vec2> m_obstaclePatternTest;              ///< the test pattern
+    std::vector<Vec2> m_obstaclePatternTest;              ///< the test pattern (the tower copies the one under test in)
 private:
     AudioSource* m_music = nullptr;
     AudioSource* m_soundPop = nullptr;
@@ -124,24 +111,10 @@ private:
     std::array<int, 10> priceSet{0, 70, 150, 180, 210, 200, 450, 700, 850, 1000};
     int userGem = 0;
 public:
-    Color m_obstacleColor{0, 0, 0, 0};                    ///< material colour of placed obstacles; never assigned
-    Color m_stairColor{0, 0, 0, 0};                       ///< material colour of the ramps; never assigned
-    static constexpr float ObstacleAwakeTimerMax = 20;
-private:
-    float m_obstacleAwakeTimer = 20;                      ///< release sweep position along the side
-public:
-    static constexpr float ObstacleAwakeDamping = 0.55f;  ///< sweep advance per 60 Hz frame
-private:
-    Floor* m_currentFloor = nullptr;                      ///< the car's floor record
-public:
     AdFreeTimerParts adFreeParts;                         ///< scene: the chance button and the countdown
     SettingsParts settingsParts;                          ///< scene: the settings menu and the sound button
     ObjectHandle signingInPanel{};                        ///< scene: "SIGNING IN..." while sign-in is watched
-private:
-    int m_lastDifficulty = -1, m_lastRandomIndex = -1;
-    static constexpr float Deep = 0.8f;
 
-public:
     // Look of the level label on bonus stages: the label's shared font material (the scene may
     // share it with the label's text; one is made at scene start when it does not) and the clip
     // its animation plays.
@@ -187,18 +160,12 @@ public:
 
     // ---- tower, floors and pools -------------------------------------------------------------------
     /// Builds the next tower piece's four floors of the current stage.
-    void CreateTowerPiece() override;
-    /// Places the obstacles and tower texts of the four floors of tower piece m_towerPieceCount.
-    void CreateObstacles();
-    /// Difficulty group of floor m_currentFloorIndexToCreate.
-    int GetDifficultyGroup();
-    /// A pattern index of group d that differs from the last draw when the group is the same.
-    int GetRandomIndex(int difficultyGroupIndex);
+    void CreateTowerPiece() override { tower_->buildPiece(); }
     /// The car entered the next floor: advances the floor counter and restarts the release sweep.
     void IncreaseFloor() override;
     /// True when the car is on the stage's last floor (8).
-    bool IsLastFloor() const override;
-    int GetCurrentFloor() const override { return m_indexOfCurrentFloor; }
+    bool IsLastFloor() const override { return tower_->onLastFloor(); }
+    int GetCurrentFloor() const override { return tower_->floorNumber(); }
     int GetCurrentBonusFloor() const override { return bonus_->currentFloor(); }
 
     // ---- bonus stages -------------------------------------------------------------------------------
@@ -238,7 +205,8 @@ public:
     Routine oceanWave();
 
     // ---- read access for the level dump, the car and tests ------------------------------------------
-    const std::deque<Floor>& floors() const { return m_floors; }
+    /// The tower's pieces, gems, floors and release sweep (made at the first wake).
+    const Tower& tower() const { return *tower_; }
     /// The boost and slow boxes of the lower piece (made at the first wake).
     const BoostSlowBoxes& boxes() const { return *boxes_; }
     /// The pillar hue cycle and the colour themes (made at the first wake).
@@ -253,12 +221,8 @@ public:
     const SocialFeatures& social() const { return *social_; }
     /// The bonus stages' floors, gems and pool (made at the first wake).
     const BonusGems& bonusGems() const { return *bonus_; }
-    const std::vector<ObjectHandle>& gems() const { return m_gems; }
     /// The obstacle and tower text pools (made at the first wake).
     const ObjectPools& pools() const { return *pools_; }
-    const std::vector<StageRow>& stagePatterns() const { return m_stagePatterns; }
-    const Floor* currentFloor() const { return m_currentFloor; }
-    float obstacleAwakeTimer() const { return m_obstacleAwakeTimer; }
     bool bannerShowing() const { return isBannerShowing; }
     SceneObject* finish() const;
     Transform* canvas() const;
@@ -297,19 +261,13 @@ private:
     SceneObject* canvasChild(CanvasChild c) const { return canvasChild(static_cast<int>(c)); }
     void setCanvasChildActive(int index, bool active);
     void setCanvasChildActive(CanvasChild c, bool active) { setCanvasChildActive(static_cast<int>(c), active); }
-    SceneObject* makeTowerPiece(Vec3 position);
     void takeSceneReferences();
     void runDayCounter();
     /// An analytics event that is logged only while the network is reachable.
     void logOnline(std::string_view event);
     void setLevelLabel();
-    void releaseSweep();
     void updateProgressBar();
     void requestBanner(bool show);
-    /// The saved "Stage" (0 without a save).
-    int savedStage() const;
-    void placeObstacle(Floor& floor, Vec2 point, int side, int piece);
-    void recycleFloors();
     void publishState();
     int sceneLoad_ = 0;  ///< the engine's scene load this controller was made with
 
@@ -320,7 +278,7 @@ private:
     std::optional<SocialSettings> settings_;
     std::optional<SocialFeatures> social_;
     std::optional<ObjectPools> pools_;
-    std::vector<std::vector<Obstacle>> m_obstacleListSpares;  ///< obstacle lists kept for the next stage
+    std::optional<Tower> tower_;
 
     DebugPanel debugPanel_{*this};
     StageClear stageClear_{*this};

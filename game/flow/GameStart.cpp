@@ -1,13 +1,13 @@
-// Scene start of the game controller: templates and scene objects, the two tower pieces with their
-// gems, the boxes and pools, the first level setup, settings, the day counter and the ad-free period.
+// Scene start of the game controller: scene objects, the tower's two pieces with their gems, the
+// boxes and pools, the first level setup, settings, the day counter and the ad-free period.
 
+#include <array>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/base/DecimalText.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LocalClock.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/flow/DayCounter.h"
 #include "game/flow/GameController.h"
@@ -15,19 +15,11 @@
 #include "game/level/BonusPatternFile.h"
 #include "game/level/ObstaclePatternFile.h"
 #include "game/names/Values.h"
-#include "game/scenery/StaticScenery.h"
 #include "game/vehicle/CharacterControl.h"
 
 namespace rr {
 
 namespace {
-
-constexpr Vec3 kGemLift{0, 0.75f, 0};
-
-void setRendererColor(SceneObject* o, Color c) {
-    if (!o) return;
-    if (auto* r = o->getComponent<MeshRenderer>()) r->material().color = c;
-}
 
 // Patterns the scene handed over are checked; without them they are read from their file.
 template <class Groups, class Load, class Validate>
@@ -45,35 +37,12 @@ DateTime localTime(const Engine& engine) {
 
 } // namespace
 
-SceneObject* GameController::makeTowerPiece(Vec3 position) {
-    SceneObject* piece = engine().instantiate(m_towerPieceTemplate);
-    if (!piece) return nullptr;
-    piece->transform().setPosition(position);
-    // The ramps (children 0 to 3, each through its child 0), then the corner platforms (4 to 7).
-    for (int i = 0; i < 4; ++i)
-        if (SceneObject* side = piece->child(i)) setRendererColor(side->child(0), m_stairColor);
-    for (int i = 4; i < 8; ++i) setRendererColor(piece->child(i), m_stairColor);
-    for (int i = 0; i < 4; ++i) {
-        SceneObject* side = piece->child(i);
-        SceneObject* ramp = side ? side->child(0) : nullptr;
-        SceneObject* gem = engine().instantiate(m_gemTemplate);
-        if (!gem) continue;
-        if (ramp) gem->transform().setPosition(ramp->transform().position() + kGemLift);
-        m_gems.push_back(gem->handle());
-    }
-    addStaticScenery(engine(), piece);
-    return piece;
-}
-
 void GameController::takeSceneReferences() {
     Engine& e = engine();
     m_canvas = handleOf(e.findAny(Values::canvas));
     adFree_->setParts(adFreeParts);
     settings_->setParts(settingsParts);
     social_->setSigningInPanel(signingInPanel);
-    m_towerPieceTemplate = Values::towerPiece;
-    m_towerPieceFinishTemplate = Values::finish;
-    m_gemTemplate = Values::gem;
     if (SceneObject* car = e.findAny(Values::character)) m_character = car->handle();
     m_pillar = handleOf(e.findAny(Values::pillar));
 
@@ -124,22 +93,10 @@ void GameController::onStart() {
     body = live(m_character);
     if (!car() && body) charController = handleOf(body->getComponent<CharacterControl>());
 
-    m_stagePatterns = StagePatternBuilder::BuildStagePattern();
+    const std::array<ObjectHandle, 2> pieces = tower_->start();
     bonus_->start();
-
-    m_gems.clear();
-    m_gems.reserve(8);
-    const ObjectHandle lowerPiece = handleOf(makeTowerPiece({0, 0, 0}));
-    if (!m_gems.empty()) live(m_gems[0])->setActive(false);  // the lower piece's Back gem never shows
-    const ObjectHandle upperPiece = handleOf(makeTowerPiece({0, 20, 0}));
     colors_->setParts({m_pillar, handleOf(e.findAny(Values::plane)), handleOf(e.findAny(Values::backgroundTowers)),
-                       {lowerPiece, upperPiece}});
-    for (ObjectHandle h : m_gems) {
-        SceneObject* gem = live(h);
-        auto* r = gem->getComponent<MeshRenderer>();
-        if (!r) r = gem->getComponentInChildren<MeshRenderer>(true);
-        if (r) r->setEnabled(false);
-    }
+                       {pieces[0], pieces[1]}});
 
     boxes_->make();
 

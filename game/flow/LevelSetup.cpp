@@ -13,7 +13,6 @@
 #include "engine/ui/Animation.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameController.h"
-#include "game/level/SpareLists.h"
 #include "game/names/Values.h"
 #include "game/scenery/StaticScenery.h"
 #include "game/vehicle/CharacterControl.h"
@@ -55,11 +54,6 @@ void GameController::setLevelLabel() {
     }
 }
 
-void GameController::recycleFloors() {
-    for (Floor& f : m_floors) keepSpare(m_obstacleListSpares, f.Obstacles);
-    m_floors.clear();
-}
-
 void GameController::InitializeGame() {
     Engine& e = engine();
     KeyValueStore* s = store();
@@ -78,8 +72,6 @@ void GameController::InitializeGame() {
 
     boxes_->draw();
 
-    m_lastDifficulty = -1;
-    m_lastRandomIndex = -1;
     m_gameState = GameState::Ready;
 
     gameOver_.close();
@@ -109,22 +101,13 @@ void GameController::InitializeGame() {
     if (Camera* cam = findMainCamera(e))
         if (auto* follow = cam->object().getComponent<SmoothFollow>()) follow->InitializeCamera();
 
-    m_towerPieceCount = 0;
-    m_currentFloorIndexToCreate = 0;
+    tower_->startStage(IsRevived());
     bonus_->startStage(IsRevived());
-    if (IsRevived()) {
-        m_indexOfCurrentFloor -= 1;
-    } else {
-        m_indexOfCurrentFloor = 0;
-        recycleFloors();
-        // The old records are gone: a sweep of the last run must not go on over this stage's obstacles.
-        m_currentFloor = nullptr;
-    }
     m_frameCount = 0;
 
     int row = StagePatternBuilder::rowForStage(s ? s->getInt(Values::stage) : 0,
-                                               static_cast<int>(m_stagePatterns.size()));
-    const auto& table = isBonusStage() ? bonus_->stageTable() : m_stagePatterns;
+                                               static_cast<int>(tower_->stagePatterns().size()));
+    const auto& table = isBonusStage() ? bonus_->stageTable() : tower_->stagePatterns();
     std::size_t floorsPerStage = table.empty() ? kFloorsPerStage : table[static_cast<std::size_t>(row)].size();
     progressBar_.setFloorCount(floorsPerStage);
 
@@ -132,7 +115,7 @@ void GameController::InitializeGame() {
     CreateTowerPiece();
 
     if (!m_isInfiniteMode && !live(finishObject)) {
-        SceneObject* finish = e.instantiate(m_towerPieceFinishTemplate);
+        SceneObject* finish = e.instantiate(Values::finish);
         finishObject = handleOf(finish);
         // The gate's frame and the pad; the portal inside the gate swirls.
         if (finish) addStaticScenery(e, finish->childNamed("Gate"), false);
@@ -143,7 +126,7 @@ void GameController::InitializeGame() {
 
     if (m_music && soundOn()) m_music->play();
 
-    boxes_->keepFair(game_stage, m_floors);
+    boxes_->keepFair(game_stage, tower_->floors());
 
     colors_->applyTheme(game_stage, pools_->obstacles(), pools_->texts());
 

@@ -11,8 +11,6 @@
 #include "engine/ui/Image.h"
 #include "game/flow/GameController.h"
 #include "game/flow/ProgressBar.h"
-#include "game/level/ObstacleController.h"
-#include "game/level/ReleaseSweep.h"
 #include "game/services/AdManager.h"
 #include "game/vehicle/CharacterControl.h"
 
@@ -33,7 +31,7 @@ void GameController::updateProgressBar() {
     CharacterControl* c = car();
     if (m_isTestingLevel || !c) return;
     if (c->GetProgressPercentage() == 0.0f) return;
-    int floor = isBonusStage() ? bonus_->currentFloor() : m_indexOfCurrentFloor;
+    int floor = isBonusStage() ? bonus_->currentFloor() : tower_->floorNumber();
     progressBar_.show(engine(), c->GetProgressPercentage(), floor);
 }
 
@@ -100,21 +98,11 @@ void GameController::QuitNoButtonClick() { setCanvasChildActive(CanvasChild::Qui
 
 void GameController::QuitYesButtonClick() { engine().quit(); }
 
-void GameController::releaseSweep() {
-    if (!m_currentFloor) return;
-    bool sound = soundOn();
-    sweepFloor(*m_currentFloor, m_obstacleAwakeTimer, ObstacleAwakeTimerMax, engine().perFrame(ObstacleAwakeDamping), [&](Obstacle& o) {
-        SceneObject* obstacle = live(o.gameObject);
-        if (auto* pop = obstacle ? obstacle->getComponent<ObstacleController>() : nullptr) pop->PopStart();
-        if (m_soundPop && sound) m_soundPop->play();
-    });
-}
-
 Routine GameController::fixedCoroutine() {
     for (;;) {
         if (engine().input().backPressed()) setCanvasChildActive(CanvasChild::Quit, true);
         if (m_gameState == GameState::Playing) {
-            releaseSweep();
+            tower_->sweep(soundOn() ? m_soundPop : nullptr);
             m_frameCount += 1;
         }
         co_await endOfFrame();

@@ -16,7 +16,7 @@ constexpr Vec3 kSeaBelowStart{0, -2.5f, 0};
 
 Routine GameController::oceanWave() {
     for (;;) {
-        const int f = isBonusStage() ? bonus_->currentFloor() : m_indexOfCurrentFloor;
+        const int f = isBonusStage() ? bonus_->currentFloor() : tower_->floorNumber();
         const auto floorF = static_cast<float>(f);
         if (m_gameState == GameState::Playing) {
             if (SceneObject* ocean = live(OceanObject)) {

@@ -87,7 +87,7 @@ void RunTrace::record(Engine& engine, std::uint64_t frame) {
     line_.clear();
     append(line_, "{\"frame\":%llu,\"state\":\"%s\",\"stage\":%d,\"floor\":%d,\"side\":\"%s\"",
            static_cast<unsigned long long>(frame), gameStateName(game->m_gameState), game->game_stage,
-           game->currentFloor() ? game->currentFloor()->number : 0, sideName(car->GetSection()));
+           game->tower().currentFloor() ? game->tower().currentFloor()->number : 0, sideName(car->GetSection()));
     appendVec(line_, "car", car->transform().position());
     appendVec(line_, "velocity", car->Body() ? car->Body()->velocity() : Vec3{});
     append(line_, ",\"jump\":\"%s\",\"buff\":\"%s\",\"taps\":%d,\"jumps\":%d,\"obstacles\":[", jumpName(car->GetJumpState()),
@@ -96,7 +96,7 @@ void RunTrace::record(Engine& engine, std::uint64_t frame) {
     const Camera* camera = findMainCamera(engine);
     const auto width = static_cast<float>(input.screenWidth()), height = static_cast<float>(input.screenHeight());
     bool first = true;
-    for (const Floor& floor : game->floors()) {
+    for (const Floor& floor : game->tower().floors()) {
         for (std::size_t i = 0; i < floor.Obstacles.size(); ++i) {
             const Obstacle& o = floor.Obstacles[i];
             const SceneObject* object = o.released ? engine.resolve(o.gameObject) : nullptr;

@@ -155,7 +155,7 @@ void StageClear::openPanel() {
     const int stage = s ? s->getInt(Values::stage) : 0;
     game_.social().reportStageAchievement(stage);
     logStageClear();
-    if (stage >= static_cast<int>(game_.stagePatterns().size()) - 1)
+    if (stage >= static_cast<int>(game_.tower().stagePatterns().size()) - 1)
         screen.setTexts("MORE LEVEL COMING SOON!", "TAP TO PLAY AGAIN!");
 }
 

@@ -201,7 +201,7 @@ TEST_F(BonusReach, EveryShippedGemIsWithinReachOfTheRealCarsJumps) {
         EXPECT_NEAR(composed[i].x, twice[i].x, 0.03f) << i;
         EXPECT_NEAR(composed[i].y, twice[i].y, 0.03f) << i;
     }
-    const auto* trigger = live(game->gems()[1])->getComponent<SphereCollider>();
+    const auto* trigger = live(game->tower().gems()[1])->getComponent<SphereCollider>();
     ASSERT_NE(trigger, nullptr);
     // Passing each gem a little inside the touch distance, for the error of the moment of a tap.
     const float reach = trigger->radius() + rr::car::kRadius - 0.15f;

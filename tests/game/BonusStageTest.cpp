@@ -80,9 +80,9 @@ TEST_F(BonusStage, Stage5DrawsItsFloorsFromTheTableAndPlacesTheGemsOnTheDrivingL
         }
     }
     // No obstacles and no shown tower gems on a bonus stage.
-    EXPECT_TRUE(game->floors().empty());
+    EXPECT_TRUE(game->tower().floors().empty());
     for (const SceneObject* o : live(game->pools().obstacles())) EXPECT_FALSE(o->activeSelf());
-    for (const SceneObject* gem : live(game->gems())) EXPECT_FALSE(rendererOn(gem));
+    for (const SceneObject* gem : live(game->tower().gems())) EXPECT_FALSE(rendererOn(gem));
 }
 
 TEST_F(BonusStage, CornerPointsLandWhereTheSidesMeet) {

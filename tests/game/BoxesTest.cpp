@@ -105,7 +105,7 @@ TEST_F(Boxes, NoBoxLeavesTheCarBuffedAtAnObstacle) {
                 if (!slow->activeSelf()) continue;
                 ++slowsKept;
                 const float along = spot == 0 ? slow->transform().position().x : 20 - slow->transform().position().x;
-                const Floor& floor = game->floors()[spot == 0 ? 0 : 2];
+                const Floor& floor = game->tower().floors()[spot == 0 ? 0 : 2];
                 for (const Obstacle& o : floor.Obstacles)
                     EXPECT_FALSE(o.posX > along - 1 && o.posX < along + 6) << "stage " << stage << " seed " << seed << " obstacle at " << o.posX;
             }

@@ -135,7 +135,7 @@ TEST_F(CarContact, OneObstacleIsOnePraiseAndTwoAreTwo) {
     ASSERT_TRUE(start());
     car->m_section = Section::Back;
     // Pooled obstacles that are placed sit in the car's list twice.
-    SceneObject* first = live(game->floors()[0].Obstacles[0].gameObject);
+    SceneObject* first = live(game->tower().floors()[0].Obstacles[0].gameObject);
     ASSERT_EQ(std::count(car->obstacleObject.begin(), car->obstacleObject.end(), first->handle()), 2);
     const auto behind = [&](SceneObject* o, float d) {
         o->getComponent<ObstacleController>()->m_isPopped = true;

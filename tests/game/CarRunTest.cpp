@@ -113,7 +113,7 @@ TEST_F(CarRun, ObstaclesOnTheFloorsTheCarHasPassedStopOrLeave) {
         if (game->GetCurrentFloor() == floor) continue;
         floor = game->GetCurrentFloor();
         int passed = 0;
-        for (const Floor& passedFloor : game->floors()) {
+        for (const Floor& passedFloor : game->tower().floors()) {
             if (passedFloor.number >= floor) continue;
             for (const Obstacle& o : passedFloor.Obstacles) {
                 // Stopped where it lies, or gone (an obstacle far below the car removes itself).
@@ -143,7 +143,7 @@ TEST_F(CarRun, NeverTappingCrashesIntoTheFirstObstacle) {
     EXPECT_EQ(stats.runsFailed, 1);
     EXPECT_EQ(stats.stagesCleared, 0);
     float first = 20;
-    for (const Obstacle& o : game->floors()[0].Obstacles) first = std::min(first, o.posX);
+    for (const Obstacle& o : game->tower().floors()[0].Obstacles) first = std::min(first, o.posX);
     EXPECT_LT(body->position().x, first) << "crashed beyond the floor's first obstacle";
 }
 

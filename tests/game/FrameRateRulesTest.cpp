@@ -52,15 +52,15 @@ public:
     Rates measure() {
         Rates r;
         // The sweep starts again from 0 at each new floor: wait for the first corner's reset.
-        float last = game_->obstacleAwakeTimer();
+        float last = game_->tower().sweepPosition();
         bool reset = false;
         for (int i = 0; i < 6 * hertz_ && !reset; ++i) {
             frame();
-            reset = game_->obstacleAwakeTimer() < last;
-            last = game_->obstacleAwakeTimer();
+            reset = game_->tower().sweepPosition() < last;
+            last = game_->tower().sweepPosition();
         }
         if (!reset) return r;
-        const float sweepFrom = game_->obstacleAwakeTimer();
+        const float sweepFrom = game_->tower().sweepPosition();
         const int window = hertz_ / 4;  // a quarter second: the sweep is still short of its end
         float hue = 0;
         for (int i = 0; i < window; ++i) {
@@ -68,7 +68,7 @@ public:
             frame();
             hue += std::abs(game_->towerColors().pillarHue() - h);
         }
-        r.sweep = (game_->obstacleAwakeTimer() - sweepFrom) * 4;
+        r.sweep = (game_->tower().sweepPosition() - sweepFrom) * 4;
         r.hue = hue * 4;
         r.wheel = turned(wheel_, window, [] { return true; }) * 4;
 

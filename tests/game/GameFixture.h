@@ -31,7 +31,7 @@ struct PrivateAccess<GameOverChecks> {
 struct GameControllerChecks;
 template <>
 struct PrivateAccess<GameControllerChecks> {
-    static int& indexOfCurrentFloor(GameController& g) { return g.m_indexOfCurrentFloor; }
+    static int& indexOfCurrentFloor(GameController& g) { return g.tower_->floorNumber_; }
     static bool& revived(GameController& g) { return PrivateAccess<GameOverChecks>::revived(g.gameOver()); }
     static int carNumber(const GameController& g) { return g.carNumber; }
 };

@@ -122,8 +122,8 @@ TEST_F(GameOver, AFreshInstallRestartsOnRowZeroAndTheNextSetupSavesTheDeath) {
     EXPECT_EQ(savedDeaths(), 1);
     EXPECT_EQ(findAdManager(engine)->interstitialRequests(), interstitials + 1) << "a run was played";
     EXPECT_EQ(at("Canvas/Score")->getComponentInChildren<ui::Text>(true)->text(), "1");
-    for (const Floor& f : game->floors())
-        EXPECT_EQ(f.patternDifficulty, game->stagePatterns()[0][static_cast<std::size_t>(f.number - 1)]);
+    for (const Floor& f : game->tower().floors())
+        EXPECT_EQ(f.patternDifficulty, game->tower().stagePatterns()[0][static_cast<std::size_t>(f.number - 1)]);
     EXPECT_EQ(car->startSection(), Section::Back);
     for (ObjectHandle h : game->pools().obstacles())
         EXPECT_NE(std::find(car->obstacleObject.begin(), car->obstacleObject.end(), h), car->obstacleObject.end());
@@ -152,7 +152,7 @@ TEST_F(GameOver, ARevivedRunRebuildsTheFailedFloorAndStartsOnItsSide) {
     store->setInt("Stage", 33);
     ASSERT_TRUE(start({}, [](GameController& g) { g.m_obstaclePatternGroups.clear(); }));
     std::vector<std::pair<int, int>> patterns;
-    for (const Floor& f : game->floors()) patterns.emplace_back(f.patternDifficulty, f.patternIndex);
+    for (const Floor& f : game->tower().floors()) patterns.emplace_back(f.patternDifficulty, f.patternIndex);
     clearObstacles();  // the car drives up to floor 6, a Right side, and crashes there
     play();
     ASSERT_TRUE(runUntil([&] { return game->GetCurrentFloor() == 6 && car->GetSection() == Section::Right; }, 3000));
@@ -168,8 +168,8 @@ TEST_F(GameOver, ARevivedRunRebuildsTheFailedFloorAndStartsOnItsSide) {
     ASSERT_EQ(game->m_gameState, GameState::Ready);
     EXPECT_TRUE(game->IsRevived());
     EXPECT_EQ(game->GetCurrentFloor(), 5);
-    ASSERT_EQ(game->floors().size(), 8u);
-    for (const Floor& f : game->floors()) {
+    ASSERT_EQ(game->tower().floors().size(), 8u);
+    for (const Floor& f : game->tower().floors()) {
         EXPECT_EQ(std::make_pair(f.patternDifficulty, f.patternIndex), patterns[static_cast<std::size_t>(f.number - 1)]);
         EXPECT_EQ(f.Obstacles.empty(), f.number <= 5) << "floor " << f.number;
     }

@@ -23,7 +23,7 @@ std::string textOf(SceneObject* o) {
 
 std::vector<int> groupsOf(const GameController& g) {
     std::vector<int> groups;
-    for (const Floor& f : g.floors()) groups.push_back(f.patternDifficulty);
+    for (const Floor& f : g.tower().floors()) groups.push_back(f.patternDifficulty);
     return groups;
 }
 
@@ -89,7 +89,7 @@ TEST_F(GameStart, SavedStagesSelectTheirRowAndOutOfTableSavesTheNearest) {
         if (c.row >= 0)
             EXPECT_EQ(groupsOf(*g), rowOf(c.row)) << "saved " << c.saved;
         else
-            EXPECT_TRUE(g->floors().empty()) << "saved " << c.saved;
+            EXPECT_TRUE(g->tower().floors().empty()) << "saved " << c.saved;
         EXPECT_EQ(g->progressBar().floorShare(), 0.125f);
         EXPECT_EQ(textOf(at("Canvas/Score")), c.label);
         // Next case: a fresh level setup on the same controller.
@@ -105,7 +105,7 @@ TEST_F(GameStart, ANegativeSavedStageReadsAsTheFirstStage) {
     GameController* g = startGame();
     ASSERT_TRUE(g);
     frames(10);
-    EXPECT_FALSE(g->floors().empty()) << "row 0 is built, not nothing";
+    EXPECT_FALSE(g->tower().floors().empty()) << "row 0 is built, not nothing";
     EXPECT_EQ(g->game_stage, 1) << "shown as level 1";
     EXPECT_EQ(g->m_gameState, GameState::Ready);
     EXPECT_TRUE(log.contains("saved key \"Stage\" holds -4, outside 0 to 2147483647; it is read as absent"));
@@ -118,10 +118,10 @@ TEST_F(GameStart, ABonusStageShowsItsLabelAndNoObstacles) {
     EXPECT_EQ(textOf(at("Canvas/Score")), "BONUS STAGE");
     ASSERT_TRUE(g->m_scoreFontMaterial);
     EXPECT_EQ(g->m_scoreFontMaterial->enabledKeywords().size(), 7u);
-    EXPECT_TRUE(g->floors().empty());
+    EXPECT_TRUE(g->tower().floors().empty());
     EXPECT_TRUE(g->pools().obstacles().empty());  // the bonus gem pool is made instead
     EXPECT_EQ(activeCount(live(g->pools().texts())), 0);
-    for (SceneObject* gem : live(g->gems())) {
+    for (SceneObject* gem : live(g->tower().gems())) {
         auto* r = gem->getComponentInChildren<MeshRenderer>(true);
         ASSERT_TRUE(r);
         EXPECT_FALSE(r->enabled());
@@ -141,13 +141,13 @@ TEST_F(GameStart, TowerGemsFollowTheStageTable) {
         store->setInt("Stage", c.saved);
         GameController* g = startGame();
         ASSERT_TRUE(g);
-        ASSERT_EQ(g->gems().size(), 8u);
+        ASSERT_EQ(g->tower().gems().size(), 8u);
         for (int i = 0; i < 8; ++i) {
-            auto* r = live(g->gems()[static_cast<std::size_t>(i)])->getComponentInChildren<MeshRenderer>(true);
+            auto* r = live(g->tower().gems()[static_cast<std::size_t>(i)])->getComponentInChildren<MeshRenderer>(true);
             ASSERT_TRUE(r);
             EXPECT_EQ(r->enabled(), c.on[i]) << "stage " << c.saved << " gem " << i;
         }
-        EXPECT_FALSE(live(g->gems()[0])->activeSelf());
+        EXPECT_FALSE(live(g->tower().gems()[0])->activeSelf());
         engine.forEachObject([&](SceneObject& o) {
             if (!o.parent()) engine.destroy(&o);
         });
@@ -191,7 +191,7 @@ TEST_F(GameStart, ABadPatternFileStopsTheGameWithItsReason) {
     EXPECT_TRUE(engine.quitRequested());
     EXPECT_TRUE(log.contains("cannot build the tower: " + (dir / "content" / "obstacle_patterns.json").string() +
                              ": expected 14 groups (0 to 13), found 1"));
-    EXPECT_TRUE(g->floors().empty());
+    EXPECT_TRUE(g->tower().floors().empty());
     EXPECT_EQ(stats.state, "None");
 }
 

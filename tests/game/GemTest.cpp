@@ -12,7 +12,7 @@ namespace {
 
 struct GemPickup : CarFixture {
     /// The lower piece's Right gem, shown on the first stages.
-    SceneObject* rightGem() const { return live(game->gems()[1]); }
+    SceneObject* rightGem() const { return live(game->tower().gems()[1]); }
     MeshRenderer* renderer(SceneObject* gem) const { return gem->getComponent<MeshRenderer>(); }
     int savedGems() const {
         EXPECT_TRUE(store->waitForSaves(std::chrono::seconds(5)));

@@ -62,12 +62,12 @@ TEST_F(MainLoop, TheSweepReleasesEachObstacleInTheFrameItsPlaceAllows) {
     GameController* g = startRun({{0, 0}, {0.55f, 0}, {3.0f, 0}, {3.2f, 0}, {19.8f, 0}});
     ASSERT_TRUE(g);
     g->IncreaseFloor();  // the car's first corner: floor 1
-    ASSERT_EQ(g->currentFloor(), &g->floors()[0]);
+    ASSERT_EQ(g->tower().currentFloor(), &g->tower().floors()[0]);
     // The debug panel's floor label names the floor's pattern.
     auto* floorLabel = at("Canvas/Debug/TestGroup/Floor/FloorLabel")->getComponent<ui::Text>();
     ASSERT_TRUE(floorLabel);
     EXPECT_EQ(floorLabel->text(), "0 - 0");
-    const auto& obstacles = g->floors()[0].Obstacles;
+    const auto& obstacles = g->tower().floors()[0].Obstacles;
     std::vector<int> releasedAt(obstacles.size(), 0);
     for (int frame = 1; frame <= 45; ++frame) {
         frames(1);
@@ -77,13 +77,13 @@ TEST_F(MainLoop, TheSweepReleasesEachObstacleInTheFrameItsPlaceAllows) {
     EXPECT_EQ(releasedAt, (std::vector<int>{2, 3, 7, 7, 0}));
     for (std::size_t i = 0; i < 4; ++i) EXPECT_TRUE(pop(obstacles[i]).m_isPopStarted);
     EXPECT_FALSE(pop(obstacles[4]).m_isPopStarted);
-    EXPECT_GE(g->obstacleAwakeTimer(), 20.0f);
+    EXPECT_GE(g->tower().sweepPosition(), 20.0f);
     // The next floor starts its own sweep; floor 1's hidden obstacle stays hidden.
     g->IncreaseFloor();
-    EXPECT_EQ(g->obstacleAwakeTimer(), 0.0f);
+    EXPECT_EQ(g->tower().sweepPosition(), 0.0f);
     frames(45);
     EXPECT_FALSE(pop(obstacles[4]).m_isPopStarted);
-    EXPECT_TRUE(g->floors()[1].Obstacles[0].released);
+    EXPECT_TRUE(g->tower().floors()[1].Obstacles[0].released);
 }
 
 TEST_F(MainLoop, ARestartDoesNotGoOnSweepingTheLastRunsFloor) {
@@ -91,13 +91,13 @@ TEST_F(MainLoop, ARestartDoesNotGoOnSweepingTheLastRunsFloor) {
     ASSERT_TRUE(g);
     g->IncreaseFloor();
     frames(6);  // the run ends mid-sweep: the obstacle at 15 is still hidden
-    ASSERT_TRUE(g->floors()[0].Obstacles[0].released);
-    ASSERT_FALSE(g->floors()[0].Obstacles[1].released);
+    ASSERT_TRUE(g->tower().floors()[0].Obstacles[0].released);
+    ASSERT_FALSE(g->tower().floors()[0].Obstacles[1].released);
     g->InitializeGame();
     g->TapToPlayClick();
     frames(40);  // no corner yet: nothing of the new stage may pop out
-    EXPECT_EQ(g->currentFloor(), nullptr);
-    for (const Floor& f : g->floors())
+    EXPECT_EQ(g->tower().currentFloor(), nullptr);
+    for (const Floor& f : g->tower().floors())
         for (const Obstacle& o : f.Obstacles) {
             EXPECT_FALSE(o.released);
             EXPECT_FALSE(pop(o).m_isPopStarted);
@@ -113,7 +113,7 @@ TEST_F(MainLoop, PopSoundsFollowTheSoundSetting) {
         ASSERT_TRUE(popSound);
         g->IncreaseFloor();
         frames(3);
-        EXPECT_TRUE(g->floors()[0].Obstacles[0].released);
+        EXPECT_TRUE(g->tower().floors()[0].Obstacles[0].released);
         EXPECT_EQ(popSound->isPlaying(), sound == 0) << "Sound " << sound;
         engine.forEachObject([&](SceneObject& o) {
             if (!o.parent()) engine.destroy(&o);
@@ -127,7 +127,7 @@ TEST_F(MainLoop, AReleasedObstacleSlidesOntoTheDrivingLineAndBecomesFree) {
     ASSERT_TRUE(g);
     g->IncreaseFloor();
     g->IncreaseFloor();  // floor 2, the Right side: hidden at x 19.7
-    const Obstacle& o = g->floors()[1].Obstacles[0];
+    const Obstacle& o = g->tower().floors()[1].Obstacles[0];
     RigidBody* body = live(o.gameObject)->getComponent<RigidBody>();
     ASSERT_TRUE(body);
     EXPECT_TRUE(body->isKinematic());
@@ -161,7 +161,7 @@ TEST_F(MainLoop, AReleasedObstacleSlidesOntoTheDrivingLineAndBecomesFree) {
 TEST_F(MainLoop, OnlyAFirstActivationRemovesAnObstacleFarBelowTheCar) {
     GameController* g = startRun({{10, 0}});
     ASSERT_TRUE(g);
-    SceneObject* first = live(g->floors()[0].Obstacles[0].gameObject);
+    SceneObject* first = live(g->tower().floors()[0].Obstacles[0].gameObject);
     frames(1);  // the obstacle's first frame: its height check starts
     Vec3 car = live(g->m_character)->transform().position();
     live(g->m_character)->transform().setPosition({car.x, first->transform().position().y + 25, car.z});
@@ -170,7 +170,7 @@ TEST_F(MainLoop, OnlyAFirstActivationRemovesAnObstacleFarBelowTheCar) {
 
     // The next setup places the same pooled object again; now it stays, however far the car is.
     g->InitializeGame();
-    ASSERT_EQ(live(g->floors()[0].Obstacles[0].gameObject), first);
+    ASSERT_EQ(live(g->tower().floors()[0].Obstacles[0].gameObject), first);
     EXPECT_TRUE(first->activeSelf());
     live(g->m_character)->transform().setPosition({car.x, 500, car.z});
     frames(120);

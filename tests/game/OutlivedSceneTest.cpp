@@ -20,7 +20,7 @@ TEST_F(OutlivedScene, AControllerKeptIntoAnotherSceneLeavesTheGoneOneAlone) {
     ASSERT_TRUE(playing());
     const ObjectHandle carBody = game->m_character;
     const std::vector<ObjectHandle> pool = game->pools().obstacles();
-    const ObjectHandle placed = game->floors()[0].Obstacles[0].gameObject;
+    const ObjectHandle placed = game->tower().floors()[0].Obstacles[0].gameObject;
 
     // Straight into the shop mid-run, not through the shop button that takes the controller away.
     engine.loadSceneNow(kShopScene);
@@ -53,7 +53,7 @@ TEST_F(OutlivedScene, AControllerKeptIntoAnotherSceneLeavesTheGoneOneAlone) {
 
 TEST_F(OutlivedScene, APooledObstacleDestroyedUnderItsHoldersIsPassedOver) {
     ASSERT_TRUE(start({{4, 0}, {12, 0}}));
-    const ObjectHandle doomed = game->floors()[0].Obstacles[0].gameObject;
+    const ObjectHandle doomed = game->tower().floors()[0].Obstacles[0].gameObject;
     ASSERT_NE(live(doomed), nullptr);
     ASSERT_TRUE(std::count(car->obstacleObject.begin(), car->obstacleObject.end(), doomed) > 0);
     engine.destroy(live(doomed));
@@ -69,8 +69,8 @@ TEST_F(OutlivedScene, APooledObstacleDestroyedUnderItsHoldersIsPassedOver) {
     ASSERT_TRUE(runUntil([&] { return shown("Canvas/Fail/Restart"); }, 400));
     ASSERT_TRUE(press("Canvas/Fail/Restart"));
     frames(1);
-    ASSERT_EQ(game->floors().size(), 8u);
-    for (const Floor& f : game->floors()) {
+    ASSERT_EQ(game->tower().floors().size(), 8u);
+    for (const Floor& f : game->tower().floors()) {
         ASSERT_EQ(f.Obstacles.size(), 2u) << "floor " << f.number;
         for (const Obstacle& o : f.Obstacles) {
             EXPECT_NE(o.gameObject, doomed);

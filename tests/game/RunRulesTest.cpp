@@ -22,7 +22,7 @@ std::map<float, int> releaseFrames(std::vector<float> posX, int passes, float* t
     float timer = 0;
     std::map<float, int> frames;
     for (int pass = 1; pass <= passes; ++pass)
-        sweepFloor(floor, timer, GameController::ObstacleAwakeTimerMax, GameController::ObstacleAwakeDamping,
+        sweepFloor(floor, timer, Tower::kSweepEnd, Tower::kSweepStep,
                    [&](Obstacle& o) { frames.emplace(o.posX, pass); });
     if (timerOut) *timerOut = timer;
     return frames;

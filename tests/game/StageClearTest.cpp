@@ -207,9 +207,9 @@ TEST_F(StageClear, PastTheTablesEndTheStageKeepsRisingOnTheLastRow) {
     EXPECT_EQ(game->game_stage, last + 1);
     // Stage 211 is a normal stage on the last row's groups, not a replay of bonus stage 210.
     EXPECT_FALSE(game->isBonusStage());
-    ASSERT_EQ(game->floors().size(), 8u);
-    for (const Floor& f : game->floors())
-        EXPECT_EQ(f.patternDifficulty, game->stagePatterns()[last][static_cast<std::size_t>(f.number - 1)]);
+    ASSERT_EQ(game->tower().floors().size(), 8u);
+    for (const Floor& f : game->tower().floors())
+        EXPECT_EQ(f.patternDifficulty, game->tower().stagePatterns()[last][static_cast<std::size_t>(f.number - 1)]);
 
     // Its clear still says more are coming, and the next one is saved again.
     play();
@@ -376,11 +376,11 @@ TEST(ClearRules, DayEventsAreSampledByStage) {
 TEST_F(StageClear, TheGemStorageHoldsTwiceTheMostAStageCanGive) {
     ASSERT_TRUE(start());
     EXPECT_EQ(live(game->clearScreen().parts.gemImages)->childCount(), kGemImageCount);
-    EXPECT_GE(kGemImageCount, 2 * mostGemsOfAStage(game->stagePatterns(), game->b_bonusPatternGroups));
+    EXPECT_GE(kGemImageCount, 2 * mostGemsOfAStage(game->tower().stagePatterns(), game->b_bonusPatternGroups));
     // A bonus stage counts the largest pattern of each floor's group.
     std::vector<BonusGemsPatternGroup> groups(kObstacleGroupCount);
     for (auto& g : groups) g.bonusPatterns = {BonusGemPattern{std::vector<Vec2>(3)}, BonusGemPattern{std::vector<Vec2>(9)}};
-    EXPECT_EQ(mostGemsOfAStage(game->stagePatterns(), groups), 8 * 9);
+    EXPECT_EQ(mostGemsOfAStage(game->tower().stagePatterns(), groups), 8 * 9);
 }
 
 } // namespace

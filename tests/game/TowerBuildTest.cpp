@@ -29,8 +29,8 @@ TEST_F(TowerBuild, ObstaclesStandOnTheirSideAndShowTheModelOfTheirHeight) {
     const std::vector<Vec2> pattern = {{0, 0}, {4, 3}, {6, 3.5f}, {8, 5}, {10, 5.5f}, {12, 7.5f}};
     GameController* g = startWithTestPattern(pattern);
     ASSERT_TRUE(g);
-    ASSERT_EQ(g->floors().size(), 8u);
-    for (const Floor& f : g->floors()) {
+    ASSERT_EQ(g->tower().floors().size(), 8u);
+    for (const Floor& f : g->tower().floors()) {
         int side = (f.number - 1) % 4, piece = (f.number - 1) / 4;
         ASSERT_EQ(f.Obstacles.size(), pattern.size());
         for (std::size_t i = 0; i < pattern.size(); ++i) {
@@ -57,8 +57,8 @@ TEST_F(TowerBuild, ObstaclesStandOnTheirSideAndShowTheModelOfTheirHeight) {
         }
     }
     // The two corner examples: floor 2 (Right of the lower piece) and floor 8 (Left of the upper piece).
-    EXPECT_EQ(live(g->floors()[1].Obstacles[0].gameObject)->transform().position(), (Vec3{19.7f, 5.4f, -20}));
-    Vec3 top = live(g->floors()[7].Obstacles[0].gameObject)->transform().position();
+    EXPECT_EQ(live(g->tower().floors()[1].Obstacles[0].gameObject)->transform().position(), (Vec3{19.7f, 5.4f, -20}));
+    Vec3 top = live(g->tower().floors()[7].Obstacles[0].gameObject)->transform().position();
     EXPECT_NEAR(top.x, 0.3f, 1e-5f);
     EXPECT_NEAR(top.y, 35.4f, 1e-5f);
     EXPECT_NEAR(top.z, 0.0f, 1e-5f);
@@ -246,7 +246,7 @@ TEST_F(TowerBuild, AReviveRebuildsTheFailedFloorAndThoseAbove) {
     GameController* g = startGame();
     ASSERT_TRUE(g);
     std::vector<std::pair<int, int>> patterns;
-    for (const Floor& f : g->floors()) patterns.emplace_back(f.patternDifficulty, f.patternIndex);
+    for (const Floor& f : g->tower().floors()) patterns.emplace_back(f.patternDifficulty, f.patternIndex);
     std::vector<Vec3> labels;
     for (SceneObject* t : live(g->pools().texts()))
         if (t->activeSelf()) labels.push_back(t->transform().position());
@@ -254,8 +254,8 @@ TEST_F(TowerBuild, AReviveRebuildsTheFailedFloorAndThoseAbove) {
 
     ASSERT_TRUE(failAndRevive(*g));
     EXPECT_EQ(g->GetCurrentFloor(), 5);  // the car's next corner enters floor 6 again
-    ASSERT_EQ(g->floors().size(), 8u);
-    for (const Floor& f : g->floors()) {
+    ASSERT_EQ(g->tower().floors().size(), 8u);
+    for (const Floor& f : g->tower().floors()) {
         EXPECT_EQ(std::make_pair(f.patternDifficulty, f.patternIndex), patterns[static_cast<std::size_t>(f.number - 1)]);
         if (f.number <= 5) {
             EXPECT_TRUE(f.Obstacles.empty()) << "floor " << f.number;
@@ -290,7 +290,7 @@ TEST_F(TowerBuild, TwoFloorsInARowOfOneGroupNeverShareAPattern) {
         ASSERT_TRUE(g);
         for (int run = 0; run < 12; ++run) {
             g->InitializeGame();
-            const auto& floors = g->floors();
+            const auto& floors = g->tower().floors();
             for (std::size_t i = 1; i < floors.size(); ++i) {
                 if (floors[i].patternDifficulty == floors[i - 1].patternDifficulty) {
                     ++sameGroupPairs;

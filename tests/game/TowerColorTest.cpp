@@ -199,7 +199,7 @@ TEST_F(TowerColor, ABadThemeFileStopsTheGameWithItsReason) {
     EXPECT_TRUE(engine.quitRequested());
     EXPECT_TRUE(log.contains("cannot build the tower: " + (dir / "content" / "color_themes.json").string() +
                              ": theme 0: \"pillar\" must be a colour"));
-    EXPECT_TRUE(g->floors().empty());
+    EXPECT_TRUE(g->tower().floors().empty());
 }
 
 } // namespace

@@ -97,7 +97,7 @@ TEST_F(DebugPanel, ThePatternFieldsSetAndResetTheTestingMode) {
     EXPECT_FALSE(game->m_isTestingCertainLevel);
     EXPECT_EQ(field("DifficultyInput")->text(), "");
     EXPECT_FALSE(at(panel(), "IndexInput")->activeSelf());
-    EXPECT_EQ(game->floors().size(), 8u);
+    EXPECT_EQ(game->tower().floors().size(), 8u);
 }
 
 TEST_F(DebugPanel, AnIndexWithoutAReadableGroupResetsTheTestingMode) {

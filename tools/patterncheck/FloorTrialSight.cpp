@@ -70,7 +70,7 @@ void FloorTrials::placeBox(TrialBox box) {
 }
 
 void FloorTrials::watchObstacles(TrialResult& r, int frame) {
-    const Floor* floor = game_->currentFloor();
+    const Floor* floor = game_->tower().currentFloor();
     if (!floor) return;
     // The clearing corner already enters the next floor: only the trial's own floor is watched.
     if (frame <= 1 || !watchedFloor_) watchedFloor_ = floor;

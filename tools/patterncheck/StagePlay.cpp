@@ -95,7 +95,7 @@ public:
     bool playing() const { return game_.m_gameState == GameState::Playing; }
     bool cleared() const { return game_.m_gameState != GameState::Playing && game_.m_gameState != GameState::EndFail && game_.m_gameState != GameState::Ready; }
     int frame() const { return frame_; }
-    int floorNumber() const { return game_.currentFloor() ? game_.currentFloor()->number : 0; }
+    int floorNumber() const { return game_.tower().currentFloor() ? game_.tower().currentFloor()->number : 0; }
     float carAlong() const { return tower::kLineSideLength - path::remainingDistance(car_.GetSection(), car_.transform().position()); }
     JumpState jump() const { return car_.GetJumpState(); }
     int buff() const { return static_cast<int>(car_.DEBUFF); }
@@ -110,7 +110,7 @@ public:
     void watch() {
         if (!camera_) return;
         const auto w = static_cast<float>(e_.input().screenWidth()), h = static_cast<float>(e_.input().screenHeight());
-        for (const Floor& f : game_.floors())
+        for (const Floor& f : game_.tower().floors())
             for (const Obstacle& o : f.Obstacles) {
                 if (!o.released) continue;
                 if (std::any_of(seen_.begin(), seen_.end(), [&](const auto& p) { return p.first == &o; })) continue;
@@ -142,7 +142,7 @@ public:
         const Floor* hitFloor = nullptr;
         std::size_t hit = 0;
         float nearest = std::numeric_limits<float>::max();
-        for (const Floor& f : game_.floors())
+        for (const Floor& f : game_.tower().floors())
             for (std::size_t i = 0; i < f.Obstacles.size(); ++i) {
                 const SceneObject* obj = f.Obstacles[i].released ? e_.resolve(f.Obstacles[i].gameObject) : nullptr;
                 if (!obj || !obj->activeInHierarchy()) continue;
@@ -347,7 +347,7 @@ StageTry StagePlayer::play(int savedStage, std::uint64_t seed, double noise, con
             for (const auto* boxes : {&game.boxes().boosts(), &game.boxes().slows()})
                 for (ObjectHandle h : *boxes)
                     if (SceneObject* box = e.resolve(h); box && box->activeSelf()) box->setActive(false);
-        for (const Floor& f : game.floors())
+        for (const Floor& f : game.tower().floors())
             if (f.number >= 1 && f.number <= 8) {
                 out.groups[static_cast<std::size_t>(f.number - 1)] = f.patternDifficulty;
                 out.patterns[static_cast<std::size_t>(f.number - 1)] = f.patternIndex;
