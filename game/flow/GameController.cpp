@@ -66,7 +66,6 @@ SceneObject* GameController::live(ObjectHandle handle) const { return engine().r
 
 CharacterControl* GameController::car() const { return engine().resolve(charController); }
 
-SceneObject* GameController::finish() const { return live(finishObject); }
 
 void GameController::IncreaseFloor() {
     const BonusFloor* bonusFloor = nullptr;

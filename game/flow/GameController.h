@@ -78,7 +78,6 @@ public:
     bool m_isInfiniteMode = false;                        ///< scene: an endless tower without stage end
     GameState m_gameState = GameState::Ready;
     ObjectHandle m_character{};                           ///< scene, then "Character": the car body
-    ObjectHandle m_pillar{};
     std::vector<BonusGemsPatternGroup> b_bonusPatternGroups;  ///< scene: bonus gem patterns by group
     std::vector<ObstaclePatternGroup> m_obstaclePatternGroups;  ///< scene: obstacle patterns, groups 0 to 13
     static int m_frameCount;                              ///< frames ended while playing since the last level setup
@@ -99,11 +98,8 @@ public:
     static constexpr float ADS_PLAY_TIME_MAX = 0;
 private:
     float m_adsPlayTime = 0;
-public:
-private:
     int carNumber = 0;                                    ///< the equipped car, saved "CharacterIndex"
     bool isBannerShowing = false;                         ///< the banner was last requested to show
-    ObjectHandle finishObject{};                          ///< made once, at the first level setup
 public:
     ObjectHandle mainExclamationMark{};                   ///< scene: the mark that a new car is affordable
 private:
@@ -224,7 +220,6 @@ public:
     /// The obstacle and tower text pools (made at the first wake).
     const ObjectPools& pools() const { return *pools_; }
     bool bannerShowing() const { return isBannerShowing; }
-    SceneObject* finish() const;
     Transform* canvas() const;
     bool isBonusStage() const { return rr::isBonusStage(game_stage); }
 

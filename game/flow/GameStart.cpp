@@ -44,7 +44,6 @@ void GameController::takeSceneReferences() {
     settings_->setParts(settingsParts);
     social_->setSigningInPanel(signingInPanel);
     if (SceneObject* car = e.findAny(Values::character)) m_character = car->handle();
-    m_pillar = handleOf(e.findAny(Values::pillar));
 
     std::vector<AudioSource*> sources;
     object().getComponents(sources);
@@ -95,7 +94,7 @@ void GameController::onStart() {
 
     const std::array<ObjectHandle, 2> pieces = tower_->start();
     bonus_->start();
-    colors_->setParts({m_pillar, handleOf(e.findAny(Values::plane)), handleOf(e.findAny(Values::backgroundTowers)),
+    colors_->setParts({tower_->pillar(), handleOf(e.findAny(Values::plane)), handleOf(e.findAny(Values::backgroundTowers)),
                        {pieces[0], pieces[1]}});
 
     boxes_->make();

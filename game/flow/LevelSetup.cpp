@@ -14,7 +14,6 @@
 #include "engine/ui/Text.h"
 #include "game/flow/GameController.h"
 #include "game/names/Values.h"
-#include "game/scenery/StaticScenery.h"
 #include "game/vehicle/CharacterControl.h"
 #include "game/vehicle/SmoothFollow.h"
 
@@ -114,13 +113,7 @@ void GameController::InitializeGame() {
     CreateTowerPiece();
     CreateTowerPiece();
 
-    if (!m_isInfiniteMode && !live(finishObject)) {
-        SceneObject* finish = e.instantiate(Values::finish);
-        finishObject = handleOf(finish);
-        // The gate's frame and the pad; the portal inside the gate swirls.
-        if (finish) addStaticScenery(e, finish->childNamed("Gate"), false);
-        if (finish) addStaticScenery(e, finish->childNamed("Pad"), false);
-    }
+    if (!m_isInfiniteMode) tower_->makeFinish();
 
     m_adsPlayCount += 1;
 

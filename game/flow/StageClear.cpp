@@ -51,7 +51,7 @@ void StageClear::reset() {
     if (SceneObject* models = e.resolve(game_.carParent)) models->transform().setLocalScale({1, 1, 1});
     if (SceneObject* effect = e.resolve(warp)) effect->transform().setLocalScale({1, 1, 1});
     step_ = Step::Init;
-    SceneObject* portal = portalOf(game_.finish());
+    SceneObject* portal = portalOf(game_.tower().finish());
     for (int i = 0; i < 4; ++i) setPortalSize(portal, i, kPortalRestSizes[static_cast<std::size_t>(i)]);
 }
 
@@ -88,7 +88,7 @@ Routine StageClear::pullIntoPortal() {
             step_ = Step::Effect;
             co_return;
         }
-        SceneObject* aim = childOf(portalOf(game_.finish()), 0);
+        SceneObject* aim = childOf(portalOf(game_.tower().finish()), 0);
         if (SceneObject* carBody = e.resolve(game_.m_character); carBody && aim) {
             const Vec3 at = lerp(carBody->transform().position(), aim->transform().position(), kPullShare);
             if (auto* body = carBody->getComponent<RigidBody>())
@@ -112,7 +112,7 @@ Routine StageClear::collapsePortal() {
             step_ = Step::Done;
             co_return;
         }
-        SceneObject* portal = portalOf(game_.finish());
+        SceneObject* portal = portalOf(game_.tower().finish());
         for (int i = 0; i < 4; ++i) {
             float& size = sizes[static_cast<std::size_t>(i)];
             size -= kCollapseStep;

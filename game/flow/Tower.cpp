@@ -69,6 +69,7 @@ SceneObject* Tower::makePiece(Vec3 position) {
 }
 
 std::array<ObjectHandle, 2> Tower::start() {
+    pillar_ = handleOf(engine_.findAny(Values::pillar));
     stagePatterns_ = StagePatternBuilder::BuildStagePattern();
     gems_.clear();
     gems_.reserve(8);
@@ -79,6 +80,18 @@ std::array<ObjectHandle, 2> Tower::start() {
         if (MeshRenderer* r = rendererOf(engine_.resolve(h))) r->setEnabled(false);
     return {lower, upper};
 }
+
+void Tower::makeFinish() {
+    if (engine_.resolve(finish_)) return;
+    SceneObject* finish = engine_.instantiate(Values::finish);
+    finish_ = handleOf(finish);
+    if (!finish) return;
+    // The gate's frame and the pad; the portal inside the gate swirls.
+    addStaticScenery(engine_, finish->childNamed("Gate"), false);
+    addStaticScenery(engine_, finish->childNamed("Pad"), false);
+}
+
+SceneObject* Tower::finish() const { return engine_.resolve(finish_); }
 
 void Tower::startStage(bool revive) {
     lastDifficulty_ = -1;
@@ -106,7 +119,7 @@ void Tower::buildPiece() {
                 if (MeshRenderer* r = rendererOf(engine_.resolve(gems_[index]))) r->setEnabled(towerGemOn(s, p, side));
         }
     }
-    if (SceneObject* pillar = engine_.resolve(game_.m_pillar); game_.m_isInfiniteMode && pillar) {
+    if (SceneObject* pillar = engine_.resolve(pillar_); game_.m_isInfiniteMode && pillar) {
         Vec3 scale = pillar->transform().localScale();
         pillar->transform().setLocalScale({scale.x, static_cast<float>((p + 2) * 20), scale.z});
     }

@@ -29,9 +29,11 @@ public:
     Tower(Engine& engine, ObjectPools& pools, BonusGems& bonus, GameController& game)
         : engine_(engine), pools_(pools), bonus_(bonus), game_(game) {}
 
-    /// Scene start: the stage table, then the lower and the upper tower piece, each with its four
-    /// gems (renderers off; the lower piece's Back gem never shows). Returns the two pieces.
+    /// Scene start: the pillar found, the stage table, then the lower and the upper tower piece, each
+    /// with its four gems (renderers off; the lower piece's Back gem never shows). Returns the two pieces.
     std::array<ObjectHandle, 2> start();
+    /// Level setup of a stage with an end: the finish gate, made the first time (kept after).
+    void makeFinish();
     /// Level setup: pattern draws forgotten, pieces built from the first again. A revive goes on from
     /// the floor before the car's (the old records stay); otherwise the records go to the spares.
     void startStage(bool revive);
@@ -52,6 +54,9 @@ public:
     const std::deque<Floor>& floors() const { return floors_; }
     const std::vector<ObjectHandle>& gems() const { return gems_; }
     const std::vector<StageRow>& stagePatterns() const { return stagePatterns_; }
+    /// The finish gate, or null before the first stage with an end (or once it has gone).
+    SceneObject* finish() const;
+    ObjectHandle pillar() const { return pillar_; }
     /// The car's floor record, or null.
     const Floor* currentFloor() const { return currentFloor_; }
     float sweepPosition() const { return sweepPosition_; }
@@ -71,6 +76,8 @@ private:
     ObjectPools& pools_;
     BonusGems& bonus_;
     GameController& game_;
+    ObjectHandle pillar_{};
+    ObjectHandle finish_{};
     std::vector<ObjectHandle> gems_;  ///< the eight tower gems; side s of piece p at 4p + s
     std::vector<StageRow> stagePatterns_;
     // A deque keeps currentFloor_ valid while the endless tower appends floors.

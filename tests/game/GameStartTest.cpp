@@ -158,10 +158,10 @@ TEST_F(GameStart, TowerGemsFollowTheStageTable) {
 TEST_F(GameStart, LevelSetupsReuseTheFinishObjectAndTheMarkFollowsTheBalance) {
     GameController* g = startGame();
     ASSERT_TRUE(g);
-    SceneObject* finish = g->finish();
+    SceneObject* finish = g->tower().finish();
     ASSERT_TRUE(finish);
     g->InitializeGame();
-    EXPECT_EQ(g->finish(), finish);
+    EXPECT_EQ(g->tower().finish(), finish);
     int finishes = 0;
     engine.forEachObject([&](SceneObject& o) { finishes += o.name() == finish->name() && !o.parent(); });
     EXPECT_EQ(finishes, 1);

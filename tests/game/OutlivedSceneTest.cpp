@@ -30,7 +30,7 @@ TEST_F(OutlivedScene, AControllerKeptIntoAnotherSceneLeavesTheGoneOneAlone) {
     EXPECT_TRUE(std::none_of(pool.begin(), pool.end(), [&](ObjectHandle h) { return live(h); }));
     EXPECT_EQ(live(game->charController), nullptr);
     EXPECT_EQ(game->canvas(), nullptr);
-    EXPECT_EQ(game->finish(), nullptr);
+    EXPECT_EQ(game->tower().finish(), nullptr);
 
     // Its late update, release sweep and sea routine run on over what has gone; the shop's new
     // objects, made in the freed slots, are not theirs.

@@ -33,7 +33,7 @@ struct StageClear : CarFixture {
     std::string counter() const { return at("Canvas/Success/Count/Counter")->getComponent<ui::Text>()->text(); }
     std::string balance() const { return at("Canvas/Gem/Balance")->getComponent<ui::Text>()->text(); }
     std::string textOf(SceneObject* o) const { return o->getComponentInChildren<ui::Text>(true)->text(); }
-    SceneObject* portal() const { return at(game->finish(), "Gate/Portal"); }
+    SceneObject* portal() const { return at(game->tower().finish(), "Gate/Portal"); }
     /// The portal's swirl layer 0 to 3.
     SceneObject* swirl(int layer) const { return at(portal(), "Swirl" + std::to_string(layer)); }
     SceneObject* countPanel() const { return at("Canvas/Success/Count"); }
