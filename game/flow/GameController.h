@@ -1,8 +1,8 @@
 #pragma once
 // The one controller of the game scene, a behaviour on the scene object "GameController": scene
 // start-up, the level setup of every run, the run state machine, and the glue between the parts of
-// a run (the tower, the pools, the screens), ads, analytics and settings. Its members are split over several files by
-// concern (start-up, level setup, main loop, tower, pools, clear and game-over sequences, services).
+// a run (the tower, the pools, the screens), ads, analytics and settings. Its members are split over
+// a few files by concern: start-up, level setup, main loop, the sea, the video offers.
 //
 // The scene sets the public fields marked "scene" before the first frame; everything else is filled
 // at scene start. The live controller is an engine service: `liveController(engine)`.
@@ -120,7 +120,7 @@ public:
     // ---- engine entry points ----------------------------------------------------------------------
     /// Single-instance rule: a second controller destroys its own object and never starts.
     void onWake() override;
-    /// Scene start: templates, scene objects, tower pieces, pools, the first level setup, day counter.
+    /// Scene start: patterns, scene objects, the tower, boxes, pools, the first level setup, day counter.
     void onStart() override;
     /// Per-frame run state dispatch: progress bar, banner, end-of-run steps.
     void onLateUpdate() override;
